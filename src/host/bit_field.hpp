@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+// The host's description of a named bit field inside a game object.
+struct BitField {
+  std::uint32_t* Word;     // bytes 0-7: the 32-bit word that holds the field
+  std::uint32_t Position;  // bytes 8-11
+  std::uint32_t Unread0;   // bytes 12-15
+  std::uint64_t Width;     // bytes 16-23, in bits
+  std::uint64_t Unread1;   // the host may fill more; the plugin reads only the above
+};
+
+// Positions or widths outside the word would shift past 32 bits, which C++ leaves undefined;
+// they read as the bits that do exist.
+inline std::uint32_t BitFieldValue(const BitField& field) {
+  if (field.Word == nullptr || field.Position >= 32 || field.Width == 0) {
+    return 0;
+  }
+  const std::uint32_t shifted = *field.Word >> field.Position;
+  if (field.Width >= 32) {
+    return shifted;
+  }
+  return shifted & ((std::uint32_t{1} << field.Width) - 1U);
+}

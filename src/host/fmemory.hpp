@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "host/game_members.hpp"
+
+namespace game {
+inline constexpr NamedFunction<void*(std::uint64_t bytes, std::uint32_t alignment)> kMalloc{
+    "FMemory.Malloc"};
+// No alignment is passed: the game's resize keeps the block's alignment.
+inline constexpr NamedFunction<void*(void* block, std::uint64_t bytes)> kRealloc{"FMemory.Realloc"};
+inline constexpr NamedFunction<void(void* block)> kFree{"FMemory.Free"};
+}  // namespace game
+
+// The game's allocator. Every storage block of an FString or TArray, including arrays received
+// from the permissions plugin, goes through it; the game frees what plugins hand back.
+// Looked up by name at each use, like every other game member.
+struct FMemory {
+  static void* Malloc(std::uint64_t bytes, std::uint32_t alignment) {
+    return game::Call(game::kMalloc, bytes, alignment);
+  }
+  static void* Realloc(void* block, std::uint64_t bytes) {
+    return game::Call(game::kRealloc, block, bytes);
+  }
+  static void Free(void* block) { game::Call(game::kFree, block); }
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "host/fstring.hpp"
+#include "host/game_members.hpp"
+#include "host/game_objects.hpp"
+#include "host/linear_color.hpp"
+
+struct UActorComponent;
+struct FHitResult;
+struct UTexture2D;
+struct USoundBase;
+
+// The game functions the plugin calls (the allocator's are in fmemory.hpp), by qualified name and
+// type. Member functions take their object first. The game's own definitions are the host's; these
+// types are what plugin and game agree on.
+namespace game {
+
+inline constexpr NamedFunction<AShooterCharacter*(AShooterPlayerController*)> kGetPlayerCharacter{
+    "AShooterPlayerController.GetPlayerCharacter"};
+inline constexpr NamedFunction<AActor*(
+    APrimalCharacter* character, std::int32_t channel, UActorComponent** hit_component,
+    float max_distance, float check_radius, std::int32_t* hit_body_index, FHitResult* hit_result,
+    bool force_camera_location, bool force_update, bool force_actor_location)>
+    kGetAimedActor{"APrimalCharacter.GetAimedActor"};
+inline constexpr NamedFunction<UClass*()> kDinoStaticClass{
+    "APrimalDinoCharacter.GetPrivateStaticClass"};
+inline constexpr NamedFunction<bool(UObjectBaseUtility* object, UClass* type)> kIsA{
+    "UObjectBaseUtility.IsA"};
+inline constexpr NamedFunction<void(APrimalDinoCharacter* dino, float quality)>
+    kUpdateImprintingQuality{"APrimalDinoCharacter.UpdateImprintingQuality"};
+inline constexpr NamedFunction<void(AShooterPlayerController* controller, FString* message,
+                                    FLinearColor color, float scale, float display_time,
+                                    UTexture2D* icon, USoundBase* sound)>
+    kNotify{"AShooterPlayerController.ClientServerSOTFNotificationCustom"};
+
+inline constexpr const char* kPlayerStateField = "AController.PlayerState";
+inline constexpr const char* kTargetingTeamField = "AActor.TargetingTeam";
+inline constexpr const char* kIsBabyBitField = "APrimalDinoCharacter.bIsBaby";
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "host/fstring.hpp"
+#include "host/tarray.hpp"
+
+// The permissions plugin, a separate library bound by name when it is first needed.
+namespace Permissions {
+
+// The members of a group by player id; empty for an unknown group. The caller owns the array
+// and gives its storage back to the game allocator.
+TArray<std::uint64_t> GetGroupMembers(const FString& group);
+
+using GetGroupMembersFunction = TArray<std::uint64_t> (*)(const FString& group);
+
+}  // namespace Permissions

@@ -1,0 +1,20 @@
+#include "imprint/chat_command.hpp"
+
+#include "config/plugin_settings.hpp"
+#include "imprint/imprint_action.hpp"
+#include "imprint/message_pieces.hpp"
+#include "imprint/result_notification.hpp"
+
+namespace cradlebond {
+
+void OnImprintChatCommand(AShooterPlayerController* controller, FString* message,
+                          std::int32_t /*send_mode*/) {
+  const TArray<FString> pieces = SplitMessage(message);
+  if (pieces.Num() > 0 && SameText(pieces[0], PluginSettings.ImprintCommand)) {
+    ImprintAimedDino(controller);
+  } else {
+    SendFailure(controller, kInvalidCommandText);
+  }
+}
+
+}  // namespace cradlebond

@@ -1,0 +1,78 @@
+#include "imprint/imprint_action.hpp"
+
+#include <cstdint>
+
+#include "config/plugin_settings.hpp"
+#include "host/game_functions.hpp"
+#include "host/host_api.hpp"
+#include "imprint/result_notification.hpp"
+#include "permissions/member_lists.hpp"
+
+namespace cradlebond {
+namespace {
+
+// The aim query's arguments after the character: trace channel, no component out, no distance
+// or radius override, no body index or hit result out, none of the forcing flags.
+constexpr std::int32_t kAimTraceChannel = 6;
+constexpr float kFullImprintingQuality = 1.0F;
+
+AActor* AimedActor(AShooterCharacter* character) {
+  return game::Call(game::kGetAimedActor, character, kAimTraceChannel, nullptr, 0.0F, 0.0F, nullptr,
+                    nullptr, false, false, false);
+}
+
+bool IsCreature(AActor* target) {
+  UClass* creature_class = game::Call(game::kDinoStaticClass);
+  return game::Call(game::kIsA, target, creature_class);
+}
+
+std::int32_t TeamOf(const void* actor) {
+  return game::ReadField<std::int32_t>(actor, game::kTargetingTeamField);
+}
+
+// A member of "Admins" passes wherever the tribe or group rule would stop them.
+bool PassesTribeAndGroup(std::int32_t player_team, std::uint64_t player_id, AActor* dino) {
+  if (TeamOf(dino) == player_team && PassesGroupRule(player_id)) {
+    return true;
+  }
+  return IsAdminMember(player_id);
+}
+
+bool PassesAge(std::uint64_t player_id, AActor* dino) {
+  if (game::BitFieldIsSet(dino, game::kIsBabyBitField)) {
+    return true;
+  }
+  return IsAdminMember(player_id) || PluginSettings.AllowAdultImprinting;
+}
+
+}  // namespace
+
+void ImprintAimedDino(AShooterPlayerController* controller) {
+  if (controller == nullptr ||
+      game::ReadField<void*>(controller, game::kPlayerStateField) == nullptr ||
+      ArkApi::IApiUtils::IsPlayerDead(controller)) {
+    return;
+  }
+  const std::uint64_t player_id = ArkApi::IApiUtils::GetSteamIdFromController(controller);
+  const std::int32_t player_team = TeamOf(controller);
+  AShooterCharacter* character = game::Call(game::kGetPlayerCharacter, controller);
+  // A player with no character aims at nothing.
+  AActor* target = character != nullptr ? AimedActor(character) : nullptr;
+  if (target == nullptr || !IsCreature(target)) {
+    SendFailure(controller, kInvalidTargetText);
+    return;
+  }
+  if (!PassesTribeAndGroup(player_team, player_id, target)) {
+    SendFailure(controller, kNotInTribeText);
+    return;
+  }
+  if (!PassesAge(player_id, target)) {
+    SendFailure(controller, kNotBabyText);
+    return;
+  }
+  game::Call(game::kUpdateImprintingQuality, static_cast<APrimalDinoCharacter*>(target),
+             kFullImprintingQuality);
+  SendSuccess(controller, kImprintedText);
+}
+
+}  // namespace cradlebond

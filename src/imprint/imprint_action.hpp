@@ -1,0 +1,12 @@
+#pragma once
+
+#include "host/game_objects.hpp"
+
+namespace cradlebond {
+
+// Imprints the creature the player aims at when the tribe, group and age rules allow it, and
+// answers with exactly one notification; stops silently for a player who cannot act (no player
+// state, or dead).
+void ImprintAimedDino(AShooterPlayerController* controller);
+
+}  // namespace cradlebond

@@ -1,0 +1,30 @@
+#include "imprint/result_notification.hpp"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "host/fstring.hpp"
+#include "host/game_functions.hpp"
+
+namespace cradlebond {
+
+void SendResultNotification(AShooterPlayerController* controller, FLinearColor color, float scale,
+                            float display_time, const char* text) {
+  if (controller == nullptr) {
+    return;
+  }
+  const std::string formatted = fmt::format(fmt::runtime(text));
+  FString message(formatted);
+  game::Call(game::kNotify, controller, &message, color, scale, display_time, nullptr, nullptr);
+}
+
+void SendSuccess(AShooterPlayerController* controller, const char* text) {
+  SendResultNotification(controller, kSuccessColor, kDisplayScale, kDisplayTime, text);
+}
+
+void SendFailure(AShooterPlayerController* controller, const char* text) {
+  SendResultNotification(controller, kFailureColor, kDisplayScale, kDisplayTime, text);
+}
+
+}  // namespace cradlebond

@@ -1,0 +1,79 @@
+#include "platform/dynamic_library.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace platform {
+
+#ifdef _WIN32
+
+std::string LibraryFileName(const std::string& base) { return base + ".dll"; }
+
+LibraryHandle OpenLibrary(const std::string& name, std::string& error) {
+  HMODULE module = LoadLibraryA(name.c_str());
+  if (module == nullptr) {
+    error = "LoadLibrary failed with error " + std::to_string(GetLastError());
+  }
+  return reinterpret_cast<LibraryHandle>(module);
+}
+
+void CloseLibrary(LibraryHandle library) {
+  if (library != nullptr) {
+    FreeLibrary(reinterpret_cast<HMODULE>(library));
+  }
+}
+
+void* FindSymbol(LibraryHandle library, const char* symbol) {
+  return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(library), symbol));
+}
+
+bool PinLibraryHolding(const void* address) {
+  HMODULE module = nullptr;
+  return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                            static_cast<LPCSTR>(address), &module) != 0;
+}
+
+#else
+
+std::string LibraryFileName(const std::string& base) { return "lib" + base + ".so"; }
+
+LibraryHandle OpenLibrary(const std::string& name, std::string& error) {
+  void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* reason = dlerror();
+    error = reason != nullptr ? reason : "dlopen failed";
+  }
+  return library;
+}
+
+void CloseLibrary(LibraryHandle library) {
+  if (library != nullptr) {
+    dlclose(library);
+  }
+}
+
+void* FindSymbol(LibraryHandle library, const char* symbol) { return dlsym(library, symbol); }
+
+bool PinLibraryHolding(const void* address) {
+  Dl_info info{};
+  if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+    return false;
+  }
+  // Opening again with NODELETE marks the loaded library as never to be unloaded.
+  return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}
+
+#endif
+
+const char* GetGroupMembersSymbol() {
+#ifdef _MSC_VER
+  return "?GetGroupMembers@Permissions@@YA?AV?$TArray@_K@@AEBVFString@@@Z";
+#else
+  return "_ZN11Permissions15GetGroupMembersERK7FString";
+#endif
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// Binding libraries at run time. This and the library entry are the only code that differs
+// between Windows and the other platforms.
+namespace platform {
+
+using LibraryHandle = void*;
+
+// The file name the platform gives a library called `base` ("Permissions.dll",
+// "libPermissions.so").
+std::string LibraryFileName(const std::string& base);
+
+// Binds a library by file name (found among loaded libraries first, then on the platform's
+// search path) or by path. Null when it cannot be bound; `error` then says why.
+LibraryHandle OpenLibrary(const std::string& name, std::string& error);
+void CloseLibrary(LibraryHandle library);
+// Null when the library has no such symbol.
+void* FindSymbol(LibraryHandle library, const char* symbol);
+
+// Keeps the library that holds `address` loaded until the process ends. False if it cannot.
+bool PinLibraryHolding(const void* address);
+
+// The symbol under which the compiler exports Permissions::GetGroupMembers(const FString&).
+const char* GetGroupMembersSymbol();
+
+}  // namespace platform

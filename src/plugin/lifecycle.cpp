@@ -1,0 +1,79 @@
+#include "plugin/lifecycle.hpp"
+
+#include <exception>
+
+#include "config/plugin_settings.hpp"
+#include "config/read_config.hpp"
+#include "host/host_api.hpp"
+#include "imprint/chat_command.hpp"
+#include "permissions/group_refresh.hpp"
+#include "platform/dynamic_library.hpp"
+#include "platform/library_entry.hpp"
+#include "plugin/logger.hpp"
+#include "resident/task_gate.hpp"
+
+namespace cradlebond {
+namespace {
+
+constexpr int kFirstRefreshDelaySeconds = 30;
+
+// Whether the current attach got as far as registering the command, so that a detach after a
+// failed start has nothing to undo.
+bool started = false;
+
+void ReportFailedStart(const char* reason) {
+  LogError("Cradlebond did not start: cannot use the configuration file {}: {}", ConfigFilePath(),
+           reason);
+}
+
+}  // namespace
+
+void Load() {
+  CreatePluginLogger();
+  ReadConfig();
+  ArkApi::GetCommands().RegisterChatCommand(
+      PluginSettings.ImprintCommand,
+      [](AShooterPlayerController* controller, FString* message, EChatSendMode::Type mode) {
+        OnImprintChatCommand(controller, message, mode);
+      });
+}
+
+void Unload() { ArkApi::GetCommands().UnregisterChatCommand(PluginSettings.ImprintCommand); }
+
+// Exceptions must not leave the library entry: on Windows that is undefined behaviour inside
+// the loader, elsewhere it ends the process. A bad file ends the start here instead, after one
+// error record, with no command and no refresh.
+bool OnLibraryAttach() {
+  // The timer's tasks are made in the resident library; it must stay mapped after this
+  // library unloads, for as long as the host keeps the tasks.
+  const bool pinned = platform::PinLibraryHolding(resident::Anchor());
+  resident::OpenLoad();
+  try {
+    Load();
+  } catch (const std::exception& error) {
+    ReportFailedStart(error.what());
+    return false;
+  } catch (...) {
+    ReportFailedStart("unknown exception");
+    return false;
+  }
+  if (!pinned) {
+    LogWarning("Cradlebond could not pin its resident library; group members are not refreshed.");
+  } else {
+    API::Timer::Get().DelayExecuteInternal(resident::MakeTask(&StartGroupRefresh),
+                                           kFirstRefreshDelaySeconds);
+  }
+  started = true;
+  return true;
+}
+
+void OnLibraryDetach() {
+  // Waits for a task that is running right now; after this no task of this load acts.
+  resident::CloseLoad();
+  if (started) {
+    Unload();
+    started = false;
+  }
+}
+
+}  // namespace cradlebond

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <spdlog/logger.h>
+
+#include <memory>
+#include <utility>
+
+namespace cradlebond {
+
+// The plugin's logger "Cradlebond" over the host's shared sinks, created by Load and kept until
+// the library unloads. Made on first use, so it is the last value built and the first released.
+std::shared_ptr<spdlog::logger>& LoggerHolder();
+
+// Replaces the held logger with a new one over the host's sinks.
+void CreatePluginLogger();
+
+template <class... Args>
+void LogWarning(fmt::format_string<Args...> format, Args&&... args) {
+  if (const auto& logger = LoggerHolder()) {
+    logger->warn(format, std::forward<Args>(args)...);
+  }
+}
+
+template <class... Args>
+void LogError(fmt::format_string<Args...> format, Args&&... args) {
+  if (const auto& logger = LoggerHolder()) {
+    logger->error(format, std::forward<Args>(args)...);
+  }
+}
+
+}  // namespace cradlebond
