@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/read_config.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Utf8Of(const FString& text) {
+  std::string out;
+  for (std::int32_t i = 0; i < text.Len(); ++i) {
+    out += static_cast<char>(text.GetData()[i]);  // the cases below check ASCII texts this way
+  }
+  return out;
+}
+
+class ConfigReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::temp_directory_path() /
+        ("cradlebond-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    path_ = (dir_ / "config.json").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
+
+  // Reads `bytes` as the file; returns the exception's text, or nullopt when none was thrown.
+  std::optional<std::string> Read(const std::string& bytes) {
+    Write(bytes);
+    settings_ = cradlebond::Settings{};
+    document_ = nullptr;
+    try {
+      cradlebond::ReadConfigFrom(path_, settings_, document_);
+    } catch (const nlohmann::json::exception& error) {
+      return std::string(error.what());
+    }
+    return std::nullopt;
+  }
+
+  fs::path dir_;
+  std::string path_;
+  cradlebond::Settings settings_;
+  nlohmann::json document_;
+};
+
+const std::string kValid =
+    R"({"General": {"RequireGroupToImprint": true, "AllowedGroup": "Breeders",
+  "AllowAdultImprinting": true, "ImprintCommand": "/imprint"}})";
+
+TEST_F(ConfigReader, ValidFileSetsAllFourValues) {
+  ASSERT_EQ(Read(kValid), std::nullopt);
+  EXPECT_TRUE(settings_.RequireGroupToImprint);
+  EXPECT_TRUE(settings_.AllowAdultImprinting);
+  EXPECT_EQ(Utf8Of(settings_.AllowedGroup), "Breeders");
+  EXPECT_EQ(settings_.AllowedGroup.Count(), 9);
+  EXPECT_EQ(settings_.AllowedGroup.Capacity(), 28);
+  EXPECT_EQ(Utf8Of(settings_.ImprintCommand), "/imprint");
+  EXPECT_EQ(settings_.ImprintCommand.Count(), 9);
+  EXPECT_EQ(settings_.ImprintCommand.Capacity(), 28);
+}
+
+TEST_F(ConfigReader, MissingFileOrFolderInItsPlaceChangesNothing) {
+  settings_.RequireGroupToImprint = true;
+  EXPECT_NO_THROW(
+      cradlebond::ReadConfigFrom((dir_ / "absent.json").string(), settings_, document_));
+  fs::create_directories(dir_ / "folder.json");
+  EXPECT_NO_THROW(
+      cradlebond::ReadConfigFrom((dir_ / "folder.json").string(), settings_, document_));
+  EXPECT_TRUE(settings_.RequireGroupToImprint);
+  EXPECT_EQ(settings_.AllowedGroup.GetData(), nullptr);
+  EXPECT_TRUE(document_.is_null());
+}
+
+// Every bad file, with the exact text the reader throws and how many of the four settings
+// (in file order) hold values from the file afterwards.
+struct Failure {
+  const char* name;
+  std::string bytes;
+  std::string text;  // a prefix for parse errors, whose position wording is the library's
+  int settings_read;
+};
+
+TEST_F(ConfigReader, BadFilesThrowTheLibrarysErrorAndKeepEarlierSettings) {
+  const std::string boolean_is = "[json.exception.type_error.302] type must be boolean, but is ";
+  const std::string string_is = "[json.exception.type_error.302] type must be string, but is ";
+  const std::string index_with =
+      "[json.exception.type_error.305] cannot use operator[] with a string argument with ";
+  const std::string parse = "[json.exception.parse_error.101] parse error at line ";
+  const std::vector<Failure> failures = {
+      {"empty file", "", parse, 0},
+      {"spaces only", " \t\r\n", parse, 0},
+      {"malformed", R"({"General": )", parse, 0},
+      {"bad byte-order mark", "\xEF\xBB{}",
+       "[json.exception.parse_error.101] parse error at line 1, column 3: syntax error while "
+       "parsing value - invalid BOM; must be 0xEF 0xBB 0xBF if given",
+       0},
+      {"ill-formed UTF-8 in a string", "{\"General\": {\"AllowedGroup\": \"\xC3\x28\"}}", parse, 0},
+      {"control character in a string", "{\"General\": {\"AllowedGroup\": \"a\tb\"}}", parse, 0},
+      {"UTF-16 file", std::string("\xFF\xFE{\0}\0", 6), parse, 0},
+      {"number too large", R"({"General": {}, "Other": 1e999})",
+       "[json.exception.out_of_range.406] number overflow parsing '1e999'", 0},
+      {"top level array", "[]", index_with + "array", 0},
+      {"top level string", R"("General")", index_with + "string", 0},
+      {"top level number", "7", index_with + "number", 0},
+      {"top level boolean", "true", index_with + "boolean", 0},
+      {"General array", R"({"General": []})", index_with + "array", 0},
+      {"General string", R"({"General": "x"})", index_with + "string", 0},
+      {"General number", R"({"General": 1.5})", index_with + "number", 0},
+      {"General boolean", R"({"General": false})", index_with + "boolean", 0},
+      {"top level null", "null", boolean_is + "null", 0},
+      {"empty object", "{}", boolean_is + "null", 0},
+      {"General null", R"({"General": null})", boolean_is + "null", 0},
+      {"General empty", R"({"General": {}})", boolean_is + "null", 0},
+      {"flag as number", R"({"General": {"RequireGroupToImprint": 1}})", boolean_is + "number", 0},
+      {"flag as string", R"({"General": {"RequireGroupToImprint": "true"}})", boolean_is + "string",
+       0},
+      {"key in other case", R"({"General": {"requireGroupToImprint": true}})", boolean_is + "null",
+       0},
+      {"group missing", R"({"General": {"RequireGroupToImprint": true}})", string_is + "null", 1},
+      {"group as number", R"({"General": {"RequireGroupToImprint": true, "AllowedGroup": 5}})",
+       string_is + "number", 1},
+      {"adult flag as string",
+       R"({"General": {"RequireGroupToImprint": true, "AllowedGroup": "B", "AllowAdultImprinting": "no"}})",
+       boolean_is + "string", 2},
+      {"command missing",
+       R"({"General": {"RequireGroupToImprint": true, "AllowedGroup": "B", "AllowAdultImprinting": true}})",
+       string_is + "null", 3},
+      {"command as array",
+       R"({"General": {"RequireGroupToImprint": true, "AllowedGroup": "B", "AllowAdultImprinting": true, "ImprintCommand": []}})",
+       string_is + "array", 3},
+  };
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    const std::optional<std::string> error = Read(failure.bytes);
+    ASSERT_TRUE(error.has_value());
+    if (failure.text == parse) {
+      EXPECT_EQ(error->rfind(failure.text, 0), 0U) << *error;
+    } else {
+      EXPECT_EQ(*error, failure.text);
+    }
+    EXPECT_EQ(settings_.RequireGroupToImprint, failure.settings_read >= 1);
+    EXPECT_EQ(settings_.AllowedGroup.Count(), failure.settings_read >= 2 ? 2 : 0);
+    EXPECT_EQ(settings_.AllowAdultImprinting, failure.settings_read >= 3);
+    EXPECT_EQ(settings_.ImprintCommand.Count(), 0);
+  }
+}
+
+// Files that read, with what they leave in the command word.
+struct Success {
+  const char* name;
+  std::string bytes;
+  std::u16string command;  // units before the terminating zero
+};
+
+std::string WithCommand(const std::string& command_json) {
+  return R"({"General": {"RequireGroupToImprint": false, "AllowedGroup": "", "AllowAdultImprinting": false, "ImprintCommand": )" +
+         command_json + "}}";
+}
+
+TEST_F(ConfigReader, GoodFilesReadTheirCommandWord) {
+  const std::vector<Success> successes = {
+      {"byte-order mark", "\xEF\xBB\xBF" + WithCommand(R"("/imprint")"), u"/imprint"},
+      {"text after the value", WithCommand(R"("/imprint")") + R"( {"General": 1} garbage)",
+       u"/imprint"},
+      {"later duplicate wins",
+       R"({"General": {"ImprintCommand": "/first", "RequireGroupToImprint": false, "AllowedGroup": "", "AllowAdultImprinting": false, "ImprintCommand": "/second"}})",
+       u"/second"},
+      {"extra members",
+       R"({"Other": [1, 2], "General": {"Extra": {}, "RequireGroupToImprint": false, "AllowedGroup": "", "AllowAdultImprinting": false, "ImprintCommand": "/i"}})",
+       u"/i"},
+      {"UTF-8 written directly", WithCommand("\"/pr\xC3\xA4gen\""), u"/pr\u00e4gen"},
+      {"JSON escape", WithCommand(R"("/pr\u00e4gen")"), u"/pr\u00e4gen"},
+      {"outside the basic plane", WithCommand("\"/\xF0\x9F\x98\x80\""), u"/\U0001F600"},
+      {"zero character cuts the word", WithCommand(R"("ab\u0000cd")"), u"ab"},
+      {"empty word", WithCommand(R"("")"), u""},
+  };
+  for (const Success& success : successes) {
+    SCOPED_TRACE(success.name);
+    ASSERT_EQ(Read(success.bytes), std::nullopt);
+    const FString& command = settings_.ImprintCommand;
+    if (success.command.empty()) {
+      EXPECT_EQ(command.GetData(), nullptr);
+      EXPECT_EQ(command.Count(), 0);
+      EXPECT_EQ(command.Capacity(), 0);
+      continue;
+    }
+    ASSERT_EQ(command.Count(), static_cast<std::int32_t>(success.command.size()) + 1);
+    EXPECT_EQ(std::u16string(command.GetData(), command.GetData() + command.Len()),
+              success.command);
+    EXPECT_EQ(command.GetData()[command.Len()], 0);
+  }
+}
+
+TEST_F(ConfigReader, WordLengthsAtTheCapacityStep) {
+  ASSERT_EQ(Read(WithCommand(R"("abc")")), std::nullopt);
+  EXPECT_EQ(settings_.ImprintCommand.Count(), 4);
+  EXPECT_EQ(settings_.ImprintCommand.Capacity(), 4);
+  ASSERT_EQ(Read(WithCommand(R"("abcd")")), std::nullopt);
+  EXPECT_EQ(settings_.ImprintCommand.Count(), 5);
+  EXPECT_EQ(settings_.ImprintCommand.Capacity(), 22);
+}
+
+}  // namespace
