@@ -1,0 +1,21 @@
+# cradlebond_add_script_test(NAME <name> SCRIPT <file> [EXIT <code>] [ARGS <arg>...])
+#
+# A test that runs the sandbox on a script file and passes when the sandbox exits with <code>
+# (default 0). ARGS go before the script on the sandbox's command line.
+function(cradlebond_add_script_test)
+  cmake_parse_arguments(PARSE_ARGV 0 SCRIPT_TEST "" "NAME;SCRIPT;EXIT" "ARGS")
+  if(NOT SCRIPT_TEST_NAME OR NOT SCRIPT_TEST_SCRIPT)
+    message(FATAL_ERROR "cradlebond_add_script_test needs NAME and SCRIPT")
+  endif()
+  if(NOT DEFINED SCRIPT_TEST_EXIT)
+    set(SCRIPT_TEST_EXIT 0)
+  endif()
+  get_filename_component(script ${SCRIPT_TEST_SCRIPT} ABSOLUTE)
+  add_test(NAME ${SCRIPT_TEST_NAME}
+    COMMAND ${CMAKE_COMMAND}
+      -DSANDBOX=$<TARGET_FILE:cradlebond-sandbox>
+      -DSCRIPT=${script}
+      -DEXPECTED_EXIT=${SCRIPT_TEST_EXIT}
+      "-DARGS=${SCRIPT_TEST_ARGS}"
+      -P ${CMAKE_SOURCE_DIR}/cmake/RunScriptTest.cmake)
+endfunction()

@@ -1,0 +1,56 @@
+#include "sandbox/host/event_log.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+
+namespace sandbox {
+
+void EventLog::Emit(const std::string& kind, double seconds, nlohmann::ordered_json fields) {
+  Event event = {{"event", kind}, {"t", seconds}};
+  for (auto& [key, value] : fields.items()) {
+    event[key] = std::move(value);
+  }
+  std::lock_guard lock(mutex_);
+  events_.push_back(event);
+  for (const Listener& listener : listeners_) {
+    listener(event);
+  }
+}
+
+void EventLog::Listen(Listener listener) {
+  std::lock_guard lock(mutex_);
+  listeners_.push_back(std::move(listener));
+}
+
+std::vector<Event> EventLog::All() const {
+  std::lock_guard lock(mutex_);
+  return events_;
+}
+
+std::vector<Event> EventLog::OfKind(const std::string& kind) const {
+  std::lock_guard lock(mutex_);
+  std::vector<Event> found;
+  for (const Event& event : events_) {
+    if (event["event"] == kind) {
+      found.push_back(event);
+    }
+  }
+  return found;
+}
+
+std::size_t EventLog::Size() const {
+  std::lock_guard lock(mutex_);
+  return events_.size();
+}
+
+nlohmann::ordered_json FloatJson(float value) {
+  if (!std::isfinite(value)) {
+    return nullptr;
+  }
+  // fmt prints a float's shortest round-trip form; JSON then prints that double the same way.
+  return std::stod(fmt::format("{}", value));
+}
+
+}  // namespace sandbox

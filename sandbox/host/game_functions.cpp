@@ -1,0 +1,148 @@
+// The game's functions as the sandbox defines them, with exactly the types that plugin and game
+// agree on. Each reports itself to the trace before it acts.
+#include "host/game_functions.hpp"
+
+#include <array>
+#include <string>
+
+#include "host/fmemory.hpp"
+#include "sandbox/host/allocator.hpp"
+#include "sandbox/host/errors.hpp"
+#include "sandbox/host/event_log.hpp"
+#include "sandbox/host/fstring_text.hpp"
+#include "sandbox/host/game_function_table.hpp"
+#include "sandbox/host/running_session.hpp"
+#include "sandbox/host/trace.hpp"
+
+namespace sandbox {
+namespace {
+
+using nlohmann::ordered_json;
+
+void* Malloc(std::uint64_t bytes, std::uint32_t alignment) {
+  void* block = GameAllocator::Instance().Allocate(bytes, alignment);
+  TraceCall(game::kMalloc.name, nullptr,
+            {{"args", {bytes, alignment}}, {"result", PointerJson(block)}});
+  return block;
+}
+
+void* Realloc(void* block, std::uint64_t bytes) {
+  ordered_json args = {PointerJson(block), bytes};
+  void* moved = GameAllocator::Instance().Resize(block, bytes);
+  TraceCall(game::kRealloc.name, nullptr,
+            {{"args", std::move(args)}, {"result", PointerJson(moved)}});
+  return moved;
+}
+
+void Free(void* block) {
+  TraceCall(game::kFree.name, nullptr, {{"args", {PointerJson(block)}}});
+  GameAllocator::Instance().Release(block);
+}
+
+AShooterCharacter* GetPlayerCharacter(AShooterPlayerController* controller) {
+  const char* name = game::kGetPlayerCharacter.name;
+  Player& player = ControllerOwner(controller, name);
+  TraceCall(name, controller, {{"args", ordered_json::array()}});
+  return player.has_character ? &player.Character() : nullptr;
+}
+
+AActor* GetAimedActor(APrimalCharacter* character, std::int32_t channel,
+                      UActorComponent** hit_component, float max_distance, float check_radius,
+                      std::int32_t* hit_body_index, FHitResult* hit_result,
+                      bool force_camera_location, bool force_update, bool force_actor_location) {
+  const char* name = game::kGetAimedActor.name;
+  const ObjectRef ref = ResolveObject(character, name);
+  if (ref.kind != ObjectKind::kCharacter) {
+    PluginBug(std::string(name) + " was called on " +
+              *RunningSession(name).GetWorld().Describe(character) + ", which is not a character");
+  }
+  TraceCall(name, character,
+            {{"args",
+              {channel, PointerJson(hit_component), FloatJson(max_distance),
+               FloatJson(check_radius), PointerJson(hit_body_index), PointerJson(hit_result),
+               force_camera_location, force_update, force_actor_location}}});
+  return ref.player->aim;
+}
+
+UClass* DinoStaticClass() {
+  const char* name = game::kDinoStaticClass.name;
+  Session& session = RunningSession(name);
+  TraceCall(name, nullptr, {{"args", ordered_json::array()}});
+  return session.GetWorld().CreatureClass();
+}
+
+bool IsA(UObjectBaseUtility* object, UClass* type) {
+  const char* name = game::kIsA.name;
+  const ObjectRef ref = ResolveObject(object, name);
+  const ObjectRef type_ref = ResolveObject(type, name);
+  if (type_ref.kind != ObjectKind::kCreatureClass) {
+    PluginBug(std::string(name) + " was given a class argument that is no class");
+  }
+  TraceCall(name, object, {{"args", {PointerJson(type)}}});
+  return ref.kind == ObjectKind::kCreature;
+}
+
+void UpdateImprintingQuality(APrimalDinoCharacter* dino, float quality) {
+  const char* name = game::kUpdateImprintingQuality.name;
+  const ObjectRef ref = ResolveObject(dino, name);
+  if (ref.kind != ObjectKind::kCreature) {
+    PluginBug(std::string(name) + " was called on " +
+              *RunningSession(name).GetWorld().Describe(dino) + ", which is not a creature");
+  }
+  TraceCall(name, dino, {{"args", {FloatJson(quality)}}});
+  ref.creature->imprinting_quality = quality;
+  RunningSession(name).Emit("imprint",
+                            {{"dino", ref.creature->name}, {"quality", FloatJson(quality)}});
+}
+
+void Notify(AShooterPlayerController* controller, FString* message, FLinearColor color, float scale,
+            float display_time, UTexture2D* icon, USoundBase* sound) {
+  const char* name = game::kNotify.name;
+  Player& player = ControllerOwner(controller, name);
+  TraceCall(name, controller,
+            {{"args",
+              {TextJson(message),
+               {FloatJson(color.R), FloatJson(color.G), FloatJson(color.B), FloatJson(color.A)},
+               FloatJson(scale),
+               FloatJson(display_time),
+               PointerJson(icon),
+               PointerJson(sound)}}});
+  RunningSession(name).RecordNotification(
+      Notification{player.Name(), message == nullptr ? std::string() : FStringToUtf8(*message),
+                   color, scale, display_time});
+}
+
+struct NamedAddress {
+  std::string_view name;
+  void* address;
+};
+
+// Binding through the declared NamedFunction makes the compiler check each definition's type.
+template <class Function>
+NamedAddress Bind(game::NamedFunction<Function> declared, Function* definition) {
+  return {declared.name, reinterpret_cast<void*>(definition)};
+}
+
+}  // namespace
+
+void* FindGameFunction(std::string_view name) {
+  static const std::array table = {
+      Bind(game::kMalloc, &Malloc),
+      Bind(game::kRealloc, &Realloc),
+      Bind(game::kFree, &Free),
+      Bind(game::kGetPlayerCharacter, &GetPlayerCharacter),
+      Bind(game::kGetAimedActor, &GetAimedActor),
+      Bind(game::kDinoStaticClass, &DinoStaticClass),
+      Bind(game::kIsA, &IsA),
+      Bind(game::kUpdateImprintingQuality, &UpdateImprintingQuality),
+      Bind(game::kNotify, &Notify),
+  };
+  for (const NamedAddress& entry : table) {
+    if (entry.name == name) {
+      return entry.address;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace sandbox

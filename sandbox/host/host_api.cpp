@@ -1,0 +1,74 @@
+// The host's side of host/host_api.hpp, acting on the running session.
+#include "host/host_api.hpp"
+
+#include "sandbox/host/event_sink.hpp"
+#include "sandbox/host/running_session.hpp"
+#include "sandbox/host/text.hpp"
+
+namespace {
+
+class SandboxApiUtils final : public ArkApi::IApiUtils {};
+
+class SandboxTimer final : public API::Timer {};
+
+}  // namespace
+
+namespace ArkApi {
+
+ICommands& GetCommands() { return sandbox::RunningSession("ArkApi::GetCommands").Commands(); }
+
+bool IApiUtils::IsPlayerDead(AShooterPlayerController* controller) {
+  return sandbox::ControllerOwner(controller, "ArkApi::IApiUtils::IsPlayerDead").dead;
+}
+
+std::uint64_t IApiUtils::GetSteamIdFromController(AController* controller) {
+  return sandbox::ControllerOwner(controller, "ArkApi::IApiUtils::GetSteamIdFromController").id;
+}
+
+IApiUtils& GetApiUtils() {
+  static SandboxApiUtils utils;
+  return utils;
+}
+
+namespace Tools {
+
+std::string GetCurrentDir() {
+  std::string dir = sandbox::RunningSession("ArkApi::Tools::GetCurrentDir").ServerDir().string();
+  while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) {
+    dir.pop_back();
+  }
+  return dir;
+}
+
+FWideString Utf8Decode(const std::string& utf8) { return sandbox::FromUtf8(utf8); }
+
+}  // namespace Tools
+
+}  // namespace ArkApi
+
+std::vector<std::shared_ptr<spdlog::sinks::sink>>& GetLogSinks() {
+  // Never destroyed: loggers of plugins share the sink until they are gone themselves.
+  static auto* sinks =
+      new std::vector<std::shared_ptr<spdlog::sinks::sink>>{std::make_shared<sandbox::EventSink>()};
+  return *sinks;
+}
+
+namespace API {
+
+Timer& Timer::Get() {
+  static SandboxTimer timer;
+  return timer;
+}
+
+void Timer::DelayExecuteInternal(const std::function<void()>& task, int delay_seconds) {
+  sandbox::RunningSession("API::Timer::DelayExecuteInternal").Timer().Delay(task, delay_seconds);
+}
+
+void Timer::RecurringExecuteInternal(const std::function<void()>& task, int interval_seconds,
+                                     int count, bool flag) {
+  sandbox::RunningSession("API::Timer::RecurringExecuteInternal")
+      .Timer()
+      .Recurring(task, interval_seconds, count, flag);
+}
+
+}  // namespace API

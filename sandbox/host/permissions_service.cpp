@@ -1,0 +1,21 @@
+#include "sandbox/host/permissions_service.hpp"
+
+#include "sandbox/host/fstring_text.hpp"
+#include "sandbox/host/running_session.hpp"
+
+namespace sandbox {
+
+GroupAnswer AnswerGroupMembers(const FString& group) {
+  Session& session = RunningSession("Permissions::GetGroupMembers");
+  const std::string name = FStringToUtf8(group);
+  if (session.GetPermissionsMode() == PermissionsMode::kThrowing) {
+    GroupAnswer answer{{}, "the permissions plugin failed (sandbox mode throwing)"};
+    session.Emit("permissions", {{"group", name}, {"error", *answer.failure}});
+    return answer;
+  }
+  GroupAnswer answer{session.Groups().Members(name), std::nullopt};
+  session.Emit("permissions", {{"group", name}, {"members", answer.members.size()}});
+  return answer;
+}
+
+}  // namespace sandbox

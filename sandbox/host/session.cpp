@@ -1,0 +1,288 @@
+#include "sandbox/host/session.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <system_error>
+
+#include "host/fstring.hpp"
+#include "platform/dynamic_library.hpp"
+#include "sandbox/host/allocator.hpp"
+#include "sandbox/host/errors.hpp"
+#include "sandbox/host/text.hpp"
+#include "sandbox/host/trace.hpp"
+
+namespace sandbox {
+namespace {
+
+std::atomic<Session*> current_session{nullptr};
+
+}  // namespace
+
+std::filesystem::path ExecutableDirectory(const char* argv0) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    return self.parent_path();
+  }
+  if (argv0 != nullptr) {
+    return std::filesystem::absolute(argv0, error).parent_path();
+  }
+  return std::filesystem::current_path();
+}
+
+std::filesystem::path DefaultPermissionsLibrary() {
+  return ExecutableDirectory() / "permissions" / platform::LibraryFileName("Permissions");
+}
+
+Session::Session(SessionOptions options)
+    : options_(std::move(options)),
+      timer_([this](const std::string& thread, const std::string& what) {
+        Emit("task-error", {{"thread", thread}, {"error", what}});
+      }) {
+  if (options_.permissions_library.empty()) {
+    options_.permissions_library = DefaultPermissionsLibrary();
+  }
+  Session* expected = nullptr;
+  if (!current_session.compare_exchange_strong(expected, this)) {
+    throw Error("a sandbox session is running already");
+  }
+  try {
+    OpenPermissionsLibrary();
+  } catch (...) {
+    current_session.store(nullptr);
+    throw;
+  }
+}
+
+Session::~Session() {
+  if (IsLoaded()) {
+    Unload(true);
+  }
+  ClosePermissionsLibrary();
+  current_session.store(nullptr);
+}
+
+Session* Session::Current() { return current_session.load(); }
+
+Player& Session::PlayerNamed(const std::string& name) {
+  if (Player* player = world_.FindPlayer(name)) {
+    return *player;
+  }
+  throw Error(world_.HasName(name) ? name + " is not a player" : "no player is named " + name);
+}
+
+Creature& Session::CreatureNamed(const std::string& name) {
+  if (Creature* creature = world_.FindCreature(name)) {
+    return *creature;
+  }
+  throw Error(world_.HasName(name) ? name + " is not a creature" : "no creature is named " + name);
+}
+
+AActor& Session::TargetNamed(const std::string& name) {
+  if (AActor* target = world_.FindTarget(name)) {
+    return *target;
+  }
+  throw Error(world_.HasName(name) ? name + " is a player, not a creature or actor"
+                                   : "nothing is named " + name);
+}
+
+void Session::OpenPermissionsLibrary() {
+  if (permissions_library_ != nullptr) {
+    return;
+  }
+  std::string error;
+  permissions_library_ = platform::OpenLibrary(options_.permissions_library.string(), error);
+  if (permissions_library_ == nullptr) {
+    throw Error("cannot load the stand-in permissions library " +
+                options_.permissions_library.string() + ": " + error);
+  }
+}
+
+void Session::ClosePermissionsLibrary() {
+  platform::CloseLibrary(permissions_library_);
+  permissions_library_ = nullptr;
+}
+
+void Session::SetPermissionsMode(PermissionsMode mode) {
+  if (mode == PermissionsMode::kAbsent) {
+    ClosePermissionsLibrary();
+  } else {
+    OpenPermissionsLibrary();
+  }
+  permissions_mode_ = mode;
+}
+
+nlohmann::ordered_json Session::CommandJson() const {
+  const std::optional<FWideString> word = RegisteredCommand();
+  return word ? nlohmann::ordered_json(ToUtf8(*word)) : nlohmann::ordered_json(nullptr);
+}
+
+bool Session::Load(const std::filesystem::path& plugin) {
+  if (IsLoaded()) {
+    Note("the plugin is loaded already");
+    return true;
+  }
+  commands_.SetCurrentLoad(++loads_);
+  std::error_code ignored;
+  // A bare file name would send the loader searching; the host loads the file it was given.
+  const std::filesystem::path path = std::filesystem::absolute(plugin, ignored);
+  std::string error;
+  plugin_ = platform::OpenLibrary(path.string(), error);
+  nlohmann::ordered_json fields = {{"loaded", plugin_ != nullptr}, {"command", CommandJson()}};
+  if (plugin_ == nullptr) {
+    commands_.SetCurrentLoad(0);
+    fields["error"] = error;
+    Note("cannot load the plugin: " + error);
+  } else {
+    loaded_load_ = loads_;
+  }
+  Emit("load", std::move(fields));
+  return plugin_ != nullptr;
+}
+
+void Session::Unload(bool quiet) {
+  if (!IsLoaded()) {
+    Note("unload: no plugin is loaded");
+    return;
+  }
+  platform::CloseLibrary(plugin_);
+  plugin_ = nullptr;
+  loaded_load_ = 0;
+  commands_.SetCurrentLoad(0);
+  if (!quiet) {
+    Emit("unload", {{"command", CommandJson()}, {"memory", OutstandingBlocks()}});
+  }
+}
+
+void Session::BeginUtterance() {
+  std::lock_guard lock(records_mutex_);
+  spoken_ = true;
+  utterance_start_ = notifications_.size();
+}
+
+void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std::string_view text) {
+  if (entry.load != 0 && entry.load != loaded_load_) {
+    PluginBug("the chat command \"" + ToUtf8(entry.word) +
+              "\" is still registered, but the plugin that registered it has been unloaded: "
+              "its callback would run code that is gone");
+  }
+  const FWideString units = FromUtf8(text, true);
+  Emit("command",
+       {{"player", player.Name()}, {"text", ToUtf8(units)}, {"word", ToUtf8(entry.word)}});
+  // A copy: the callback may unregister its own entry.
+  const ArkApi::ChatCommandCallback callback = entry.callback;
+  std::optional<FString> message;
+  {
+    HostCall host;
+    message.emplace(FString::FromUnits(units));
+  }
+  try {
+    callback(&player.Controller(), &*message, EChatSendMode::Type{});
+  } catch (const std::exception& error) {
+    Emit("callback-error", {{"player", player.Name()}, {"error", error.what()}});
+  } catch (...) {
+    Emit("callback-error", {{"player", player.Name()}, {"error", "not a std::exception"}});
+  }
+  HostCall host;
+  message.reset();
+}
+
+void Session::Say(const std::string& player_name, std::string_view text) {
+  Player& player = PlayerNamed(player_name);
+  BeginUtterance();
+  const FWideString units = FromUtf8(text, true);
+  if (const CommandRegistry::Entry* entry = commands_.Match(units)) {
+    Dispatch(player, *entry, text);
+    return;
+  }
+  Emit("chat", {{"player", player.Name()}, {"text", ToUtf8(units)}});
+}
+
+bool Session::Command(const std::string& player_name, std::string_view text) {
+  Player& player = PlayerNamed(player_name);
+  BeginUtterance();
+  const CommandRegistry::Entry* entry = commands_.First();
+  if (entry == nullptr) {
+    Note("command: no chat command is registered");
+    return false;
+  }
+  Dispatch(player, *entry, text);
+  return true;
+}
+
+std::vector<Notification> Session::LastNotifications() const {
+  std::lock_guard lock(records_mutex_);
+  return {notifications_.begin() + static_cast<std::ptrdiff_t>(utterance_start_),
+          notifications_.end()};
+}
+
+void Session::Wait(std::int64_t microseconds) {
+  if (microseconds < 0) {
+    throw Error("cannot wait a negative time");
+  }
+  timer_.Advance(microseconds);
+}
+
+std::optional<FWideString> Session::RegisteredCommand() const {
+  const CommandRegistry::Entry* entry = commands_.First();
+  if (entry == nullptr) {
+    return std::nullopt;
+  }
+  return entry->word;
+}
+
+std::size_t Session::OutstandingBlocks() const { return GameAllocator::Instance().Outstanding(); }
+
+bool Session::HasLog(spdlog::level::level_enum level, std::string_view text) const {
+  std::lock_guard lock(records_mutex_);
+  return std::any_of(logs_.begin(), logs_.end(), [&](const LogRecord& record) {
+    return record.level == level && record.text.find(text) != std::string::npos;
+  });
+}
+
+void Session::Emit(const std::string& kind, nlohmann::ordered_json fields) {
+  events_.Emit(kind, timer_.NowSeconds(), std::move(fields));
+}
+
+void Session::RecordNotification(Notification notification) {
+  nlohmann::ordered_json fields = {
+      {"player", notification.player},
+      {"text", notification.text},
+      {"color",
+       {FloatJson(notification.color.R), FloatJson(notification.color.G),
+        FloatJson(notification.color.B), FloatJson(notification.color.A)}},
+      {"scale", FloatJson(notification.scale)},
+      {"time", FloatJson(notification.time)},
+  };
+  {
+    std::lock_guard lock(records_mutex_);
+    notifications_.push_back(std::move(notification));
+  }
+  Emit("notification", std::move(fields));
+}
+
+void Session::RecordLog(LogRecord record) {
+  const spdlog::string_view_t level = spdlog::level::to_string_view(record.level);
+  nlohmann::ordered_json fields = {
+      {"logger", record.logger},
+      {"level", std::string(level.data(), level.size())},
+      {"text", record.text},
+      {"line", record.line},
+  };
+  {
+    std::lock_guard lock(records_mutex_);
+    logs_.push_back(std::move(record));
+  }
+  Emit("log", std::move(fields));
+}
+
+void Session::Note(const std::string& text) const {
+  if (options_.note) {
+    options_.note(text);
+  } else {
+    std::fprintf(stderr, "note: %s\n", text.c_str());
+  }
+}
+
+}  // namespace sandbox

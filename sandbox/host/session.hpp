@@ -1,0 +1,164 @@
+#pragma once
+
+#include <spdlog/common.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/linear_color.hpp"
+#include "host/text_units.hpp"
+#include "sandbox/host/command_registry.hpp"
+#include "sandbox/host/event_log.hpp"
+#include "sandbox/host/permission_groups.hpp"
+#include "sandbox/host/virtual_timer.hpp"
+#include "sandbox/host/world.hpp"
+
+// The sandbox's control side: one running host, its world and its record of events. The CLI
+// drives it from scripts; tests drive it directly, in the same process as the plugin.
+//
+//   sandbox::Session session({.server_dir = dir});
+//   session.GetWorld().AddPlayer("alice", {});
+//   session.Load(plugin_path);
+//   session.Say("alice", "/imprint");
+//   session.Wait(30'000'000);
+//   session.Events().OfKind("notification");
+//
+// Only one session runs at a time: the plugin reaches the host through free functions, and
+// those act on the running session. Errors in requests (unknown names, a second session) throw
+// sandbox::Error; what only a faulty plugin does aborts the process (see PluginBug).
+namespace sandbox {
+
+enum class PermissionsMode { kPresent, kAbsent, kThrowing };
+
+struct SessionOptions {
+  // What the host reports as its current directory; the plugin's configuration lies below it.
+  std::filesystem::path server_dir;
+  // The stand-in permissions library. Empty: DefaultPermissionsLibrary().
+  std::filesystem::path permissions_library;
+  // Report game-member lookups and game function calls as events.
+  bool trace = false;
+  // Remarks for a person ("nothing is loaded"); null: standard error.
+  std::function<void(const std::string&)> note;
+};
+
+struct Notification {
+  std::string player;
+  std::string text;
+  FLinearColor color;
+  float scale;
+  float time;
+};
+
+struct LogRecord {
+  spdlog::level::level_enum level;
+  std::string logger;
+  std::string text;
+  std::string line;
+};
+
+// The directory of the running executable; `argv0` is the fallback where the system does not
+// say.
+std::filesystem::path ExecutableDirectory(const char* argv0 = nullptr);
+// permissions/<library file> beside the running executable, where the build puts it.
+std::filesystem::path DefaultPermissionsLibrary();
+
+class Session {
+ public:
+  explicit Session(SessionOptions options);
+  // Unloads a plugin that is still loaded, without an event.
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The running session, or null.
+  static Session* Current();
+
+  // World. Entities are added and changed through the world; names are unique across kinds.
+  World& GetWorld() { return world_; }
+  // Throw sandbox::Error for an unknown name or one of another kind.
+  Player& PlayerNamed(const std::string& name);
+  Creature& CreatureNamed(const std::string& name);
+  // A creature or actor, as an aim target.
+  AActor& TargetNamed(const std::string& name);
+
+  // Permissions.
+  PermissionGroups& Groups() { return groups_; }
+  void SetPermissionsMode(PermissionsMode mode);
+  [[nodiscard]] PermissionsMode GetPermissionsMode() const { return permissions_mode_; }
+
+  // The plugin. Load opens the library as the host does at start and emits `load`; true when it
+  // is loaded afterwards. Unload closes it as the host does at stop and emits `unload` unless
+  // quiet; with nothing loaded it only notes so.
+  bool Load(const std::filesystem::path& plugin);
+  void Unload(bool quiet = false);
+  [[nodiscard]] bool IsLoaded() const { return plugin_ != nullptr; }
+
+  // Chat. Text is UTF-8 where a lone surrogate may stand as its three-byte form. Say hands the
+  // message to a matching chat command, or emits `chat`; Command hands it to the registered
+  // command, whatever it says (false, with a note, when none is registered).
+  void Say(const std::string& player, std::string_view text);
+  bool Command(const std::string& player, std::string_view text);
+  // The notifications since the last Say or Command began.
+  [[nodiscard]] std::vector<Notification> LastNotifications() const;
+  // Whether any Say or Command has happened yet.
+  [[nodiscard]] bool HasSpoken() const { return spoken_; }
+
+  // Time. Wait runs every timer task that falls due.
+  void Wait(std::int64_t microseconds);
+  [[nodiscard]] double Now() const { return timer_.NowSeconds(); }
+  VirtualTimer& Timer() { return timer_; }
+
+  // Observations.
+  // The first registered chat command's word.
+  [[nodiscard]] std::optional<FWideString> RegisteredCommand() const;
+  [[nodiscard]] std::size_t OutstandingBlocks() const;
+  // A record of this level whose message contains `text` arrived since the session began.
+  [[nodiscard]] bool HasLog(spdlog::level::level_enum level, std::string_view text) const;
+  EventLog& Events() { return events_; }
+
+  [[nodiscard]] const std::filesystem::path& ServerDir() const { return options_.server_dir; }
+  [[nodiscard]] bool Tracing() const { return options_.trace; }
+
+  // Used by the host's side of the plugin interface.
+  void Emit(const std::string& kind, nlohmann::ordered_json fields);
+  void RecordNotification(Notification notification);
+  void RecordLog(LogRecord record);
+  CommandRegistry& Commands() { return commands_; }
+  void Note(const std::string& text) const;
+
+ private:
+  void Dispatch(Player& player, const CommandRegistry::Entry& entry, std::string_view text);
+  void BeginUtterance();
+  void OpenPermissionsLibrary();
+  void ClosePermissionsLibrary();
+  [[nodiscard]] nlohmann::ordered_json CommandJson() const;
+
+  SessionOptions options_;
+  EventLog events_;
+  World world_;
+  CommandRegistry commands_;
+  PermissionGroups groups_;
+  PermissionsMode permissions_mode_ = PermissionsMode::kPresent;
+  void* permissions_library_ = nullptr;
+  void* plugin_ = nullptr;
+  std::uint64_t loads_ = 0;
+  std::uint64_t loaded_load_ = 0;
+  bool spoken_ = false;
+  mutable std::mutex records_mutex_;
+  std::vector<Notification> notifications_;
+  std::size_t utterance_start_ = 0;
+  std::vector<LogRecord> logs_;
+  // Last: its worker thread may still be running tasks that reach the members above.
+  VirtualTimer timer_;
+};
+
+}  // namespace sandbox

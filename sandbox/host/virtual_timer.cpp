@@ -1,0 +1,114 @@
+#include "sandbox/host/virtual_timer.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "sandbox/host/errors.hpp"
+
+namespace sandbox {
+namespace {
+
+constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
+
+}  // namespace
+
+VirtualTimer::VirtualTimer(FailureHandler on_failure) : on_failure_(std::move(on_failure)) {}
+
+VirtualTimer::~VirtualTimer() {
+  for (std::unique_ptr<Entry>& entry : entries_) {
+    static_cast<void>(entry.release());
+  }
+}
+
+void VirtualTimer::Delay(const Task& task, int delay_seconds) {
+  const std::int64_t delay = std::max(delay_seconds, 0) * kMicrosecondsPerSecond;
+  Add(task, now_.load() + delay, 0, 1, false);
+}
+
+void VirtualTimer::Recurring(const Task& task, int interval_seconds, int count, bool on_worker) {
+  if (count == 0) {
+    return;
+  }
+  if (interval_seconds <= 0 && count < 0) {
+    PluginBug(fmt::format(
+        "a recurring timer task with interval {} and no end would run forever within one wait",
+        interval_seconds));
+  }
+  const std::int64_t interval = std::max(interval_seconds, 0) * kMicrosecondsPerSecond;
+  Add(task, now_.load() + interval, interval, count, on_worker);
+}
+
+void VirtualTimer::Add(const Task& task, std::int64_t first_due, std::int64_t interval, int count,
+                       bool on_worker) {
+  std::lock_guard lock(mutex_);
+  entries_.push_back(std::make_unique<Entry>(
+      Entry{task, first_due, next_order_++, interval, count < 0 ? -1 : count, on_worker}));
+}
+
+VirtualTimer::Entry* VirtualTimer::NextDue(std::int64_t until) {
+  std::lock_guard lock(mutex_);
+  Entry* next = nullptr;
+  for (const std::unique_ptr<Entry>& entry : entries_) {
+    if (entry->due > until) {
+      continue;
+    }
+    if (next == nullptr || entry->due < next->due ||
+        (entry->due == next->due && entry->order < next->order)) {
+      next = entry.get();
+    }
+  }
+  return next;
+}
+
+void VirtualTimer::RunOne(Entry& entry) {
+  const char* thread = entry.on_worker ? "worker" : "chat";
+  try {
+    if (entry.on_worker) {
+      worker_.Run(entry.task);
+    } else {
+      entry.task();
+    }
+  } catch (const std::exception& error) {
+    on_failure_(thread, error.what());
+  } catch (...) {
+    on_failure_(thread, "an exception that is not a std::exception");
+  }
+}
+
+void VirtualTimer::AfterRun(Entry* entry) {
+  std::unique_ptr<Entry> finished;
+  {
+    std::lock_guard lock(mutex_);
+    if (entry->remaining > 0) {
+      --entry->remaining;
+    }
+    if (entry->remaining != 0) {
+      entry->due += entry->interval;
+      return;
+    }
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const auto& held) { return held.get() == entry; });
+    finished = std::move(*found);
+    entries_.erase(found);
+  }
+  // Destroyed outside the lock: a task's destructor may hand the timer a new task.
+}
+
+void VirtualTimer::Advance(std::int64_t microseconds) {
+  const std::int64_t target = now_.load() + microseconds;
+  while (Entry* entry = NextDue(target)) {
+    now_.store(std::max(now_.load(), entry->due));
+    RunOne(*entry);
+    AfterRun(entry);
+  }
+  now_.store(target);
+}
+
+std::size_t VirtualTimer::Pending() const {
+  std::lock_guard lock(mutex_);
+  return entries_.size();
+}
+
+}  // namespace sandbox
