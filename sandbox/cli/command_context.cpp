@@ -1,0 +1,32 @@
+#include "sandbox/cli/command_context.hpp"
+
+#include "sandbox/cli/script_error.hpp"
+
+namespace sandbox::cli {
+
+Word CommandContext::Require(std::string_view what, bool byte_escapes) {
+  std::optional<Word> word = cursor_.Next(byte_escapes);
+  if (!word) {
+    throw ScriptError("missing " + std::string(what));
+  }
+  return std::move(*word);
+}
+
+void CommandContext::End() {
+  if (std::optional<Word> extra = cursor_.Next()) {
+    throw ScriptError("unexpected \"" + extra->text + "\"");
+  }
+}
+
+void CommandContext::Expect(bool ok, const std::string& message) {
+  if (!ok) {
+    ++state_.failed_expects;
+  }
+  state_.session.Emit("expect", {{"line", where_.line},
+                                 {"ok", ok},
+                                 {"message", message},
+                                 {"file", where_.file},
+                                 {"command", std::string(line_)}});
+}
+
+}  // namespace sandbox::cli

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "sandbox/cli/line_cursor.hpp"
+#include "sandbox/host/session.hpp"
+
+namespace sandbox::cli {
+
+struct Location {
+  std::string file;
+  std::size_t line = 0;
+};
+
+// What lasts from line to line of a session's scripts.
+struct ScriptState {
+  Session& session;
+  std::filesystem::path plugin;  // what `load` loads
+  std::size_t failed_expects = 0;
+};
+
+// What a command's handler works with: the session, the rest of its line, and where it stands.
+class CommandContext {
+ public:
+  CommandContext(ScriptState& state, LineCursor& cursor, std::string_view line,
+                 const Location& where, const std::filesystem::path& base_directory)
+      : state_(state),
+        cursor_(cursor),
+        line_(line),
+        where_(where),
+        base_directory_(base_directory) {}
+
+  [[nodiscard]] Session& GetSession() { return state_.session; }
+  [[nodiscard]] const std::filesystem::path& PluginPath() const { return state_.plugin; }
+  [[nodiscard]] LineCursor& Cursor() { return cursor_; }
+  [[nodiscard]] const std::filesystem::path& BaseDirectory() const { return base_directory_; }
+
+  // The next word; throws ScriptError("missing <what>") at the end of the line.
+  Word Require(std::string_view what, bool byte_escapes = false);
+  // Throws ScriptError when words are left.
+  void End();
+  // Reports an expect's outcome as an event; a failure makes the exit status 1.
+  void Expect(bool ok, const std::string& message);
+
+ private:
+  ScriptState& state_;
+  LineCursor& cursor_;
+  std::string_view line_;
+  const Location& where_;
+  const std::filesystem::path& base_directory_;
+};
+
+using CommandHandler = void (*)(CommandContext&);
+using CommandTable = std::map<std::string, CommandHandler, std::less<>>;
+
+void AddWorldCommands(CommandTable& table);
+void AddServerCommands(CommandTable& table);
+void AddExpectCommands(CommandTable& table);
+
+}  // namespace sandbox::cli

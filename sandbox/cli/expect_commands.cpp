@@ -1,0 +1,176 @@
+// expect notify | silent | quality | command | log | memory.
+#include <fmt/format.h>
+#include <spdlog/common.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "sandbox/cli/command_context.hpp"
+#include "sandbox/cli/script_error.hpp"
+#include "sandbox/cli/script_values.hpp"
+#include "sandbox/host/text.hpp"
+
+namespace sandbox::cli {
+namespace {
+
+constexpr FLinearColor kGreen{0.0F, 1.0F, 0.0F, 0.0F};
+constexpr FLinearColor kRed{1.0F, 0.0F, 0.0F, 0.0F};
+constexpr float kNoticeScale = 1.4F;
+constexpr float kNoticeTime = 10.0F;
+
+bool SameColor(const FLinearColor& a, const FLinearColor& b) {
+  return a.R == b.R && a.G == b.G && a.B == b.B && a.A == b.A;
+}
+
+// Script text may hold lone surrogates; the host shows them as U+FFFD, and so is it compared.
+std::string Normalized(const std::string& text) { return ToUtf8(FromUtf8(text, true)); }
+
+std::string Quoted(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string ColorName(const FLinearColor& color) {
+  if (SameColor(color, kGreen)) {
+    return "green";
+  }
+  if (SameColor(color, kRed)) {
+    return "red";
+  }
+  return fmt::format("({}, {}, {}, {})", color.R, color.G, color.B, color.A);
+}
+
+std::string Describe(const Notification& notice) {
+  std::string text = ColorName(notice.color) + " " + Quoted(notice.text) + " to " + notice.player;
+  if (notice.scale != kNoticeScale || notice.time != kNoticeTime) {
+    text += fmt::format(" (scale {}, time {})", notice.scale, notice.time);
+  }
+  return text;
+}
+
+std::string DescribeAll(const std::vector<Notification>& notices) {
+  if (notices.empty()) {
+    return "no notification";
+  }
+  std::string text = notices.size() == 1 ? "" : fmt::format("{} notifications: ", notices.size());
+  for (std::size_t i = 0; i < notices.size(); ++i) {
+    text += (i == 0 ? "" : "; ") + Describe(notices[i]);
+  }
+  return text;
+}
+
+void ExpectNotify(CommandContext& context) {
+  Session& session = context.GetSession();
+  const Player& player = session.PlayerNamed(context.Require("player name").text);
+  const std::string color_word = context.Require("green or red").text;
+  if (color_word != "green" && color_word != "red") {
+    throw ScriptError("a notification is green or red, not " + color_word);
+  }
+  const std::string text = Normalized(context.Require("text").text);
+  context.End();
+  const Notification wanted{player.Name(), text, color_word == "green" ? kGreen : kRed,
+                            kNoticeScale, kNoticeTime};
+  const std::vector<Notification> got = session.LastNotifications();
+  const bool ok = got.size() == 1 && got[0].player == wanted.player && got[0].text == text &&
+                  SameColor(got[0].color, wanted.color) && got[0].scale == kNoticeScale &&
+                  got[0].time == kNoticeTime;
+  if (ok) {
+    context.Expect(true, "notified " + Describe(got[0]));
+    return;
+  }
+  context.Expect(
+      false, "expected one notification, " + Describe(wanted) + "; got " +
+                 (session.HasSpoken() ? DescribeAll(got) : "nothing, as nobody has spoken yet"));
+}
+
+void ExpectSilent(CommandContext& context) {
+  context.End();
+  const std::vector<Notification> got = context.GetSession().LastNotifications();
+  context.Expect(got.empty(), got.empty() ? "no notification"
+                                          : "expected no notification; got " + DescribeAll(got));
+}
+
+void ExpectQuality(CommandContext& context) {
+  const Creature& creature = context.GetSession().CreatureNamed(context.Require("creature").text);
+  const float wanted = ParseFloat(context.Require("quality").text, "a quality");
+  context.End();
+  const float got = creature.imprinting_quality;
+  context.Expect(got == wanted, got == wanted
+                                    ? fmt::format("{} has quality {}", creature.name, got)
+                                    : fmt::format("expected {} to have quality {}; it has {}",
+                                                  creature.name, wanted, got));
+}
+
+void ExpectCommand(CommandContext& context) {
+  const Word word = context.Require("\"WORD\" or none");
+  context.End();
+  const std::optional<FWideString> got = context.GetSession().RegisteredCommand();
+  const std::string got_text = got ? Quoted(ToUtf8(*got)) : "none";
+  if (!word.quoted && word.text == "none") {
+    context.Expect(!got, got ? "expected no chat command; " + got_text + " is registered"
+                             : "no chat command is registered");
+    return;
+  }
+  const bool ok = got && *got == FromUtf8(word.text, true);
+  context.Expect(ok, ok ? got_text + " is registered"
+                        : "expected " + Quoted(Normalized(word.text)) + " to be registered; " +
+                              (got ? got_text + " is" : "none is"));
+}
+
+spdlog::level::level_enum ParseLevel(const std::string& name) {
+  const spdlog::level::level_enum level = spdlog::level::from_str(name);
+  if (level == spdlog::level::off && name != "off") {
+    throw ScriptError("\"" + name +
+                      "\" is no log level (trace, debug, info, warning, error, "
+                      "critical)");
+  }
+  return level;
+}
+
+void ExpectLog(CommandContext& context) {
+  const std::string level_name = context.Require("log level").text;
+  const spdlog::level::level_enum level = ParseLevel(level_name);
+  const std::string text = context.Require("text").text;
+  context.End();
+  const bool ok = context.GetSession().HasLog(level, text);
+  const spdlog::string_view_t name = spdlog::level::to_string_view(level);
+  const std::string described =
+      "record of level " + std::string(name.data(), name.size()) + " containing " + Quoted(text);
+  context.Expect(ok,
+                 ok ? "a " + described + " arrived" : "expected a " + described + "; none arrived");
+}
+
+void ExpectMemory(CommandContext& context) {
+  const std::uint64_t wanted = ParseUnsigned64(context.Require("block count").text, "a count");
+  context.End();
+  const std::size_t got = context.GetSession().OutstandingBlocks();
+  context.Expect(got == wanted,
+                 got == wanted
+                     ? fmt::format("{} blocks outstanding", got)
+                     : fmt::format("expected {} blocks outstanding; {} are", wanted, got));
+}
+
+void ExpectCommandWord(CommandContext& context) {
+  const std::string kind = context.Require("what to expect").text;
+  if (kind == "notify") {
+    ExpectNotify(context);
+  } else if (kind == "silent") {
+    ExpectSilent(context);
+  } else if (kind == "quality") {
+    ExpectQuality(context);
+  } else if (kind == "command") {
+    ExpectCommand(context);
+  } else if (kind == "log") {
+    ExpectLog(context);
+  } else if (kind == "memory") {
+    ExpectMemory(context);
+  } else {
+    throw ScriptError("unknown expect \"" + kind + "\"");
+  }
+}
+
+}  // namespace
+
+void AddExpectCommands(CommandTable& table) { table["expect"] = &ExpectCommandWord; }
+
+}  // namespace sandbox::cli

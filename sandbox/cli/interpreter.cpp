@@ -1,0 +1,69 @@
+#include "sandbox/cli/interpreter.hpp"
+
+#include <iostream>
+
+#include "sandbox/cli/script_error.hpp"
+#include "sandbox/host/errors.hpp"
+
+namespace sandbox::cli {
+
+Interpreter::Interpreter(Session& session, std::filesystem::path plugin)
+    : state_{session, std::move(plugin)} {
+  AddWorldCommands(commands_);
+  AddServerCommands(commands_);
+  AddExpectCommands(commands_);
+}
+
+void Interpreter::Execute(std::string_view line, const Location& where,
+                          const std::filesystem::path& base_directory) {
+  LineCursor cursor(line);
+  const std::optional<Word> name = cursor.Next();
+  if (!name) {
+    return;
+  }
+  const auto found = name->quoted ? commands_.end() : commands_.find(name->text);
+  if (found == commands_.end()) {
+    throw ScriptError("unknown command \"" + name->text + "\"");
+  }
+  CommandContext context(state_, cursor, line, where, base_directory);
+  found->second(context);
+}
+
+bool Interpreter::Run(LineSource& source) {
+  Location where{source.Name(), 0};
+  while (const std::optional<std::string> line = source.ReadLine()) {
+    ++where.line;
+    try {
+      Execute(*line, where, source.BaseDirectory());
+    } catch (const ScriptError& error) {
+      if (StopAt(source, where, error.what())) {
+        return false;
+      }
+    } catch (const sandbox::Error& error) {
+      if (StopAt(source, where, error.what())) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool Interpreter::StopAt(const LineSource& source, const Location& where, const char* message) {
+  std::cout << std::flush;
+  std::cerr << where.file << ':' << where.line << ": " << message << std::endl;
+  // At a prompt the person sees the error and goes on; it does not decide the exit status.
+  if (!source.StopsAtError()) {
+    return false;
+  }
+  had_error_ = true;
+  return true;
+}
+
+int Interpreter::ExitStatus() const {
+  if (had_error_) {
+    return 2;
+  }
+  return state_.failed_expects > 0 ? 1 : 0;
+}
+
+}  // namespace sandbox::cli

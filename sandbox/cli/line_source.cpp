@@ -1,0 +1,72 @@
+#include "sandbox/cli/line_source.hpp"
+
+#include <fstream>
+#include <iostream>
+
+#include "sandbox/cli/script_error.hpp"
+
+namespace sandbox::cli {
+namespace {
+
+std::optional<std::string> ReadFrom(std::istream& in) {
+  std::string line;
+  if (!std::getline(in, line)) {
+    return std::nullopt;
+  }
+  if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  return line;
+}
+
+class ScriptFile final : public LineSource {
+ public:
+  explicit ScriptFile(const std::filesystem::path& path) : path_(path), in_(path) {
+    if (!in_) {
+      throw ScriptError("cannot open the script " + path.string());
+    }
+  }
+  std::optional<std::string> ReadLine() override { return ReadFrom(in_); }
+  [[nodiscard]] std::string Name() const override { return path_.string(); }
+  [[nodiscard]] std::filesystem::path BaseDirectory() const override {
+    return std::filesystem::absolute(path_).parent_path();
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::ifstream in_;
+};
+
+class StandardInput : public LineSource {
+ public:
+  std::optional<std::string> ReadLine() override { return ReadFrom(std::cin); }
+  [[nodiscard]] std::string Name() const override { return "<stdin>"; }
+  [[nodiscard]] std::filesystem::path BaseDirectory() const override {
+    return std::filesystem::current_path();
+  }
+};
+
+class Prompt final : public StandardInput {
+ public:
+  std::optional<std::string> ReadLine() override {
+    std::cout << "sandbox> " << std::flush;
+    std::optional<std::string> line = StandardInput::ReadLine();
+    if (!line) {
+      std::cout << '\n';
+    }
+    return line;
+  }
+  [[nodiscard]] bool StopsAtError() const override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<LineSource> OpenScriptFile(const std::filesystem::path& path) {
+  return std::make_unique<ScriptFile>(path);
+}
+
+std::unique_ptr<LineSource> StandardInputScript() { return std::make_unique<StandardInput>(); }
+
+std::unique_ptr<LineSource> InteractivePrompt() { return std::make_unique<Prompt>(); }
+
+}  // namespace sandbox::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Where script lines come from. The interactive prompt is one source among others, so that a
+// line editor can take its place without the interpreter noticing.
+namespace sandbox::cli {
+
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  // The next line without its line end; none at the end of the input.
+  virtual std::optional<std::string> ReadLine() = 0;
+  // How errors name the source ("scripts/a.sbx", "<stdin>").
+  [[nodiscard]] virtual std::string Name() const = 0;
+  // Where relative paths in the source's commands start.
+  [[nodiscard]] virtual std::filesystem::path BaseDirectory() const = 0;
+  // A script stops at its first error; a person at a prompt goes on.
+  [[nodiscard]] virtual bool StopsAtError() const { return true; }
+};
+
+// A script file; throws ScriptError when it cannot be opened.
+std::unique_ptr<LineSource> OpenScriptFile(const std::filesystem::path& path);
+// Standard input read as a script.
+std::unique_ptr<LineSource> StandardInputScript();
+// Standard input at a terminal: a prompt before each line, errors do not stop the session.
+std::unique_ptr<LineSource> InteractivePrompt();
+
+}  // namespace sandbox::cli

@@ -1,0 +1,120 @@
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dynamic_library.hpp"
+#include "sandbox/cli/check_config.hpp"
+#include "sandbox/cli/event_printers.hpp"
+#include "sandbox/cli/interpreter.hpp"
+#include "sandbox/cli/line_source.hpp"
+#include "sandbox/cli/script_error.hpp"
+#include "sandbox/cli/temporary_directory.hpp"
+#include "sandbox/host/errors.hpp"
+#include "sandbox/host/session.hpp"
+
+namespace {
+
+using sandbox::cli::Interpreter;
+using sandbox::cli::LineSource;
+
+struct Options {
+  std::string plugin;
+  std::string server_dir;
+  bool json = false;
+  bool trace = false;
+  std::vector<std::string> scripts;
+  std::string check_config_file;
+};
+
+std::unique_ptr<LineSource> SourceFor(const std::string& script) {
+  if (script == "-") {
+    return sandbox::cli::StandardInputScript();
+  }
+  return sandbox::cli::OpenScriptFile(script);
+}
+
+int RunSession(const Options& options, const char* argv0) {
+  std::optional<sandbox::cli::TemporaryDirectory> temporary;
+  std::filesystem::path server_dir = options.server_dir;
+  if (server_dir.empty()) {
+    server_dir = temporary.emplace().Path();
+  }
+  const std::filesystem::path plugin =
+      options.plugin.empty()
+          ? sandbox::ExecutableDirectory(argv0) / platform::LibraryFileName("Cradlebond")
+          : std::filesystem::path(options.plugin);
+
+  sandbox::SessionOptions session_options;
+  session_options.server_dir = std::filesystem::absolute(server_dir);
+  session_options.permissions_library = sandbox::ExecutableDirectory(argv0) / "permissions" /
+                                        platform::LibraryFileName("Permissions");
+  session_options.trace = options.trace;
+  sandbox::Session session(session_options);
+  const bool json = options.json;
+  session.Events().Listen([json](const sandbox::Event& event) {
+    std::cout << (json ? sandbox::cli::JsonLine(event) : sandbox::cli::TranscriptLine(event))
+              << std::endl;
+  });
+
+  Interpreter interpreter(session, plugin);
+  if (options.scripts.empty()) {
+    const auto source = isatty(STDIN_FILENO) != 0 ? sandbox::cli::InteractivePrompt()
+                                                  : sandbox::cli::StandardInputScript();
+    interpreter.Run(*source);
+  }
+  for (const std::string& script : options.scripts) {
+    std::unique_ptr<LineSource> source;
+    try {
+      source = SourceFor(script);
+    } catch (const sandbox::cli::ScriptError& error) {
+      std::cerr << script << ":0: " << error.what() << std::endl;
+      return 2;
+    }
+    if (!interpreter.Run(*source)) {
+      break;
+    }
+  }
+  if (session.IsLoaded()) {
+    session.Unload(true);
+  }
+  return interpreter.ExitStatus();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  CLI::App app("Runs the Cradlebond plugin in a simulated game server and plays scripts on it.",
+               "cradlebond-sandbox");
+  app.add_option("--plugin", options.plugin, "The plugin library to load")->type_name("PATH");
+  app.add_option("--server-dir", options.server_dir,
+                 "The directory the host reports as its current directory")
+      ->type_name("DIR");
+  app.add_flag("--json", options.json, "Events as JSON Lines instead of the transcript");
+  app.add_flag("--trace", options.trace, "Also report game-member lookups and calls");
+  app.add_option("SCRIPT", options.scripts, "Scripts to run in order; - reads standard input");
+  CLI::App* check = app.add_subcommand(
+      "check-config", "Reads a configuration file with the plugin's reader and prints it");
+  check->add_option("FILE", options.check_config_file, "The configuration file")->required();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? 0 : 2;
+  }
+  if (*check) {
+    return sandbox::cli::CheckConfig(options.check_config_file, std::cout, std::cerr);
+  }
+  try {
+    return RunSession(options, argv[0]);
+  } catch (const sandbox::Error& error) {
+    std::cerr << "cradlebond-sandbox: " << error.what() << std::endl;
+    return 2;
+  }
+}

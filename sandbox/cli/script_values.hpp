@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Reading argument values; each throws ScriptError naming `what` when the word is not one.
+namespace sandbox::cli {
+
+std::uint64_t ParseUnsigned64(std::string_view word, std::string_view what);
+std::int32_t ParseInt32(std::string_view word, std::string_view what);
+// "true" or "false".
+bool ParseBool(std::string_view word, std::string_view what);
+// A decimal number read as a 32-bit float.
+float ParseFloat(std::string_view word, std::string_view what);
+// A non-negative decimal number of seconds, to the microsecond.
+std::int64_t ParseSeconds(std::string_view word);
+
+}  // namespace sandbox::cli

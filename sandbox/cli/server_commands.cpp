@@ -1,0 +1,103 @@
+// config, load, unload, say, command, wait, echo.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "config/read_config.hpp"
+#include "sandbox/cli/command_context.hpp"
+#include "sandbox/cli/script_error.hpp"
+#include "sandbox/cli/script_values.hpp"
+
+namespace sandbox::cli {
+namespace {
+
+std::filesystem::path ConfigFile(Session& session) {
+  // The suffix starts with a separator; appending it as a relative path keeps the server dir.
+  return session.ServerDir() / std::filesystem::path(cradlebond::kConfigFileSuffix).relative_path();
+}
+
+void WriteConfig(Session& session, const std::string& bytes) {
+  const std::filesystem::path file = ConfigFile(session);
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) {
+    throw ScriptError("cannot write " + file.string());
+  }
+}
+
+void ConfigCommand(CommandContext& context) {
+  const std::string mode = context.Require("none, file or text").text;
+  Session& session = context.GetSession();
+  if (mode == "none") {
+    context.End();
+    std::error_code ignored;
+    std::filesystem::remove(ConfigFile(session), ignored);
+  } else if (mode == "file") {
+    const std::filesystem::path source = context.BaseDirectory() / context.Require("path").text;
+    context.End();
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+      throw ScriptError("cannot read " + source.string());
+    }
+    WriteConfig(session, std::string(std::istreambuf_iterator<char>(in), {}));
+  } else if (mode == "text") {
+    const std::string text = context.Require("text", true).text;
+    context.End();
+    WriteConfig(session, text);
+  } else {
+    throw ScriptError("config takes none, file or text, not " + mode);
+  }
+}
+
+void LoadCommand(CommandContext& context) {
+  context.End();
+  context.GetSession().Load(context.PluginPath());
+}
+
+void UnloadCommand(CommandContext& context) {
+  context.End();
+  context.GetSession().Unload();
+}
+
+void SayCommand(CommandContext& context) {
+  const std::string player = context.Require("player name").text;
+  if (context.Cursor().AtEnd()) {
+    throw ScriptError("missing text");
+  }
+  context.GetSession().Say(player, context.Cursor().Text());
+}
+
+void CommandCommand(CommandContext& context) {
+  const std::string player = context.Require("player name").text;
+  if (context.Cursor().AtEnd()) {
+    throw ScriptError("missing text");
+  }
+  context.GetSession().Command(player, context.Cursor().Text());
+}
+
+void WaitCommand(CommandContext& context) {
+  const std::int64_t microseconds = ParseSeconds(context.Require("seconds").text);
+  context.End();
+  context.GetSession().Wait(microseconds);
+}
+
+void EchoCommand(CommandContext& context) {
+  context.GetSession().Emit("echo", {{"text", context.Cursor().Text()}});
+}
+
+}  // namespace
+
+void AddServerCommands(CommandTable& table) {
+  table["config"] = &ConfigCommand;
+  table["load"] = &LoadCommand;
+  table["unload"] = &UnloadCommand;
+  table["say"] = &SayCommand;
+  table["command"] = &CommandCommand;
+  table["wait"] = &WaitCommand;
+  table["echo"] = &EchoCommand;
+}
+
+}  // namespace sandbox::cli
