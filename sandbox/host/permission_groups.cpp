@@ -32,4 +32,22 @@ std::vector<std::uint64_t> PermissionGroups::Members(const std::string& group) c
   return found == groups_.end() ? std::vector<std::uint64_t>() : found->second;
 }
 
+void PermissionGroups::SetQueryHook(QueryHook hook) {
+  std::lock_guard lock(hook_mutex_);
+  hook_ = std::move(hook);
+}
+
+std::vector<std::uint64_t> PermissionGroups::Query(const std::string& group) {
+  QueryHook hook;
+  {
+    std::lock_guard lock(hook_mutex_);
+    hook = hook_;
+  }
+  // Outside every lock: the hook may edit the groups, or block.
+  if (hook) {
+    hook(group);
+  }
+  return Members(group);
+}
+
 }  // namespace sandbox

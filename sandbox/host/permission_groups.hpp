@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,6 +13,10 @@ namespace sandbox {
 // an id added twice listed twice.
 class PermissionGroups {
  public:
+  // Runs at each query of the stand-in permissions library, before it reads the table, on the
+  // thread that queries; it may change the groups. Tests use it to act inside a refresh.
+  using QueryHook = std::function<void(const std::string& group)>;
+
   void Add(const std::string& group, const std::vector<std::uint64_t>& ids);
   // Takes out every occurrence of each id.
   void Remove(const std::string& group, const std::vector<std::uint64_t>& ids);
@@ -19,7 +24,14 @@ class PermissionGroups {
   // Empty for a group nobody has added to.
   [[nodiscard]] std::vector<std::uint64_t> Members(const std::string& group) const;
 
+  // Null removes the hook.
+  void SetQueryHook(QueryHook hook);
+  // What the permissions library answers: the hook runs, then the members are read.
+  [[nodiscard]] std::vector<std::uint64_t> Query(const std::string& group);
+
  private:
+  std::mutex hook_mutex_;
+  QueryHook hook_;
   mutable std::mutex mutex_;
   std::map<std::string, std::vector<std::uint64_t>> groups_;
 };

@@ -8,12 +8,13 @@ namespace sandbox {
 GroupAnswer AnswerGroupMembers(const FString& group) {
   Session& session = RunningSession("Permissions::GetGroupMembers");
   const std::string name = FStringToUtf8(group);
+  std::vector<std::uint64_t> members = session.Groups().Query(name);
   if (session.GetPermissionsMode() == PermissionsMode::kThrowing) {
     GroupAnswer answer{{}, "the permissions plugin failed (sandbox mode throwing)"};
     session.Emit("permissions", {{"group", name}, {"error", *answer.failure}});
     return answer;
   }
-  GroupAnswer answer{session.Groups().Members(name), std::nullopt};
+  GroupAnswer answer{std::move(members), std::nullopt};
   session.Emit("permissions", {{"group", name}, {"members", answer.members.size()}});
   return answer;
 }
