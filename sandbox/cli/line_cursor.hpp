@@ -19,6 +19,7 @@ struct Word {
 // that surrogate's three-byte form, a \u pair of surrogates the character they make.
 class LineCursor {
  public:
+  // The line must outlive the cursor.
   explicit LineCursor(std::string_view line) : line_(line) {}
 
   // True when nothing but spaces, tabs or a comment is left.

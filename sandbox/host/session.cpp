@@ -211,6 +211,11 @@ bool Session::Command(const std::string& player_name, std::string_view text) {
   return true;
 }
 
+bool Session::HasSpoken() const {
+  std::lock_guard lock(records_mutex_);
+  return spoken_;
+}
+
 std::vector<Notification> Session::LastNotifications() const {
   std::lock_guard lock(records_mutex_);
   return {notifications_.begin() + static_cast<std::ptrdiff_t>(utterance_start_),

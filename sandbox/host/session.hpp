@@ -17,6 +17,7 @@
 #include "host/linear_color.hpp"
 #include "host/text_units.hpp"
 #include "sandbox/host/command_registry.hpp"
+#include "sandbox/host/errors.hpp"
 #include "sandbox/host/event_log.hpp"
 #include "sandbox/host/permission_groups.hpp"
 #include "sandbox/host/virtual_timer.hpp"
@@ -110,7 +111,7 @@ class Session {
   // The notifications since the last Say or Command began.
   [[nodiscard]] std::vector<Notification> LastNotifications() const;
   // Whether any Say or Command has happened yet.
-  [[nodiscard]] bool HasSpoken() const { return spoken_; }
+  [[nodiscard]] bool HasSpoken() const;
 
   // Time. Wait runs every timer task that falls due.
   void Wait(std::int64_t microseconds);
