@@ -1,0 +1,131 @@
+// How the host hands chat to registered commands.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "host/host_api.hpp"
+#include "sandbox/host/allocator.hpp"
+#include "sandbox/host/fstring_text.hpp"
+#include "sandbox/host/text.hpp"
+#include "test_session.hpp"
+
+namespace {
+
+struct Received {
+  std::optional<std::string> message;
+  AShooterPlayerController* controller = nullptr;
+  bool storage_is_a_game_block = false;
+};
+
+FString Text(const std::string& utf8) { return FString::FromUnits(sandbox::FromUtf8(utf8)); }
+
+void RegisterRecording(const std::string& word, Received& received) {
+  ArkApi::GetCommands().RegisterChatCommand(
+      Text(word),
+      [&received](AShooterPlayerController* controller, FString* message, EChatSendMode::Type) {
+        received.message = sandbox::FStringToUtf8(*message);
+        received.controller = controller;
+        received.storage_is_a_game_block =
+            sandbox::GameAllocator::Instance().BlockId(message->GetData()).has_value();
+      });
+}
+
+struct MatchCase {
+  const char* word;
+  const char* message;
+  bool handed;
+};
+
+class HostMatching : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(HostMatching, HandsOverExactlyTheMessagesThatStartWithTheWord) {
+  const MatchCase& c = GetParam();
+  TestSession session;
+  session->GetWorld().AddPlayer("alice", {});
+  Received received;
+  RegisterRecording(c.word, received);
+
+  session->Say("alice", c.message);
+
+  EXPECT_EQ(received.message.has_value(), c.handed);
+  EXPECT_EQ(session.Field("chat", "text").size(), c.handed ? 0U : 1U);
+  if (c.handed) {
+    // The whole message as typed, leading spaces and all.
+    EXPECT_EQ(*received.message, c.message);
+    EXPECT_EQ(received.controller, &session->PlayerNamed("alice").Controller());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostMatching,
+                         ::testing::Values(MatchCase{"/imprint", "/imprint", true},
+                                           MatchCase{"/imprint", "   /imprint now", true},
+                                           MatchCase{"/imprint", "/IMPRINT", true},
+                                           MatchCase{"/imprint", "/imprinting", true},
+                                           MatchCase{"/imprint", "\t/imprint", false},
+                                           MatchCase{"/imprint", "say /imprint", false},
+                                           MatchCase{"/imprint", "/impr", false},
+                                           MatchCase{"/imprint", "", false},
+                                           MatchCase{"/pr\xC3\xA4gen", "/PR\xC3\xA4GEN", true},
+                                           MatchCase{"/pr\xC3\xA4gen", "/pr\xC3\x84gen", false},
+                                           MatchCase{"", "anything at all", true},
+                                           MatchCase{"", "", true}));
+
+TEST(HostChat, MessageStorageComesFromTheGameAllocatorAndIsGivenBack) {
+  TestSession session;
+  session->GetWorld().AddPlayer("alice", {});
+  Received received;
+  RegisterRecording("/go", received);
+  const std::size_t before = session->OutstandingBlocks();
+
+  session->Say("alice", "/go there");
+
+  EXPECT_TRUE(received.storage_is_a_game_block);
+  EXPECT_EQ(session->OutstandingBlocks(), before);
+}
+
+TEST(HostChat, CommandHandsAnyTextToTheRegisteredCommand) {
+  TestSession session;
+  session->GetWorld().AddPlayer("bob", {});
+  EXPECT_FALSE(session->Command("bob", "hello"));
+
+  Received received;
+  RegisterRecording("/go", received);
+  EXPECT_TRUE(session->Command("bob", "not the word"));
+  EXPECT_EQ(received.message, "not the word");
+  EXPECT_TRUE(session->Command("bob", ""));
+  EXPECT_EQ(received.message, "");
+}
+
+TEST(HostChat, UnregisterRemovesOnlyTheExactWord) {
+  TestSession session;
+  session->GetWorld().AddPlayer("alice", {});
+  Received received;
+  RegisterRecording("/go", received);
+  ArkApi::ICommands& commands = ArkApi::GetCommands();
+
+  EXPECT_FALSE(commands.RegisterChatCommand(Text("/go"), {}));
+  EXPECT_FALSE(commands.UnregisterChatCommand(Text("/GO")));
+  EXPECT_EQ(session->RegisteredCommand(), sandbox::FromUtf8("/go"));
+  EXPECT_TRUE(commands.UnregisterChatCommand(Text("/go")));
+  EXPECT_FALSE(session->RegisteredCommand().has_value());
+
+  session->Say("alice", "/go");
+  EXPECT_FALSE(received.message.has_value());
+  EXPECT_EQ(session.Field("chat", "text"), std::vector<nlohmann::ordered_json>{"/go"});
+}
+
+TEST(HostChat, NotificationsAreCountedFromTheLastMessage) {
+  TestSession session;
+  session->GetWorld().AddPlayer("alice", {});
+  EXPECT_FALSE(session->HasSpoken());
+  session->RecordNotification({"alice", "before", {0, 1, 0, 0}, 1.4F, 10.0F});
+  session->Say("alice", "hello");
+  EXPECT_TRUE(session->HasSpoken());
+  EXPECT_TRUE(session->LastNotifications().empty());
+  session->RecordNotification({"alice", "after", {0, 1, 0, 0}, 1.4F, 10.0F});
+  ASSERT_EQ(session->LastNotifications().size(), 1U);
+  EXPECT_EQ(session->LastNotifications()[0].text, "after");
+}
+
+}  // namespace

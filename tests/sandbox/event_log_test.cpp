@@ -1,0 +1,54 @@
+// Events: their shape, their order across threads, and how floats print.
+#include "sandbox/host/event_log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <thread>
+
+namespace {
+
+struct FloatCase {
+  float value;
+  const char* printed;
+};
+
+class FloatPrinting : public ::testing::TestWithParam<FloatCase> {};
+
+TEST_P(FloatPrinting, IsTheShortestDecimalThatReadsBackAsTheSameFloat) {
+  EXPECT_EQ(sandbox::FloatJson(GetParam().value).dump(), GetParam().printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloatPrinting,
+    ::testing::Values(FloatCase{1.4F, "1.4"}, FloatCase{0.1F, "0.1"}, FloatCase{1.0F, "1.0"},
+                      FloatCase{10.0F, "10.0"}, FloatCase{-0.75F, "-0.75"},
+                      FloatCase{16777217.0F, "16777216.0"}, FloatCase{1e-45F, "1e-45"},
+                      FloatCase{3.4028235e38F, "3.4028235e+38"},
+                      FloatCase{std::numeric_limits<float>::quiet_NaN(), "null"},
+                      FloatCase{std::numeric_limits<float>::infinity(), "null"}));
+
+TEST(EventLog, EventAndClockComeFirst) {
+  sandbox::EventLog log;
+  log.Emit("chat", 2.5, {{"player", "alice"}, {"text", "hi"}});
+  EXPECT_EQ(log.All().at(0).dump(), R"({"event":"chat","t":2.5,"player":"alice","text":"hi"})");
+}
+
+TEST(EventLog, ListenersSeeTheRecordsOrderFromEveryThread) {
+  sandbox::EventLog log;
+  std::vector<sandbox::Event> heard;
+  log.Listen([&](const sandbox::Event& event) { heard.push_back(event); });
+  const auto emit_many = [&](const char* kind) {
+    for (int i = 0; i < 500; ++i) {
+      log.Emit(kind, 0, {{"i", i}});
+    }
+  };
+  std::thread other(emit_many, "worker");
+  emit_many("chat");
+  other.join();
+  EXPECT_EQ(heard, log.All());
+  EXPECT_EQ(log.OfKind("worker").size(), 500U);
+  EXPECT_EQ(log.Size(), 1000U);
+}
+
+}  // namespace

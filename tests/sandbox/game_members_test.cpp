@@ -1,0 +1,163 @@
+// Game members by name: the fields, bit field and functions of the sandbox's world.
+#include <gtest/gtest.h>
+
+#include "host/fmemory.hpp"
+#include "host/game_functions.hpp"
+#include "host/host_api.hpp"
+#include "sandbox/host/trace.hpp"
+#include "test_session.hpp"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+class GameMembers : public ::testing::Test {
+ protected:
+  explicit GameMembers(bool trace = false) : session(trace) {
+    sandbox::World& world = session->GetWorld();
+    alice = &world.AddPlayer("alice", {.id = 42, .team = 7});
+    pup = &world.AddCreature("pup", 7, true);
+    grown = &world.AddCreature("grown", 3, false);
+    rock = &world.AddActor("rock", 5);
+  }
+
+  TestSession session;
+  sandbox::Player* alice;
+  sandbox::Creature* pup;
+  sandbox::Creature* grown;
+  sandbox::PlainActor* rock;
+};
+
+TEST_F(GameMembers, BabyBitIsOneBitAmongOthersThatAreSet) {
+  const BitField baby = ArkApi::GetBitField(pup, game::kIsBabyBitField);
+  const BitField adult = ArkApi::GetBitField(grown, game::kIsBabyBitField);
+  EXPECT_EQ(BitFieldValue(baby), 1U);
+  EXPECT_EQ(BitFieldValue(adult), 0U);
+  EXPECT_EQ(baby.Word, &pup->flags);
+  EXPECT_EQ(baby.Width, 1U);
+
+  // A reader one bit off in either direction, or ignoring the width, would call the adult a baby.
+  for (const std::uint32_t off_by_one : {adult.Position - 1, adult.Position + 1}) {
+    BitField wrong = adult;
+    wrong.Position = off_by_one;
+    EXPECT_EQ(BitFieldValue(wrong), 1U) << "position " << off_by_one;
+  }
+  BitField wide = adult;
+  wide.Width = 2;
+  EXPECT_NE(BitFieldValue(wide), 0U);
+}
+
+TEST_F(GameMembers, SettingBabyChangesOnlyItsBit) {
+  const std::uint32_t before = grown->flags;
+  grown->SetBaby(true);
+  EXPECT_TRUE(game::BitFieldIsSet(grown, game::kIsBabyBitField));
+  EXPECT_EQ(grown->flags ^ before,
+            1U << ArkApi::GetBitField(grown, game::kIsBabyBitField).Position);
+  grown->SetBaby(false);
+  EXPECT_EQ(grown->flags, before);
+}
+
+TEST_F(GameMembers, FieldsHoldTheWorldsValues) {
+  using game::ReadField;
+  AShooterPlayerController* controller = &alice->Controller();
+  EXPECT_EQ(ReadField<std::int32_t>(controller, game::kTargetingTeamField), 7);
+  EXPECT_EQ(ReadField<std::int32_t>(pup, game::kTargetingTeamField), 7);
+  EXPECT_EQ(ReadField<std::int32_t>(grown, game::kTargetingTeamField), 3);
+  EXPECT_EQ(ReadField<std::int32_t>(rock, game::kTargetingTeamField), 5);
+  EXPECT_NE(ReadField<void*>(controller, game::kPlayerStateField), nullptr);
+
+  alice->SetTeam(9);
+  alice->SetHasState(false);
+  EXPECT_EQ(ReadField<std::int32_t>(controller, game::kTargetingTeamField), 9);
+  EXPECT_EQ(ReadField<void*>(controller, game::kPlayerStateField), nullptr);
+  EXPECT_EQ(ArkApi::IApiUtils::GetSteamIdFromController(controller), 42U);
+  EXPECT_FALSE(ArkApi::IApiUtils::IsPlayerDead(controller));
+  alice->dead = true;
+  EXPECT_TRUE(ArkApi::IApiUtils::IsPlayerDead(controller));
+}
+
+TEST_F(GameMembers, CharacterAimsAtWhatThePlayerAimsAt) {
+  AShooterPlayerController* controller = &alice->Controller();
+  AShooterCharacter* character = game::Call(game::kGetPlayerCharacter, controller);
+  ASSERT_NE(character, nullptr);
+  const auto aimed = [&] {
+    return game::Call(game::kGetAimedActor, character, 0, nullptr, 0.0F, 0.0F, nullptr, nullptr,
+                      false, false, false);
+  };
+  EXPECT_EQ(aimed(), nullptr);
+  alice->aim = pup;
+  EXPECT_EQ(aimed(), pup);
+  alice->aim = rock;
+  EXPECT_EQ(aimed(), rock);
+
+  alice->has_character = false;
+  EXPECT_EQ(game::Call(game::kGetPlayerCharacter, controller), nullptr);
+}
+
+TEST_F(GameMembers, OnlyCreaturesAreOfTheCreatureClass) {
+  UClass* creature_class = game::Call(game::kDinoStaticClass);
+  EXPECT_TRUE(game::Call(game::kIsA, pup, creature_class));
+  EXPECT_FALSE(game::Call(game::kIsA, rock, creature_class));
+  EXPECT_FALSE(game::Call(game::kIsA, &alice->Controller(), creature_class));
+}
+
+TEST_F(GameMembers, ImprintingAndNotificationsBecomeEvents) {
+  game::Call(game::kUpdateImprintingQuality, pup, 0.7F);
+  EXPECT_EQ(pup->imprinting_quality, 0.7F);
+  EXPECT_EQ(session.Field("imprint", "quality")[0].dump(), "0.7");
+
+  FString text = FString::FromUnits(FWideString{u'h', u'\xE9', 0xD83D, 0xDE00, 0xD800});
+  game::Call(game::kNotify, &alice->Controller(), &text, FLinearColor{1, 0, 0, 0}, 1.4F, 10.0F,
+             nullptr, nullptr);
+  const sandbox::Event event = session->Events().OfKind("notification").at(0);
+  EXPECT_EQ(event.dump(), R"({"event":"notification","t":0.0,"player":"alice",)"
+                          "\"text\":\"h\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBD\","
+                          R"("color":[1.0,0.0,0.0,0.0],"scale":1.4,"time":10.0})");
+}
+
+class TracedGameMembers : public GameMembers {
+ protected:
+  TracedGameMembers() : GameMembers(true) {}
+};
+
+TEST_F(TracedGameMembers, LookupsAndCallsAreEventsExceptTheHostsOwn) {
+  static_cast<void>(game::ReadField<std::int32_t>(pup, game::kTargetingTeamField));
+  game::Call(game::kUpdateImprintingQuality, pup, 0.25F);
+  void* block = FMemory::Malloc(3, 0);
+  {
+    const sandbox::HostCall host;
+    FMemory::Free(FMemory::Malloc(5, 0));
+  }
+  FMemory::Free(block);
+
+  EXPECT_EQ(session.Field("lookup", "name"),
+            (std::vector<ordered_json>{"AActor.TargetingTeam",
+                                       "APrimalDinoCharacter.UpdateImprintingQuality",
+                                       "FMemory.Malloc", "FMemory.Free"}));
+  const std::vector<sandbox::Event> calls = session->Events().OfKind("call");
+  ASSERT_EQ(calls.size(), 3U);
+  EXPECT_EQ(calls[0]["object"], "pup");
+  EXPECT_EQ(calls[0]["args"].dump(), "[0.25]");
+  EXPECT_EQ(calls[1]["args"], (ordered_json{3, 0}));
+  const ordered_json block_name = calls[1]["result"];
+  EXPECT_EQ(block_name.get<std::string>().rfind("block#", 0), 0U);
+  EXPECT_EQ(calls[2]["args"], ordered_json{block_name});
+}
+
+using GameMembersDeathTest = GameMembers;
+
+TEST_F(GameMembersDeathTest, UnknownNamesAndObjectsAbort) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  int not_an_object = 0;
+  EXPECT_DEATH(ArkApi::GetAddress("AShooterPlayerController.Teleport"),
+               "plugin bug: .*AShooterPlayerController.Teleport");
+  EXPECT_DEATH(ArkApi::GetAddress(&not_an_object, game::kTargetingTeamField),
+               "no live game object");
+  EXPECT_DEATH(ArkApi::GetAddress(pup, game::kPlayerStateField), "pup, which has no such member");
+  EXPECT_DEATH(ArkApi::GetBitField(rock, game::kIsBabyBitField), "rock, which has no such member");
+  EXPECT_DEATH(game::Call(game::kUpdateImprintingQuality,
+                          static_cast<APrimalDinoCharacter*>(static_cast<AActor*>(rock)), 1.0F),
+               "rock, which is not a creature");
+}
+
+}  // namespace

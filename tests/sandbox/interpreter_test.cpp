@@ -1,0 +1,218 @@
+// Scripts run in the test's process against the fake plugin: outcomes, errors and what the
+// commands hand to the host.
+#include "sandbox/cli/interpreter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_session.hpp"
+
+namespace {
+
+using nlohmann::ordered_json;
+using sandbox::cli::Interpreter;
+
+class Lines final : public sandbox::cli::LineSource {
+ public:
+  Lines(std::vector<std::string> lines, bool stops_at_error)
+      : lines_(std::move(lines)), stops_at_error_(stops_at_error) {}
+  std::optional<std::string> ReadLine() override {
+    if (next_ == lines_.size()) {
+      return std::nullopt;
+    }
+    return lines_[next_++];
+  }
+  [[nodiscard]] std::string Name() const override { return "test.sbx"; }
+  [[nodiscard]] std::filesystem::path BaseDirectory() const override {
+    return std::filesystem::path(FAKE_PLUGIN).parent_path();
+  }
+  [[nodiscard]] bool StopsAtError() const override { return stops_at_error_; }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+  bool stops_at_error_;
+};
+
+struct Outcome {
+  int status;
+  std::string errors;
+};
+
+class Scripts : public ::testing::Test {
+ protected:
+  Outcome Run(std::vector<std::string> lines, bool stops_at_error = true) {
+    Lines source(std::move(lines), stops_at_error);
+    ::testing::internal::CaptureStderr();
+    interpreter.Run(source);
+    return {interpreter.ExitStatus(), ::testing::internal::GetCapturedStderr()};
+  }
+  std::vector<ordered_json> Echoes() const { return session.Field("echo", "text"); }
+
+  TestSession session;
+  Interpreter interpreter{*session, FakePluginPath()};
+};
+
+TEST_F(Scripts, ExitStatusIsZeroWhenEveryExpectHolds) {
+  const Outcome outcome = Run({"expect memory 0", "expect command none", "expect silent"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_EQ(session.Field("expect", "ok"), (std::vector<ordered_json>{true, true, true}));
+}
+
+TEST_F(Scripts, AFailedExpectMakesItOneAndTheScriptRunsOn) {
+  const Outcome outcome = Run({"expect memory 5", "echo still running", "expect memory 0"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(Echoes(), std::vector<ordered_json>{"still running"});
+  const sandbox::Event failed = session->Events().OfKind("expect").at(0);
+  EXPECT_EQ(failed["line"], 1);
+  EXPECT_EQ(failed["ok"], false);
+  EXPECT_NE(failed["message"].get<std::string>().find("expected 5"), std::string::npos);
+}
+
+struct ErrorCase {
+  const char* line;
+  const char* message;
+};
+
+class ScriptErrors : public Scripts, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ScriptErrors, StopTheScriptWithTwoAndSayWhere) {
+  const Outcome outcome = Run({"player alice", "expect memory 9", GetParam().line, "echo after"});
+  EXPECT_EQ(outcome.status, 2);
+  // One line, starting with where and what.
+  const std::string start = std::string("test.sbx:3: ") + GetParam().message;
+  EXPECT_EQ(outcome.errors.substr(0, start.size()), start);
+  EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1);
+  EXPECT_TRUE(Echoes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptErrors,
+    ::testing::Values(
+        ErrorCase{"bogus", "unknown command \"bogus\""},
+        ErrorCase{"\"say\" alice hi", "unknown command \"say\""},
+        ErrorCase{"say bob hi", "no player is named bob"}, ErrorCase{"say alice", "missing text"},
+        ErrorCase{"aim alice rex", "nothing is named rex"},
+        ErrorCase{"player alice", "the name alice is taken"},
+        ErrorCase{"dino nothing", "\"nothing\" is a keyword, not a name"},
+        ErrorCase{"wait -1", "\"-1\" is not a non-negative number of seconds"},
+        ErrorCase{"set alice team=x", "\"x\" is not a team"},
+        ErrorCase{"set alice colour=red", "a player has no setting colour"},
+        ErrorCase{"expect memory 1 2", "unexpected \"2\""},
+        ErrorCase{"expect notify alice blue \"x\"", "a notification is green or red, not blue"},
+        ErrorCase{"expect log loud \"x\"",
+                  "\"loud\" is no log level (trace, debug, info, warning, error, "
+                  "critical)"},
+        ErrorCase{"expect quality alice 1", "alice is not a creature"},
+        ErrorCase{"config file no-such.json", "cannot read "},
+        ErrorCase{"permissions maybe", "permissions are present, absent or throwing, not maybe"},
+        ErrorCase{"echo \"open", "a quoted word has no closing quote"}));
+
+TEST_F(Scripts, AtAPromptErrorsAreReportedAndTheSessionGoesOn) {
+  const Outcome outcome = Run({"bogus", "echo after"}, false);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors, "test.sbx:1: unknown command \"bogus\"\n");
+  EXPECT_EQ(Echoes(), std::vector<ordered_json>{"after"});
+}
+
+TEST_F(Scripts, ConfigWritesRemovesAndCopiesTheFile) {
+  const std::filesystem::path file = session.ServerDir() / "ArkApi/Plugins/Cradlebond/config.json";
+  const auto contents = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_EQ(Run({R"(config text "\xEF\xBB{\"a\": \"\u00e9\"}\n")"}).status, 0);
+  EXPECT_EQ(contents(), "\xEF\xBB{\"a\": \"\xC3\xA9\"}\n");
+  ASSERT_EQ(Run({"config none"}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  std::ofstream(std::filesystem::path(FAKE_PLUGIN).parent_path() / "interpreter_test.json")
+      << "/copied";
+  ASSERT_EQ(Run({"config file interpreter_test.json", "load", "expect command \"/copied\""}).status,
+            0);
+}
+
+struct SayCase {
+  const char* line;
+  const char* handed;  // what the command's callback received
+};
+
+class SayText : public Scripts, public ::testing::WithParamInterface<SayCase> {};
+
+TEST_P(SayText, HandsThePluginTheTextAsTheScriptMeantIt) {
+  // An empty word: the fake plugin then receives every message, and answers with it.
+  ASSERT_EQ(Run({"player alice", "config text \"\"", "load", GetParam().line}).status, 0);
+  ASSERT_EQ(session->LastNotifications().size(), 1U);
+  EXPECT_EQ(session->LastNotifications()[0].text, GetParam().handed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SayText,
+    ::testing::Values(SayCase{"say alice /imprint  now please  # comment", "/imprint  now please"},
+                      SayCase{"say alice \"   /imprint   \"", "   /imprint   "},
+                      SayCase{"say alice \"/imprint\\tnow\"", "/imprint\tnow"},
+                      SayCase{"command alice \"\\ud83d\\ude00\"", "\xF0\x9F\x98\x80"},
+                      SayCase{"command alice \"\\ud800\"", "\xEF\xBF\xBD"},
+                      SayCase{"command alice \"\"", ""}));
+
+TEST_F(Scripts, ExpectsCompareWhatTheHostSaw) {
+  const Outcome outcome = Run({
+      "player alice",
+      "dino rex baby",
+      "load",
+      "say alice /fake one",
+      "expect notify alice green \"/fake one\"",  // holds
+      "expect notify alice red \"/fake one\"",    // fails: colour
+      "expect notify alice green \"/fake two\"",  // fails: text
+      "say alice ordinary chat",
+      "expect silent",  // holds
+      "set rex quality=0.1",
+      "expect quality rex 0.1",                  // holds
+      "expect quality rex 0.1000001",            // fails
+      "expect command \"/fake\"",                // holds
+      "expect command \"/FAKE\"",                // fails
+      "expect log info \"with command /fake\"",  // holds
+      "expect log warning \"with command\"",     // fails: level
+      "unload",
+      "expect log warn \"unloading\"",  // holds
+      "expect command none",            // holds
+  });
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(session.Field("expect", "ok"),
+            (std::vector<ordered_json>{true, false, false, true, true, false, true, false, true,
+                                       false, true, true}));
+}
+
+TEST_F(Scripts, WorldCommandsSetUpWhatTheGameReports) {
+  ASSERT_EQ(Run({"player alice id=99 team=4 dead no-state no-character", "player bob",
+                 "dino rex team=4 baby", "actor rock team=2", "aim alice rex",
+                 "set rex baby=false team=5 quality=0.5", "set alice dead=false state=true",
+                 "group Admins add 1 2 1", "group Admins remove 1", "aim bob nothing"})
+                .status,
+            0);
+  const sandbox::Player& alice = session->PlayerNamed("alice");
+  EXPECT_EQ(alice.id, 99U);
+  EXPECT_EQ(alice.Team(), 4);
+  EXPECT_FALSE(alice.dead);
+  EXPECT_TRUE(alice.HasState());
+  EXPECT_FALSE(alice.has_character);
+  EXPECT_EQ(alice.aim, &session->CreatureNamed("rex"));
+  EXPECT_EQ(session->PlayerNamed("bob").id, 76561190000000002U);
+  EXPECT_EQ(session->PlayerNamed("bob").aim, nullptr);
+  const sandbox::Creature& rex = session->CreatureNamed("rex");
+  EXPECT_FALSE(rex.IsBaby());
+  EXPECT_EQ(rex.targeting_team, 5);
+  EXPECT_EQ(rex.imprinting_quality, 0.5F);
+  EXPECT_EQ(session->Groups().Members("Admins"), std::vector<std::uint64_t>{2});
+}
+
+TEST_F(Scripts, WaitAdvancesTheHostClock) {
+  ASSERT_EQ(Run({"wait 1.5", "wait 28.5", "echo at thirty"}).status, 0);
+  EXPECT_EQ(session->Events().OfKind("echo").at(0)["t"], 30.0);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The stand-in permissions library, bound by name as the plugin binds it.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/permissions_api.hpp"
+#include "platform/dynamic_library.hpp"
+#include "sandbox/host/allocator.hpp"
+#include "test_session.hpp"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// Binds the library by its file name alone, as the plugin does at each refresh.
+class ByName {
+ public:
+  ByName() : library_(platform::OpenLibrary(platform::LibraryFileName("Permissions"), error_)) {}
+  ~ByName() { platform::CloseLibrary(library_); }
+  ByName(const ByName&) = delete;
+  ByName& operator=(const ByName&) = delete;
+
+  [[nodiscard]] bool Bound() const { return library_ != nullptr; }
+  TArray<std::uint64_t> Members(const char* group) {
+    auto* function = reinterpret_cast<Permissions::GetGroupMembersFunction>(
+        platform::FindSymbol(library_, platform::GetGroupMembersSymbol()));
+    return function(FString(group));
+  }
+
+ private:
+  std::string error_;
+  platform::LibraryHandle library_;
+};
+
+std::vector<std::uint64_t> Ids(const TArray<std::uint64_t>& array) {
+  return {array.begin(), array.end()};
+}
+
+TEST(StandInPermissions, ListsMembersInTheOrderAddedInGameAllocatorStorage) {
+  TestSession session;
+  session->Groups().Add("Breeders", {5, 3});
+  session->Groups().Add("Breeders", {5});
+  ByName permissions;
+  ASSERT_TRUE(permissions.Bound());
+
+  const TArray<std::uint64_t> members = permissions.Members("Breeders");
+  EXPECT_EQ(Ids(members), (std::vector<std::uint64_t>{5, 3, 5}));
+  EXPECT_EQ(members.Max(), 3);
+  EXPECT_TRUE(sandbox::GameAllocator::Instance().BlockId(members.GetData()).has_value());
+
+  const TArray<std::uint64_t> unknown = permissions.Members("breeders");
+  EXPECT_EQ(unknown.Num(), 0);
+  EXPECT_EQ(unknown.GetData(), nullptr);
+  EXPECT_EQ(session.Field("permissions", "members"), (std::vector<ordered_json>{3, 0}));
+  EXPECT_EQ(session.Field("permissions", "group"),
+            (std::vector<ordered_json>{"Breeders", "breeders"}));
+}
+
+TEST(StandInPermissions, RemoveTakesOutEveryOccurrenceAndClearEmpties) {
+  TestSession session;
+  sandbox::PermissionGroups& groups = session->Groups();
+  groups.Add("g", {1, 2, 1, 3});
+  groups.Remove("g", {1});
+  EXPECT_EQ(groups.Members("g"), (std::vector<std::uint64_t>{2, 3}));
+  groups.Clear("g");
+  EXPECT_TRUE(groups.Members("g").empty());
+}
+
+TEST(StandInPermissions, AbsentCannotBeBoundByNameAndPresentCanAgain) {
+  TestSession session;
+  session->SetPermissionsMode(sandbox::PermissionsMode::kAbsent);
+  EXPECT_FALSE(ByName().Bound());
+  session->SetPermissionsMode(sandbox::PermissionsMode::kPresent);
+  EXPECT_TRUE(ByName().Bound());
+}
+
+TEST(StandInPermissions, ThrowingModeThrowsAndReportsWhy) {
+  TestSession session;
+  session->Groups().Add("Admins", {1});
+  session->SetPermissionsMode(sandbox::PermissionsMode::kThrowing);
+  ByName permissions;
+  ASSERT_TRUE(permissions.Bound());
+  const std::size_t before = session->OutstandingBlocks();
+  EXPECT_THROW(permissions.Members("Admins"), std::runtime_error);
+  EXPECT_EQ(session->OutstandingBlocks(), before);
+  const std::vector<sandbox::Event> events = session->Events().OfKind("permissions");
+  ASSERT_EQ(events.size(), 1U);
+  EXPECT_EQ(events[0]["group"], "Admins");
+  EXPECT_TRUE(events[0]["error"].is_string());
+  EXPECT_FALSE(events[0].contains("members"));
+}
+
+TEST(StandInPermissions, ItsOwnAllocationsStayOutOfTheTrace) {
+  TestSession session(true);
+  session->Groups().Add("g", {1, 2});
+  ByName permissions;
+  const TArray<std::uint64_t> members = permissions.Members("g");
+  ASSERT_EQ(members.Num(), 2);
+  // Only the test's own FString for the group name, made and given back.
+  EXPECT_EQ(session.Field("call", "name"),
+            (std::vector<ordered_json>{"FMemory.Malloc", "FMemory.Free"}));
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The host's timer, reached through the host's entry points as a plugin reaches it.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/host_api.hpp"
+#include "test_session.hpp"
+
+namespace {
+
+constexpr std::int64_t kSecond = 1'000'000;
+
+struct TaskRun {
+  std::string task;
+  double at;
+  bool operator==(const TaskRun&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TaskRun& run) {
+  return out << run.task << "@" << run.at;
+}
+
+class Timer : public ::testing::Test {
+ protected:
+  std::function<void()> Recorder(const std::string& name) {
+    return [this, name] { runs.push_back({name, session->Now()}); };
+  }
+
+  TestSession session;
+  API::Timer& timer = API::Timer::Get();
+  std::vector<TaskRun> runs;
+};
+
+TEST_F(Timer, RunsDueTasksInTimeOrderWithTiesInTheOrderGiven) {
+  timer.DelayExecuteInternal(Recorder("a"), 5);
+  timer.DelayExecuteInternal(Recorder("b"), 3);
+  timer.RecurringExecuteInternal(Recorder("c"), 5, 1, false);
+  timer.DelayExecuteInternal(Recorder("d"), 5);
+  timer.DelayExecuteInternal(Recorder("late"), 11);
+
+  session->Wait(10 * kSecond);
+
+  EXPECT_EQ(runs, (std::vector<TaskRun>{{"b", 3}, {"a", 5}, {"c", 5}, {"d", 5}}));
+  EXPECT_EQ(session->Now(), 10.0);
+}
+
+TEST_F(Timer, RecurringTaskFirstRunsOneIntervalLaterAndStopsAfterItsCount) {
+  session->Wait(kSecond / 2);
+  timer.RecurringExecuteInternal(Recorder("r"), 10, 3, false);
+  session->Wait(100 * kSecond);
+  EXPECT_EQ(runs, (std::vector<TaskRun>{{"r", 10.5}, {"r", 20.5}, {"r", 30.5}}));
+  EXPECT_EQ(session->Timer().Pending(), 0U);
+}
+
+TEST_F(Timer, NegativeCountRunsWithoutEnd) {
+  timer.RecurringExecuteInternal(Recorder("r"), 10, -1, false);
+  session->Wait(35 * kSecond);
+  EXPECT_EQ(runs.size(), 3U);
+  session->Wait(1000 * kSecond);
+  EXPECT_EQ(runs.size(), 103U);
+  EXPECT_EQ(session->Timer().Pending(), 1U);
+}
+
+TEST_F(Timer, TasksGivenByARunningTaskRunWithinTheSameWaitWhenDue) {
+  timer.DelayExecuteInternal(
+      [&] {
+        Recorder("outer")();
+        timer.DelayExecuteInternal(Recorder("soon"), 2);
+        timer.DelayExecuteInternal(Recorder("later"), 20);
+      },
+      5);
+  session->Wait(10 * kSecond);
+  EXPECT_EQ(runs, (std::vector<TaskRun>{{"outer", 5}, {"soon", 7}}));
+  session->Wait(15 * kSecond);
+  EXPECT_EQ(runs.back(), (TaskRun{"later", 25}));
+}
+
+TEST_F(Timer, NegativeDelayRunsAtTheNextWait) {
+  timer.DelayExecuteInternal(Recorder("now"), -5);
+  EXPECT_TRUE(runs.empty());
+  session->Wait(0);
+  EXPECT_EQ(runs, (std::vector<TaskRun>{{"now", 0}}));
+}
+
+TEST_F(Timer, FlaggedRecurringTasksRunOnOnePersistentWorkerThread) {
+  std::vector<std::thread::id> threads;
+  timer.RecurringExecuteInternal([&] { threads.push_back(std::this_thread::get_id()); }, 1, 3,
+                                 true);
+  timer.RecurringExecuteInternal([&] { threads.push_back(std::this_thread::get_id()); }, 1, 1,
+                                 false);
+  timer.DelayExecuteInternal([&] { threads.push_back(std::this_thread::get_id()); }, 1);
+  session->Wait(3 * kSecond);
+
+  const std::thread::id worker = session->Timer().WorkerThreadId();
+  const std::thread::id chat = std::this_thread::get_id();
+  ASSERT_NE(worker, chat);
+  EXPECT_EQ(threads, (std::vector<std::thread::id>{worker, chat, chat, worker, worker}));
+}
+
+TEST_F(Timer, EachTaskFinishesBeforeTheNextStarts) {
+  std::uint64_t sum = 0;
+  std::uint64_t seen_by_next = 0;
+  timer.RecurringExecuteInternal(
+      [&] {
+        for (std::uint64_t i = 1; i <= 5'000'000; ++i) {
+          sum += i % 7;
+        }
+      },
+      1, 1, true);
+  timer.DelayExecuteInternal([&] { seen_by_next = sum; }, 1);
+  session->Wait(kSecond);
+  EXPECT_NE(sum, 0U);
+  EXPECT_EQ(seen_by_next, sum);
+}
+
+TEST_F(Timer, KeepsTasksAcrossAnUnloadOfThePlugin) {
+  ASSERT_TRUE(session->Load(FakePluginPath()));
+  timer.DelayExecuteInternal(Recorder("kept"), 30);
+  timer.RecurringExecuteInternal(Recorder("kept-recurring"), 30, -1, true);
+  session->Unload();
+  session->Wait(30 * kSecond);
+  EXPECT_EQ(runs, (std::vector<TaskRun>{{"kept", 30}, {"kept-recurring", 30}}));
+}
+
+TEST_F(Timer, ATaskThatThrowsIsReportedAndKeepsItsLaterRuns) {
+  int runs_of_thrower = 0;
+  timer.RecurringExecuteInternal(
+      [&] {
+        ++runs_of_thrower;
+        throw std::runtime_error("boom");
+      },
+      10, 2, true);
+  timer.DelayExecuteInternal([] { throw std::runtime_error("bang"); }, 15);
+  session->Wait(30 * kSecond);
+  EXPECT_EQ(runs_of_thrower, 2);
+  EXPECT_EQ(session.Field("task-error", "error"),
+            (std::vector<nlohmann::ordered_json>{"boom", "bang", "boom"}));
+  EXPECT_EQ(session.Field("task-error", "thread"),
+            (std::vector<nlohmann::ordered_json>{"worker", "chat", "worker"}));
+}
+
+TEST_F(Timer, EventsCarryTheClockOfTheTaskThatProducedThem) {
+  timer.RecurringExecuteInternal([&] { session->Emit("tick", {}); }, 7, 2, true);
+  session->Wait(20 * kSecond);
+  EXPECT_EQ(session.Field("tick", "t"), (std::vector<nlohmann::ordered_json>{7.0, 14.0}));
+}
+
+}  // namespace
