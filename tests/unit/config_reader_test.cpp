@@ -87,7 +87,7 @@ TEST_F(ConfigReader, MissingFileOrFolderInItsPlaceChangesNothing) {
 struct Failure {
   const char* name;
   std::string bytes;
-  std::string text;  // a prefix for parse errors, whose position wording is the library's
+  std::string text;  // a prefix for parse errors, which go on to quote what was last read
   int settings_read;
 };
 
@@ -144,7 +144,7 @@ TEST_F(ConfigReader, BadFilesThrowTheLibrarysErrorAndKeepEarlierSettings) {
     SCOPED_TRACE(failure.name);
     const std::optional<std::string> error = Read(failure.bytes);
     ASSERT_TRUE(error.has_value());
-    if (failure.text == parse) {
+    if (failure.text.rfind("[json.exception.parse_error", 0) == 0) {
       EXPECT_EQ(error->rfind(failure.text, 0), 0U) << *error;
     } else {
       EXPECT_EQ(*error, failure.text);
