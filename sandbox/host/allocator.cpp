@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,17 +25,24 @@ GameAllocator& GameAllocator::Instance() {
   return *allocator;
 }
 
-void* GameAllocator::RawAllocate(std::uint64_t bytes, std::uint32_t alignment) {
+GameAllocator::Placement GameAllocator::RawAllocate(std::uint64_t bytes, std::uint32_t alignment) {
   // A zero-byte request still gets a distinct block, as the game's allocator gives one.
   const std::uint64_t size = std::max<std::uint64_t>(bytes, 1);
   if (!NeedsAlignedPath(alignment)) {
-    return std::malloc(size);
+    void* block = std::malloc(size);
+    return {block, block};
   }
   if ((alignment & (alignment - 1)) != 0) {
     PluginBug(fmt::format("FMemory.Malloc alignment {} is not a power of two", alignment));
   }
-  const std::uint64_t rounded = (size + alignment - 1) / alignment * alignment;
-  return std::aligned_alloc(alignment, rounded);
+  // Aligned by hand within a larger block: aligned_alloc is not on every platform.
+  void* base = std::malloc(size + alignment - 1);
+  if (base == nullptr) {
+    return {nullptr, nullptr};
+  }
+  const auto address = reinterpret_cast<std::uintptr_t>(base);
+  const std::uintptr_t aligned = (address + alignment - 1) & ~std::uintptr_t{alignment - 1U};
+  return {reinterpret_cast<void*>(aligned), base};
 }
 
 void GameAllocator::AbortForUnknownBlock(const char* operation, const void* block) {
@@ -45,13 +53,13 @@ void GameAllocator::AbortForUnknownBlock(const char* operation, const void* bloc
 }
 
 void* GameAllocator::Allocate(std::uint64_t bytes, std::uint32_t alignment) {
-  void* block = RawAllocate(bytes, alignment);
-  if (block == nullptr) {
+  const Placement placement = RawAllocate(bytes, alignment);
+  if (placement.block == nullptr) {
     return nullptr;
   }
   std::lock_guard lock(mutex_);
-  blocks_[block] = Block{++last_id_, bytes, alignment};
-  return block;
+  blocks_[placement.block] = Block{++last_id_, bytes, alignment, placement.base};
+  return placement.block;
 }
 
 void* GameAllocator::Resize(void* block, std::uint64_t bytes) {
@@ -67,38 +75,42 @@ void* GameAllocator::Resize(void* block, std::uint64_t bytes) {
   if (bytes == 0) {
     blocks_.erase(found);
     lock.unlock();
-    std::free(block);
+    std::free(old.base);
     return nullptr;
   }
-  void* moved = nullptr;
+  Placement moved{nullptr, nullptr};
   if (NeedsAlignedPath(old.alignment)) {
     moved = RawAllocate(bytes, old.alignment);
-    if (moved != nullptr) {
-      std::memcpy(moved, block, std::min(old.bytes, bytes));
-      std::free(block);
+    if (moved.block != nullptr) {
+      std::memcpy(moved.block, block, std::min(old.bytes, bytes));
+      std::free(old.base);
     }
   } else {
-    moved = std::realloc(block, bytes);
+    moved.block = moved.base = std::realloc(block, bytes);
   }
-  if (moved == nullptr) {
+  if (moved.block == nullptr) {
     return nullptr;
   }
   blocks_.erase(found);
-  blocks_[moved] = Block{old.id, bytes, old.alignment};
-  return moved;
+  blocks_[moved.block] = Block{old.id, bytes, old.alignment, moved.base};
+  return moved.block;
 }
 
 void GameAllocator::Release(void* block) {
   if (block == nullptr) {
     return;
   }
+  void* base = nullptr;
   {
     std::lock_guard lock(mutex_);
-    if (blocks_.erase(block) == 0) {
+    const auto found = blocks_.find(block);
+    if (found == blocks_.end()) {
       AbortForUnknownBlock("FMemory.Free", block);
     }
+    base = found->second.base;
+    blocks_.erase(found);
   }
-  std::free(block);
+  std::free(base);
 }
 
 std::size_t GameAllocator::Outstanding() const {

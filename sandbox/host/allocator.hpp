@@ -33,10 +33,17 @@ class GameAllocator {
     std::uint64_t id;
     std::uint64_t bytes;
     std::uint32_t alignment;
+    void* base;  // what malloc returned; the block itself may lie further on, to be aligned
+  };
+
+  // Memory for a block of `bytes` at `alignment`: the block's address and the base to free.
+  struct Placement {
+    void* block;
+    void* base;
   };
 
   GameAllocator() = default;
-  static void* RawAllocate(std::uint64_t bytes, std::uint32_t alignment);
+  static Placement RawAllocate(std::uint64_t bytes, std::uint32_t alignment);
   [[noreturn]] static void AbortForUnknownBlock(const char* operation, const void* block);
 
   mutable std::mutex mutex_;

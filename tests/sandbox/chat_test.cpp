@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "host/host_api.hpp"
@@ -36,6 +37,10 @@ struct MatchCase {
   const char* message;
   bool handed;
 };
+
+std::ostream& operator<<(std::ostream& out, const MatchCase& c) {
+  return out << "word \"" << c.word << "\", message \"" << c.message << "\"";
+}
 
 class HostMatching : public ::testing::TestWithParam<MatchCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -12,6 +13,8 @@ struct FloatCase {
   float value;
   const char* printed;
 };
+
+std::ostream& operator<<(std::ostream& out, const FloatCase& c) { return out << c.printed; }
 
 class FloatPrinting : public ::testing::TestWithParam<FloatCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using nlohmann::ordered_json;
@@ -17,6 +19,10 @@ struct TranscriptCase {
   sandbox::Event event;
   const char* line;
 };
+
+std::ostream& operator<<(std::ostream& out, const TranscriptCase& c) {
+  return out << c.event["event"].get<std::string>();
+}
 
 class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ struct ErrorCase {
   const char* message;
 };
 
+std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << c.line; }
+
 class ScriptErrors : public Scripts, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(ScriptErrors, StopTheScriptWithTwoAndSayWhere) {
@@ -140,6 +143,8 @@ struct SayCase {
   const char* line;
   const char* handed;  // what the command's callback received
 };
+
+std::ostream& operator<<(std::ostream& out, const SayCase& c) { return out << c.line; }
 
 class SayText : public Scripts, public ::testing::WithParamInterface<SayCase> {};
 

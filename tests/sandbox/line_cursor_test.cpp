@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct WordsCase {
   const char* line;
   std::vector<std::string> words;
 };
+
+std::ostream& operator<<(std::ostream& out, const WordsCase& c) { return out << c.line; }
 
 class LineWords : public ::testing::TestWithParam<WordsCase> {};
 
@@ -54,6 +57,8 @@ struct ErrorCase {
   const char* line;
   const char* message;
 };
+
+std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << c.line; }
 
 class LineErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -91,6 +96,8 @@ struct TextCase {
   const char* rest;
   const char* text;
 };
+
+std::ostream& operator<<(std::ostream& out, const TextCase& c) { return out << c.rest; }
 
 class LineText : public ::testing::TestWithParam<TextCase> {};
 

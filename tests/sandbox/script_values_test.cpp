@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 #include "sandbox/cli/script_error.hpp"
 
@@ -15,6 +16,8 @@ struct SecondsCase {
   const char* word;
   std::optional<std::int64_t> microseconds;  // none: an error
 };
+
+std::ostream& operator<<(std::ostream& out, const SecondsCase& c) { return out << c.word; }
 
 class Seconds : public ::testing::TestWithParam<SecondsCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 FWideString Units(std::initializer_list<char16_t> units) {
@@ -17,6 +19,10 @@ struct DecodeCase {
   const char* utf8;
   FWideString units;
 };
+
+std::ostream& operator<<(std::ostream& out, const DecodeCase& c) {
+  return out << ::testing::PrintToString(std::string(c.utf8));
+}
 
 class Utf8Decoding : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -44,6 +50,10 @@ struct EncodeCase {
   FWideString units;
   const char* utf8;
 };
+
+std::ostream& operator<<(std::ostream& out, const EncodeCase& c) {
+  return out << ::testing::PrintToString(std::string(c.utf8));
+}
 
 class Utf8Encoding : public ::testing::TestWithParam<EncodeCase> {};
 

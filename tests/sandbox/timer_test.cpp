@@ -1,6 +1,7 @@
 // The host's timer, reached through the host's entry points as a plugin reaches it.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
