@@ -1,0 +1,85 @@
+// What the stop gives back to the game's allocator, and in which order, seen in the trace of the
+// real library's unload.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "plugin_session.hpp"
+
+namespace {
+
+constexpr std::int64_t kSeconds = 1'000'000;
+
+// The allocator calls among `events`, from index `from` on, as "Malloc:<block>" and
+// "Free:<block>".
+std::vector<std::string> AllocatorCalls(const std::vector<sandbox::Event>& events,
+                                        std::size_t from = 0) {
+  std::vector<std::string> calls;
+  for (std::size_t i = from; i < events.size(); ++i) {
+    const sandbox::Event& event = events[i];
+    if (event["event"] != "call") {
+      continue;
+    }
+    const std::string name = event["name"];
+    if (name == "FMemory.Malloc") {
+      calls.push_back("Malloc:" + event["result"].get<std::string>());
+    } else if (name == "FMemory.Free") {
+      calls.push_back("Free:" + event["args"][0].get<std::string>());
+    } else if (name == "FMemory.Realloc") {
+      calls.push_back("Realloc:" + event["args"][0].get<std::string>());
+    }
+  }
+  return calls;
+}
+
+std::string BlockOf(const std::string& call) { return call.substr(call.find(':') + 1); }
+
+TEST(ReleaseOrder, StopReleasesCommandThenGroupThenGroupListThenAdminList) {
+  PluginSession session(/*trace=*/true);
+  session.Configure(false, "Breeders", false, "/imprint");
+  session->Groups().Add("Admins", {1});
+  session->Groups().Add("Breeders", {2, 3});
+  ASSERT_TRUE(session.Load());
+  const std::vector<std::string> at_start = AllocatorCalls(session->Events().All());
+  ASSERT_EQ(at_start.size(), 2U);  // the group name, then the command word, in file order
+  const std::string group_block = BlockOf(at_start[0]);
+  const std::string command_block = BlockOf(at_start[1]);
+
+  session->Wait(60 * kSeconds);
+  // Each refresh sizes a list once: the name "Admins", then per group the returned array and
+  // the list's own storage.
+  std::map<std::string, std::string> list_blocks;
+  for (const sandbox::Event& event : session->Events().All()) {
+    if (event["event"] == "call" && event["name"] == "FMemory.Malloc" &&
+        event["args"][0] == 8 * 1) {
+      list_blocks["Admins"] = event["result"];
+    } else if (event["event"] == "call" && event["name"] == "FMemory.Malloc" &&
+               event["args"][0] == 8 * 2) {
+      list_blocks["Breeders"] = event["result"];
+    }
+  }
+  ASSERT_EQ(list_blocks.size(), 2U);
+
+  const std::size_t before_unload = session->Events().Size();
+  session->Unload();
+  EXPECT_EQ(AllocatorCalls(session->Events().All(), before_unload),
+            (std::vector<std::string>{"Free:" + command_block, "Free:" + group_block,
+                                      "Free:" + list_blocks["Breeders"],
+                                      "Free:" + list_blocks["Admins"]}));
+  EXPECT_EQ(session->OutstandingBlocks(), 0U);
+}
+
+TEST(ReleaseOrder, ValuesThatNeverHadStorageMakeNoAllocatorCall) {
+  PluginSession session(/*trace=*/true);  // no configuration file: every value stays initial
+  ASSERT_TRUE(session.Load());
+  session->Wait(120 * kSeconds);  // refreshes of empty groups leave the lists without storage
+  const std::size_t before_unload = session->Events().Size();
+  session->Unload();
+  EXPECT_TRUE(AllocatorCalls(session->Events().All(), before_unload).empty());
+  EXPECT_EQ(session->OutstandingBlocks(), 0U);
+}
+
+}  // namespace
