@@ -1,0 +1,87 @@
+// Every way a chat command can end, through the real library: the answer, the allocator's
+// account before and after, and a lookup by name before every game call.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plugin_session.hpp"
+
+namespace {
+
+struct CommandPath {
+  const char* name;
+  sandbox::PlayerSetup player;
+  const char* target;  // "" aims at nothing
+  const char* message;
+  const char* answer;  // "" when the player gets no notification
+};
+
+class CommandPaths : public ::testing::TestWithParam<CommandPath> {};
+
+TEST_P(CommandPaths, AnswerOnceBalanceTheAllocatorAndLookUpEveryMember) {
+  const CommandPath& path = GetParam();
+  PluginSession session(/*trace=*/true);
+  session.Configure(false, "Breeders", false, "/imprint");
+  sandbox::World& world = session->GetWorld();
+  world.AddCreature("pup", 1, true);
+  world.AddCreature("grown", 1, false);
+  world.AddCreature("stranger", 2, true);
+  world.AddActor("rock", 1);
+  world.AddPlayer("player", path.player);
+  if (*path.target != '\0') {
+    session->PlayerNamed("player").aim = &session->TargetNamed(path.target);
+  }
+  ASSERT_TRUE(session.Load());
+
+  const std::size_t blocks_before = session->OutstandingBlocks();
+  const std::size_t first_event = session->Events().Size();
+  session->Command("player", path.message);
+  EXPECT_EQ(session->OutstandingBlocks(), blocks_before);
+  const std::vector<sandbox::Notification> answers = session->LastNotifications();
+  if (*path.answer == '\0') {
+    EXPECT_TRUE(answers.empty());
+  } else {
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_EQ(answers[0].text, path.answer);
+  }
+
+  const std::vector<sandbox::Event> events = session->Events().All();
+  int calls = 0;
+  for (std::size_t i = first_event; i < events.size(); ++i) {
+    if (events[i]["event"] != "call") {
+      continue;
+    }
+    ++calls;
+    ASSERT_GT(i, first_event);
+    EXPECT_EQ(events[i - 1]["event"], "lookup") << events[i].dump();
+    EXPECT_EQ(events[i - 1]["name"], events[i]["name"]) << events[i].dump();
+  }
+  EXPECT_GT(calls, 0);
+}
+
+const sandbox::PlayerSetup kAlive{.id = 77, .team = 1};
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOutcome, CommandPaths,
+    ::testing::Values(
+        CommandPath{"imprinted", kAlive, "pup", "/imprint", "Dino Max Imprinted!"},
+        CommandPath{"no_word", kAlive, "pup", "", "Invalid chat command!"},
+        CommandPath{"other_word", kAlive, "pup", "hello /imprint", "Invalid chat command!"},
+        CommandPath{"aims_at_nothing", kAlive, "", "/imprint", "Invalid target!"},
+        CommandPath{"aims_at_an_actor", kAlive, "rock", "/imprint", "Invalid target!"},
+        CommandPath{"other_tribe", kAlive, "stranger", "/imprint", "Dino is not in your tribe!"},
+        CommandPath{"adult", kAlive, "grown", " /imprint  now ", "Dino is not a baby!"},
+        CommandPath{"dead", {.id = 77, .team = 1, .dead = true}, "pup", "/imprint", ""},
+        CommandPath{
+            "no_player_state", {.id = 77, .team = 1, .has_state = false}, "pup", "/imprint", ""},
+        CommandPath{"no_character",
+                    {.id = 77, .team = 1, .has_character = false},
+                    "pup",
+                    "/imprint",
+                    "Invalid target!"}),
+    [](const ::testing::TestParamInfo<CommandPath>& case_info) {
+      return std::string(case_info.param.name);
+    });
+
+}  // namespace
