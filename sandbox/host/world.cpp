@@ -43,7 +43,8 @@ void World::ClaimName(const std::string& name) {
   if (name.empty()) {
     throw Error("a name cannot be empty");
   }
-  if (name == "nothing" || name == "none") {
+  // `aim PLAYER nothing` must never be ambiguous.
+  if (name == "nothing") {
     throw Error("\"" + name + "\" is a keyword, not a name");
   }
   if (HasName(name)) {
