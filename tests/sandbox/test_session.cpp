@@ -1,13 +1,33 @@
 #include "test_session.hpp"
 
+#include <gtest/gtest.h>
+
+#include <cctype>
 #include <fstream>
-#include <random>
+#include <string>
 
 namespace fs = std::filesystem;
 
-TestSession::TestSession(bool trace)
-    : server_dir_(fs::temp_directory_path() /
-                  ("cradlebond-sandbox-test-" + std::to_string(std::random_device{}()))) {
+namespace {
+
+// Named after the running test rather than at random: a death test's child runs the test again
+// in a new process and dies without cleaning up, and its parent, which uses the same folder,
+// removes it afterwards.
+fs::path FolderOfThisTest() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : name) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+      c = '_';
+    }
+  }
+  return fs::temp_directory_path() / ("cradlebond-sandbox-test-" + name);
+}
+
+}  // namespace
+
+TestSession::TestSession(bool trace) : server_dir_(FolderOfThisTest()) {
+  fs::remove_all(server_dir_);
   fs::create_directories(server_dir_);
   session_ = std::make_unique<sandbox::Session>(sandbox::SessionOptions{
       .server_dir = server_dir_, .permissions_library = {}, .trace = trace, .note = {}});
