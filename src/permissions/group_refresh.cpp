@@ -8,7 +8,7 @@
 #include "permissions/member_lists.hpp"
 #include "permissions/permissions_binding.hpp"
 #include "plugin/logger.hpp"
-#include "resident/task_gate.hpp"
+#include "plugin/resident_library.hpp"
 
 namespace cradlebond {
 namespace {
@@ -35,7 +35,7 @@ void RefreshBothLists(Permissions::GetGroupMembersFunction get_group_members) {
 }  // namespace
 
 void StartGroupRefresh() {
-  API::Timer::Get().RecurringExecuteInternal(resident::MakeTask(&RefreshGroupMembers),
+  API::Timer::Get().RecurringExecuteInternal(ResidentLibrary::MakeTask(&RefreshGroupMembers),
                                              kRefreshIntervalSeconds, -1, true);
 }
 

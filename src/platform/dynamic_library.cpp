@@ -30,6 +30,27 @@ void* FindSymbol(LibraryHandle library, const char* symbol) {
   return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(library), symbol));
 }
 
+std::string PathOfLibraryHolding(const void* address) {
+  HMODULE module = nullptr;
+  if (GetModuleHandleExA(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<LPCSTR>(address), &module) == 0) {
+    return {};
+  }
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(module, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) {
+      return {};
+    }
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 bool PinLibraryHolding(const void* address) {
   HMODULE module = nullptr;
   return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
@@ -56,6 +77,14 @@ void CloseLibrary(LibraryHandle library) {
 }
 
 void* FindSymbol(LibraryHandle library, const char* symbol) { return dlsym(library, symbol); }
+
+std::string PathOfLibraryHolding(const void* address) {
+  Dl_info info{};
+  if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+    return {};
+  }
+  return info.dli_fname;
+}
 
 bool PinLibraryHolding(const void* address) {
   Dl_info info{};

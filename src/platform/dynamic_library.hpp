@@ -19,6 +19,9 @@ void CloseLibrary(LibraryHandle library);
 // Null when the library has no such symbol.
 void* FindSymbol(LibraryHandle library, const char* symbol);
 
+// The file of the loaded library (or program) that holds `address`; empty if none does.
+std::string PathOfLibraryHolding(const void* address);
+
 // Keeps the library that holds `address` loaded until the process ends. False if it cannot.
 bool PinLibraryHolding(const void* address);
 

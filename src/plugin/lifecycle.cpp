@@ -1,16 +1,16 @@
 #include "plugin/lifecycle.hpp"
 
 #include <exception>
+#include <string>
 
 #include "config/plugin_settings.hpp"
 #include "config/read_config.hpp"
 #include "host/host_api.hpp"
 #include "imprint/chat_command.hpp"
 #include "permissions/group_refresh.hpp"
-#include "platform/dynamic_library.hpp"
 #include "platform/library_entry.hpp"
 #include "plugin/logger.hpp"
-#include "resident/task_gate.hpp"
+#include "plugin/resident_library.hpp"
 
 namespace cradlebond {
 namespace {
@@ -44,10 +44,11 @@ void Unload() { ArkApi::GetCommands().UnregisterChatCommand(PluginSettings.Impri
 // the loader, elsewhere it ends the process. A bad file ends the start here instead, after one
 // error record, with no command and no refresh.
 bool OnLibraryAttach() {
-  // The timer's tasks are made in the resident library; it must stay mapped after this
+  // The timer's tasks are made in the resident library, which must stay mapped after this
   // library unloads, for as long as the host keeps the tasks.
-  const bool pinned = platform::PinLibraryHolding(resident::Anchor());
-  resident::OpenLoad();
+  std::string resident_error;
+  const bool resident_bound = ResidentLibrary::Bind(resident_error);
+  ResidentLibrary::OpenLoad();
   try {
     Load();
   } catch (const std::exception& error) {
@@ -57,11 +58,12 @@ bool OnLibraryAttach() {
     ReportFailedStart("unknown exception");
     return false;
   }
-  if (!pinned) {
-    LogWarning("Cradlebond could not pin its resident library; group members are not refreshed.");
-  } else {
-    API::Timer::Get().DelayExecuteInternal(resident::MakeTask(&StartGroupRefresh),
+  if (resident_bound) {
+    API::Timer::Get().DelayExecuteInternal(ResidentLibrary::MakeTask(&StartGroupRefresh),
                                            kFirstRefreshDelaySeconds);
+  } else {
+    LogError("Group members will not be refreshed: cannot bind the resident library {}",
+             resident_error);
   }
   started = true;
   return true;
@@ -69,7 +71,7 @@ bool OnLibraryAttach() {
 
 void OnLibraryDetach() {
   // Waits for a task that is running right now; after this no task of this load acts.
-  resident::CloseLoad();
+  ResidentLibrary::CloseLoad();
   if (started) {
     Unload();
     started = false;

@@ -5,7 +5,6 @@
 #include <mutex>
 #include <shared_mutex>
 
-namespace resident {
 namespace {
 
 // Serial numbers of loads; 0 means that no load is open.
@@ -17,22 +16,22 @@ std::shared_mutex gate;
 
 }  // namespace
 
-const void* Anchor() { return &gate; }
+extern "C" {
 
-void OpenLoad() {
+void CradlebondOpenLoad() {
   std::unique_lock lock(gate);
   open_load.store(++last_load);
 }
 
-void CloseLoad() {
+void CradlebondCloseLoad() {
   std::unique_lock lock(gate);
   open_load.store(0);
 }
 
-std::function<void()> MakeTask(PluginFunction target) {
+void CradlebondMakeTask(void (*target)(), std::function<void()>* task) {
   // Read without the gate: a forwarding task may itself make tasks.
   const std::uint64_t load = open_load.load();
-  return [target, load] {
+  *task = [target, load] {
     std::shared_lock lock(gate);
     if (load != 0 && load == open_load.load()) {
       target();
@@ -40,4 +39,4 @@ std::function<void()> MakeTask(PluginFunction target) {
   };
 }
 
-}  // namespace resident
+}  // extern "C"

@@ -7,25 +7,23 @@
 // whose code lived in the plugin would then call into unloaded memory, and one from an earlier
 // load would act on the values of a later one.
 //
-// So the tasks handed to the timer are made here, in a small library that the plugin imports
-// and pins: their code (the callable's invoker, copier and destructor) stays mapped for the
-// life of the process. Each task remembers the load it was made for and forwards to the plugin
-// only while that load is open; once the plugin has closed it at unload, the task does nothing.
-namespace resident {
+// So the tasks handed to the timer are made here, in a small library that the plugin binds and
+// pins: their code (the callable's invoker, copier and destructor) stays mapped for the life of
+// the process. Each task remembers the load it was made for and forwards to the plugin only
+// while that load is open; once the plugin has closed it at unload, the task does nothing.
+//
+// The plugin binds these functions by name from the file beside itself, so they have C names.
+extern "C" {
 
-using PluginFunction = void (*)();
-
-// Begins a new load. Tasks made from now on forward until CloseLoad.
-void OpenLoad();
+// Begins a new load. Tasks made from now on forward until CradlebondCloseLoad.
+void CradlebondOpenLoad();
 
 // Ends the current load: waits for any task that is forwarding right now, and from then on no
 // task of that load calls into the plugin again.
-void CloseLoad();
+void CradlebondCloseLoad();
 
-// An address inside this library, for pinning it.
-const void* Anchor();
+// Stores in `task` a task that calls `target` while the current load is open, and does nothing
+// afterwards.
+void CradlebondMakeTask(void (*target)(), std::function<void()>* task);
 
-// A task that calls `target` while the current load is open, and does nothing afterwards.
-std::function<void()> MakeTask(PluginFunction target);
-
-}  // namespace resident
+}  // extern "C"
