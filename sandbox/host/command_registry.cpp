@@ -1,8 +1,10 @@
 #include "sandbox/host/command_registry.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "sandbox/host/fstring_text.hpp"
+#include "sandbox/host/kept_until_exit.hpp"
 
 namespace sandbox {
 namespace {
@@ -23,7 +25,7 @@ bool StartsWithIgnoringAsciiCase(std::basic_string_view<FStringUnit> text,
 
 CommandRegistry::~CommandRegistry() {
   for (std::unique_ptr<Entry>& entry : entries_) {
-    static_cast<void>(entry.release());
+    KeepUntilExit(std::move(entry));
   }
 }
 

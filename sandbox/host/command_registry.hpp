@@ -21,7 +21,8 @@ class CommandRegistry final : public ArkApi::ICommands {
   };
 
   CommandRegistry() = default;
-  // The callbacks are not destroyed: their code may belong to a library that is gone.
+  // The callbacks are not destroyed, their code may belong to a library that is gone; they stay
+  // reachable until the process exits (KeepUntilExit).
   ~CommandRegistry();
 
   // False, keeping the first, when the word is registered already.

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "sandbox/host/errors.hpp"
+#include "sandbox/host/kept_until_exit.hpp"
 
 namespace sandbox {
 namespace {
@@ -18,7 +20,7 @@ VirtualTimer::VirtualTimer(FailureHandler on_failure) : on_failure_(std::move(on
 
 VirtualTimer::~VirtualTimer() {
   for (std::unique_ptr<Entry>& entry : entries_) {
-    static_cast<void>(entry.release());
+    KeepUntilExit(std::move(entry));
   }
 }
 

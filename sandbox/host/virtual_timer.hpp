@@ -23,7 +23,8 @@ class VirtualTimer {
   using FailureHandler = std::function<void(const std::string& thread, const std::string& what)>;
 
   explicit VirtualTimer(FailureHandler on_failure);
-  // The tasks still held are not destroyed: their code may belong to a library that is gone.
+  // The tasks still held are not destroyed, their code may belong to a library that is gone;
+  // they stay reachable until the process exits (KeepUntilExit).
   ~VirtualTimer();
   VirtualTimer(const VirtualTimer&) = delete;
   VirtualTimer& operator=(const VirtualTimer&) = delete;

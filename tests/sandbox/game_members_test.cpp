@@ -141,7 +141,7 @@ TEST_F(TracedGameMembers, LookupsAndCallsAreEventsExceptTheHostsOwn) {
   EXPECT_EQ(calls[1]["args"], (ordered_json{3, 0}));
   const ordered_json block_name = calls[1]["result"];
   EXPECT_EQ(block_name.get<std::string>().rfind("block#", 0), 0U);
-  EXPECT_EQ(calls[2]["args"], ordered_json{block_name});
+  EXPECT_EQ(calls[2]["args"], ordered_json::array({block_name}));
 }
 
 using GameMembersDeathTest = GameMembers;
