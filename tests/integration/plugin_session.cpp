@@ -24,14 +24,18 @@ PluginSession::~PluginSession() {
 
 void PluginSession::Configure(bool require_group, const std::string& group, bool allow_adults,
                               const std::string& command) const {
-  const fs::path folder = server_dir_ / "ArkApi" / "Plugins" / "Cradlebond";
-  fs::create_directories(folder);
   const nlohmann::json config = {{"General",
                                   {{"RequireGroupToImprint", require_group},
                                    {"AllowedGroup", group},
                                    {"AllowAdultImprinting", allow_adults},
                                    {"ImprintCommand", command}}}};
-  std::ofstream(folder / "config.json") << config.dump(2);
+  WriteConfigText(config.dump(2));
+}
+
+void PluginSession::WriteConfigText(const std::string& text) const {
+  const fs::path folder = server_dir_ / "ArkApi" / "Plugins" / "Cradlebond";
+  fs::create_directories(folder);
+  std::ofstream(folder / "config.json", std::ios::binary) << text;
 }
 
 fs::path PluginSession::PluginPath() {

@@ -20,6 +20,7 @@ class PluginSession {
   // Writes the plugin's configuration file.
   void Configure(bool require_group, const std::string& group, bool allow_adults,
                  const std::string& command) const;
+  void WriteConfigText(const std::string& text) const;
   bool Load() { return session_->Load(PluginPath()); }
   static std::filesystem::path PluginPath();
 
