@@ -9,7 +9,9 @@ namespace cradlebond {
 // std::mutex, named as a capability so that clang can check what it guards.
 class CAPABILITY("mutex") Mutex {
  public:
-  constexpr Mutex() noexcept = default;
+  // Not declared constexpr: with winpthreads std::mutex's constructor is not, and where it is,
+  // this defaulted one is constexpr without saying so.
+  Mutex() noexcept = default;
   Mutex(const Mutex&) = delete;
   Mutex& operator=(const Mutex&) = delete;
 
