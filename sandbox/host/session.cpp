@@ -20,11 +20,11 @@ std::atomic<Session*> current_session{nullptr};
 }  // namespace
 
 std::filesystem::path ExecutableDirectory(const char* argv0) {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
+  const std::filesystem::path self = platform::ExecutablePath();
+  if (!self.empty()) {
     return self.parent_path();
   }
+  std::error_code error;
   if (argv0 != nullptr) {
     return std::filesystem::absolute(argv0, error).parent_path();
   }

@@ -1,5 +1,7 @@
 #include "platform/dynamic_library.hpp"
 
+#include <system_error>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -51,6 +53,21 @@ std::string PathOfLibraryHolding(const void* address) {
   }
 }
 
+std::filesystem::path ExecutablePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) {
+      return {};
+    }
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 bool PinLibraryHolding(const void* address) {
   HMODULE module = nullptr;
   return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
@@ -84,6 +101,12 @@ std::string PathOfLibraryHolding(const void* address) {
     return {};
   }
   return info.dli_fname;
+}
+
+std::filesystem::path ExecutablePath() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : path;
 }
 
 bool PinLibraryHolding(const void* address) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 // Binding libraries at run time. This and the library entry are the only code that differs
@@ -21,6 +22,9 @@ void* FindSymbol(LibraryHandle library, const char* symbol);
 
 // The file of the loaded library (or program) that holds `address`; empty if none does.
 std::string PathOfLibraryHolding(const void* address);
+
+// The running program's own file; empty if the system cannot tell.
+std::filesystem::path ExecutablePath();
 
 // Keeps the library that holds `address` loaded until the process ends. False if it cannot.
 bool PinLibraryHolding(const void* address);
