@@ -7,6 +7,7 @@
 #include "host/host_api.hpp"
 #include "permissions/member_lists.hpp"
 #include "permissions/permissions_binding.hpp"
+#include "platform/dynamic_library.hpp"
 #include "plugin/logger.hpp"
 #include "plugin/resident_library.hpp"
 
@@ -35,17 +36,19 @@ void RefreshBothLists(Permissions::GetGroupMembersFunction get_group_members) {
 }  // namespace
 
 void StartGroupRefresh() {
-  API::Timer::Get().RecurringExecuteInternal(ResidentLibrary::MakeTask(&RefreshGroupMembers),
-                                             kRefreshIntervalSeconds, -1, true);
+  API::Timer::Get().RecurringExecuteInternal(
+      ResidentLibrary::MakeBindingTask(&RefreshGroupMembers, PermissionsBinding::LibraryName(),
+                                       platform::GetGroupMembersSymbol()),
+      kRefreshIntervalSeconds, -1, true);
 }
 
-void RefreshGroupMembers() {
-  // The binding outlives the handlers below: an exception thrown by the permissions plugin
-  // may need its code until it is destroyed.
-  const PermissionsBinding permissions;
+void RefreshGroupMembers(void* get_group_members, const char* bind_error) {
+  // The task keeps the library bound until this returns: an exception thrown by the
+  // permissions plugin may need its code until the handlers below are done with it.
+  const PermissionsBinding permissions(get_group_members, bind_error);
   if (permissions.GetGroupMembers() == nullptr) {
     LogWarning("Group members not refreshed: cannot bind {}: {}. Trying again at the next refresh.",
-               permissions.LibraryName(), permissions.Error());
+               PermissionsBinding::LibraryName(), permissions.Error());
     return;
   }
   // An exception must not reach the host's timer, which may end the server for it.
@@ -55,12 +58,12 @@ void RefreshGroupMembers() {
     LogWarning(
         "Group members not refreshed: GetGroupMembers of {} failed: {}. Lists not yet refreshed "
         "keep their members until the next refresh.",
-        permissions.LibraryName(), error.what());
+        PermissionsBinding::LibraryName(), error.what());
   } catch (...) {
     LogWarning(
         "Group members not refreshed: GetGroupMembers of {} failed with an unknown exception. "
         "Lists not yet refreshed keep their members until the next refresh.",
-        permissions.LibraryName());
+        PermissionsBinding::LibraryName());
   }
 }
 

@@ -1,21 +1,13 @@
 #include "permissions/permissions_binding.hpp"
 
+#include "platform/dynamic_library.hpp"
+
 namespace cradlebond {
 
-PermissionsBinding::PermissionsBinding()
-    : library_name_(platform::LibraryFileName("Permissions")),
-      library_(platform::OpenLibrary(library_name_, error_)) {
-  if (library_ == nullptr) {
-    return;
-  }
-  void* symbol = platform::FindSymbol(library_, platform::GetGroupMembersSymbol());
-  if (symbol == nullptr) {
-    error_ = std::string("it has no function ") + platform::GetGroupMembersSymbol();
-    return;
-  }
-  get_group_members_ = reinterpret_cast<Permissions::GetGroupMembersFunction>(symbol);
-}
+std::string PermissionsBinding::LibraryName() { return platform::LibraryFileName("Permissions"); }
 
-PermissionsBinding::~PermissionsBinding() { platform::CloseLibrary(library_); }
+PermissionsBinding::PermissionsBinding(void* function, const char* error)
+    : error_(error != nullptr ? error : ""),
+      get_group_members_(reinterpret_cast<Permissions::GetGroupMembersFunction>(function)) {}
 
 }  // namespace cradlebond

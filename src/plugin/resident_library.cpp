@@ -11,6 +11,8 @@ struct ResidentFunctions {
   void (*open_load)() = nullptr;
   void (*close_load)() = nullptr;
   void (*make_task)(void (*)(), std::function<void()>*) = nullptr;
+  void (*make_binding_task)(void (*)(void*, const char*), const char*, const char*,
+                            std::function<void()>*) = nullptr;
 };
 
 // Filled during attach, before any task exists; read-only afterwards.
@@ -38,8 +40,11 @@ bool ResidentLibrary::Bind(std::string& error) {
   ResidentFunctions bound{
       Symbol<void (*)()>(library, "CradlebondOpenLoad"),
       Symbol<void (*)()>(library, "CradlebondCloseLoad"),
-      Symbol<void (*)(void (*)(), std::function<void()>*)>(library, "CradlebondMakeTask")};
-  if (bound.open_load == nullptr || bound.close_load == nullptr || bound.make_task == nullptr) {
+      Symbol<void (*)(void (*)(), std::function<void()>*)>(library, "CradlebondMakeTask"),
+      Symbol<void (*)(void (*)(void*, const char*), const char*, const char*,
+                      std::function<void()>*)>(library, "CradlebondMakeBindingTask")};
+  if (bound.open_load == nullptr || bound.close_load == nullptr || bound.make_task == nullptr ||
+      bound.make_binding_task == nullptr) {
     error = path + " lacks its functions";
     platform::CloseLibrary(library);
     return false;
@@ -69,6 +74,14 @@ void ResidentLibrary::CloseLoad() {
 std::function<void()> ResidentLibrary::MakeTask(void (*target)()) {
   std::function<void()> task;
   resident.make_task(target, &task);
+  return task;
+}
+
+std::function<void()> ResidentLibrary::MakeBindingTask(void (*target)(void*, const char*),
+                                                       const std::string& library,
+                                                       const char* symbol) {
+  std::function<void()> task;
+  resident.make_binding_task(target, library.c_str(), symbol, &task);
   return task;
 }
 

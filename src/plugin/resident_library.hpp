@@ -18,6 +18,10 @@ class ResidentLibrary {
   static void CloseLoad();
   // A task for the host's timer that calls `target` only while this load is open.
   static std::function<void()> MakeTask(void (*target)());
+  // The same for a target that needs `symbol` of the library `library` (a file name): each run
+  // binds it around the call and hands `target` the function, or null and why.
+  static std::function<void()> MakeBindingTask(void (*target)(void* function, const char* error),
+                                               const std::string& library, const char* symbol);
 };
 
 }  // namespace cradlebond

@@ -26,4 +26,14 @@ void CradlebondCloseLoad();
 // afterwards.
 void CradlebondMakeTask(void (*target)(), std::function<void()>* task);
 
+// Like CradlebondMakeTask, for a target that needs a function of another library while it runs.
+// At each run, while the load is open, the task binds the library by its file name `library`,
+// finds `symbol` in it and calls `target` with the function, or with null and the reason it
+// could not; after the target has returned it lets the library go. Binding and letting go
+// happen outside the gate: a stop waiting at the gate runs inside the system loader, and a task
+// that needed the loader while holding the gate would keep the stop waiting for good.
+void CradlebondMakeBindingTask(void (*target)(void* function, const char* error),
+                               const char* library, const char* symbol,
+                               std::function<void()>* task);
+
 }  // extern "C"
