@@ -1,4 +1,5 @@
 // player, dino, actor, set, aim, group, permissions.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,13 @@ void GroupCommand(CommandContext& context) {
 }
 
 void PermissionsCommand(CommandContext& context) {
-  const std::string mode = context.Require("present, absent or throwing").text;
+  const std::string mode = context.Require("present, absent, throwing or delay").text;
+  if (mode == "delay") {
+    const std::int64_t microseconds = ParseSeconds(context.Require("seconds").text);
+    context.End();
+    context.GetSession().Groups().SetQueryDelay(std::chrono::microseconds(microseconds));
+    return;
+  }
   context.End();
   if (mode == "present") {
     context.GetSession().SetPermissionsMode(PermissionsMode::kPresent);
@@ -183,7 +190,7 @@ void PermissionsCommand(CommandContext& context) {
   } else if (mode == "throwing") {
     context.GetSession().SetPermissionsMode(PermissionsMode::kThrowing);
   } else {
-    throw ScriptError("permissions are present, absent or throwing, not " + mode);
+    throw ScriptError("permissions are present, absent, throwing or delay, not " + mode);
   }
 }
 

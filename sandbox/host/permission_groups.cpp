@@ -1,6 +1,7 @@
 #include "sandbox/host/permission_groups.hpp"
 
 #include <algorithm>
+#include <thread>
 
 namespace sandbox {
 
@@ -37,13 +38,23 @@ void PermissionGroups::SetQueryHook(QueryHook hook) {
   hook_ = std::move(hook);
 }
 
+void PermissionGroups::SetQueryDelay(std::chrono::microseconds delay) {
+  std::lock_guard lock(hook_mutex_);
+  delay_ = delay;
+}
+
 std::vector<std::uint64_t> PermissionGroups::Query(const std::string& group) {
   QueryHook hook;
+  std::chrono::microseconds delay{0};
   {
     std::lock_guard lock(hook_mutex_);
     hook = hook_;
+    delay = delay_;
   }
-  // Outside every lock: the hook may edit the groups, or block.
+  // Outside every lock: the hook may edit the groups, or block, and so may the delay.
+  if (delay.count() > 0) {
+    std::this_thread::sleep_for(delay);
+  }
   if (hook) {
     hook(group);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,12 +27,17 @@ class PermissionGroups {
 
   // Null removes the hook.
   void SetQueryHook(QueryHook hook);
-  // What the permissions library answers: the hook runs, then the members are read.
+  // Real time that each query spends before it answers, as a permissions plugin that asks a
+  // slow database would; zero (the default) answers at once.
+  void SetQueryDelay(std::chrono::microseconds delay);
+  // What the permissions library answers: the delay passes, the hook runs, then the members are
+  // read.
   [[nodiscard]] std::vector<std::uint64_t> Query(const std::string& group);
 
  private:
   std::mutex hook_mutex_;
   QueryHook hook_;
+  std::chrono::microseconds delay_{0};
   mutable std::mutex mutex_;
   std::map<std::string, std::vector<std::uint64_t>> groups_;
 };

@@ -113,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "critical)"},
         ErrorCase{"expect quality alice 1", "alice is not a creature"},
         ErrorCase{"config file no-such.json", "cannot read "},
-        ErrorCase{"permissions maybe", "permissions are present, absent or throwing, not maybe"},
+        ErrorCase{"permissions maybe",
+                  "permissions are present, absent, throwing or delay, not maybe"},
+        ErrorCase{"permissions delay", "missing seconds"},
+        ErrorCase{"permissions delay soon", "\"soon\" is not a non-negative number of seconds"},
+        ErrorCase{"permissions delay 1 2", "unexpected \"2\""},
         ErrorCase{"echo \"open", "a quoted word has no closing quote"}));
 
 TEST_F(Scripts, AtAPromptErrorsAreReportedAndTheSessionGoesOn) {

@@ -1,6 +1,7 @@
 // The stand-in permissions library, bound by name as the plugin binds it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,6 +91,23 @@ TEST(StandInPermissions, ThrowingModeThrowsAndReportsWhy) {
   EXPECT_EQ(events[0]["group"], "Admins");
   EXPECT_TRUE(events[0]["error"].is_string());
   EXPECT_FALSE(events[0].contains("members"));
+}
+
+TEST(StandInPermissions, DelayedQueriesAnswerAfterTheDelayBeforeTheHookRuns) {
+  TestSession session;
+  session->Groups().Add("g", {7});
+  session->Groups().SetQueryDelay(std::chrono::milliseconds(200));
+  std::chrono::steady_clock::time_point hook_ran;
+  session->Groups().SetQueryHook(
+      [&hook_ran](const std::string&) { hook_ran = std::chrono::steady_clock::now(); });
+  ByName permissions;
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(Ids(permissions.Members("g")), std::vector<std::uint64_t>{7});
+  EXPECT_GE(hook_ran - asked, std::chrono::milliseconds(200));
+
+  session->Groups().SetQueryDelay(std::chrono::microseconds(0));
+  session->Groups().SetQueryHook(nullptr);
+  EXPECT_EQ(Ids(permissions.Members("g")), std::vector<std::uint64_t>{7});
 }
 
 TEST(StandInPermissions, ItsOwnAllocationsStayOutOfTheTrace) {
