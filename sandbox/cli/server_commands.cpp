@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "config/read_config.hpp"
@@ -29,7 +30,8 @@ void WriteConfig(Session& session, const std::string& bytes) {
 }
 
 void ConfigCommand(CommandContext& context) {
-  const std::string mode = context.Require("none, file or text").text;
+  const Word word = context.Require("none, file or text");
+  const std::string_view mode = word.text;
   Session& session = context.GetSession();
   if (mode == "none") {
     context.End();
@@ -48,7 +50,7 @@ void ConfigCommand(CommandContext& context) {
     context.End();
     WriteConfig(session, text);
   } else {
-    throw ScriptError("config takes none, file or text, not " + mode);
+    throw ScriptError("config takes none, file or text, not " + word.text);
   }
 }
 
