@@ -19,6 +19,7 @@ void CommandContext::End() {
 }
 
 void CommandContext::Expect(bool ok, const std::string& message) {
+  ++state_.expects;
   if (!ok) {
     ++state_.failed_expects;
   }

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,10 @@ struct ScriptState {
   Session& session;
   std::filesystem::path plugin;  // what `load` loads
   std::size_t failed_expects = 0;
+  std::size_t expects = 0;
+  // Where words for a person go (help); standard error when standard output carries JSON.
+  std::ostream* messages = &std::cout;
+  bool quit = false;  // set by quit and exit
 };
 
 // What a command's handler works with: the session, the rest of its line, and where it stands.
@@ -38,6 +44,9 @@ class CommandContext {
   [[nodiscard]] const std::filesystem::path& PluginPath() const { return state_.plugin; }
   [[nodiscard]] LineCursor& Cursor() { return cursor_; }
   [[nodiscard]] const std::filesystem::path& BaseDirectory() const { return base_directory_; }
+  [[nodiscard]] std::ostream& Messages() { return *state_.messages; }
+  // Ends the session after this line.
+  void Quit() { state_.quit = true; }
 
   // The next word; throws ScriptError("missing <what>") at the end of the line.
   Word Require(std::string_view what, bool byte_escapes = false);
@@ -60,5 +69,6 @@ using CommandTable = std::map<std::string, CommandHandler, std::less<>>;
 void AddWorldCommands(CommandTable& table);
 void AddServerCommands(CommandTable& table);
 void AddExpectCommands(CommandTable& table);
+void AddSessionCommands(CommandTable& table);
 
 }  // namespace sandbox::cli

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "sandbox/host/event_log.hpp"
@@ -10,8 +9,14 @@ namespace sandbox::cli {
 // The event as one line of JSON, without the line end.
 std::string JsonLine(const Event& event);
 
-// The event as a line of the readable transcript, without the line end:
-//   [  30.0s] notification  alice  red  "Invalid target!"
-std::string TranscriptLine(const Event& event);
+// Whether transcript lines carry ANSI colour sequences.
+enum class Colours { kNone, kAnsi };
+
+// The event as a line of the readable transcript, without the line end: the clock, who acted,
+// and what happened.
+//   [  30.0s] alice        sees red "Invalid target!"
+// With kAnsi, notifications show in their own colour, log records by level, and a failed
+// expect in bold red.
+std::string TranscriptLine(const Event& event, Colours colours = Colours::kNone);
 
 }  // namespace sandbox::cli

@@ -2,16 +2,27 @@
 
 #include <iostream>
 
+#include "sandbox/cli/nearest_word.hpp"
 #include "sandbox/cli/script_error.hpp"
 #include "sandbox/host/errors.hpp"
 
 namespace sandbox::cli {
 
-Interpreter::Interpreter(Session& session, std::filesystem::path plugin)
+Interpreter::Interpreter(Session& session, std::filesystem::path plugin, std::ostream& messages)
     : state_{session, std::move(plugin)} {
+  state_.messages = &messages;
   AddWorldCommands(commands_);
   AddServerCommands(commands_);
   AddExpectCommands(commands_);
+  AddSessionCommands(commands_);
+}
+
+std::vector<std::string> Interpreter::CommandNames() const {
+  std::vector<std::string> names;
+  for (const auto& command : commands_) {
+    names.push_back(command.first);
+  }
+  return names;
 }
 
 void Interpreter::Execute(std::string_view line, const Location& where,
@@ -23,7 +34,9 @@ void Interpreter::Execute(std::string_view line, const Location& where,
   }
   const auto found = name->quoted ? commands_.end() : commands_.find(name->text);
   if (found == commands_.end()) {
-    throw ScriptError("unknown command \"" + name->text + "\"");
+    const std::optional<std::string> nearest = NearestWord(name->text, CommandNames());
+    throw ScriptError("unknown command \"" + name->text + "\"" +
+                      (nearest ? "; did you mean " + *nearest + "?" : ""));
   }
   CommandContext context(state_, cursor, line, where, base_directory);
   found->second(context);
@@ -31,7 +44,11 @@ void Interpreter::Execute(std::string_view line, const Location& where,
 
 bool Interpreter::Run(LineSource& source) {
   Location where{source.Name(), 0};
-  while (const std::optional<std::string> line = source.ReadLine()) {
+  while (!state_.quit) {
+    const std::optional<std::string> line = source.ReadLine();
+    if (!line) {
+      break;
+    }
     ++where.line;
     try {
       Execute(*line, where, source.BaseDirectory());
@@ -45,12 +62,12 @@ bool Interpreter::Run(LineSource& source) {
       }
     }
   }
-  return true;
+  return !state_.quit;
 }
 
 bool Interpreter::StopAt(const LineSource& source, const Location& where, const char* message) {
   std::cout << std::flush;
-  std::cerr << where.file << ':' << where.line << ": " << message << std::endl;
+  std::cerr << source.Where(where.line) << ": " << message << std::endl;
   // At a prompt the person sees the error and goes on; it does not decide the exit status.
   if (!source.StopsAtError()) {
     return false;

@@ -2,7 +2,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <iostream>
+#include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "sandbox/cli/command_context.hpp"
 #include "sandbox/cli/line_source.hpp"
@@ -13,17 +17,21 @@ namespace sandbox::cli {
 // Carries out script lines against a session and keeps the outcome for the exit status.
 class Interpreter {
  public:
-  // `plugin` is the library that `load` loads.
-  Interpreter(Session& session, std::filesystem::path plugin);
+  // `plugin` is the library that `load` loads; `messages` takes what is said to a person.
+  Interpreter(Session& session, std::filesystem::path plugin, std::ostream& messages = std::cout);
 
   // Runs the source's lines in order, reporting errors as FILE:LINE: message on standard
-  // error. False when an error stopped a source that stops at errors.
+  // error. False when an error stopped a source that stops at errors, or the session quit.
   bool Run(LineSource& source);
   // Carries out one line; throws ScriptError (or sandbox::Error) for a bad one.
   void Execute(std::string_view line, const Location& where,
                const std::filesystem::path& base_directory);
 
   [[nodiscard]] std::size_t FailedExpects() const { return state_.failed_expects; }
+  [[nodiscard]] std::size_t Expects() const { return state_.expects; }
+  [[nodiscard]] bool Quit() const { return state_.quit; }
+  // Every word that starts a command, in order.
+  [[nodiscard]] std::vector<std::string> CommandNames() const;
   [[nodiscard]] bool HadScriptError() const { return had_error_; }
   // 2 after a script error, else 1 after a failed expect, else 0.
   [[nodiscard]] int ExitStatus() const;

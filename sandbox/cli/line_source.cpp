@@ -37,26 +37,13 @@ class ScriptFile final : public LineSource {
   std::ifstream in_;
 };
 
-class StandardInput : public LineSource {
+class StandardInput final : public LineSource {
  public:
   std::optional<std::string> ReadLine() override { return ReadFrom(std::cin); }
   [[nodiscard]] std::string Name() const override { return "<stdin>"; }
   [[nodiscard]] std::filesystem::path BaseDirectory() const override {
     return std::filesystem::current_path();
   }
-};
-
-class Prompt final : public StandardInput {
- public:
-  std::optional<std::string> ReadLine() override {
-    std::cout << "sandbox> " << std::flush;
-    std::optional<std::string> line = StandardInput::ReadLine();
-    if (!line) {
-      std::cout << '\n';
-    }
-    return line;
-  }
-  [[nodiscard]] bool StopsAtError() const override { return false; }
 };
 
 }  // namespace
@@ -66,7 +53,5 @@ std::unique_ptr<LineSource> OpenScriptFile(const std::filesystem::path& path) {
 }
 
 std::unique_ptr<LineSource> StandardInputScript() { return std::make_unique<StandardInput>(); }
-
-std::unique_ptr<LineSource> InteractivePrompt() { return std::make_unique<Prompt>(); }
 
 }  // namespace sandbox::cli

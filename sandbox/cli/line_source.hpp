@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <istream>
 #include <memory>
@@ -21,13 +22,15 @@ class LineSource {
   [[nodiscard]] virtual std::filesystem::path BaseDirectory() const = 0;
   // A script stops at its first error; a person at a prompt goes on.
   [[nodiscard]] virtual bool StopsAtError() const { return true; }
+  // How an error names its line: "scripts/a.sbx:12".
+  [[nodiscard]] virtual std::string Where(std::size_t line) const {
+    return Name() + ":" + std::to_string(line);
+  }
 };
 
 // A script file; throws ScriptError when it cannot be opened.
 std::unique_ptr<LineSource> OpenScriptFile(const std::filesystem::path& path);
 // Standard input read as a script.
 std::unique_ptr<LineSource> StandardInputScript();
-// Standard input at a terminal: a prompt before each line, errors do not stop the session.
-std::unique_ptr<LineSource> InteractivePrompt();
 
 }  // namespace sandbox::cli

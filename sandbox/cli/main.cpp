@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
@@ -9,8 +7,11 @@
 #include <vector>
 
 #include "platform/dynamic_library.hpp"
+#include "platform/terminal.hpp"
 #include "sandbox/cli/check_config.hpp"
+#include "sandbox/cli/colour_choice.hpp"
 #include "sandbox/cli/event_printers.hpp"
+#include "sandbox/cli/interactive_prompt.hpp"
 #include "sandbox/cli/interpreter.hpp"
 #include "sandbox/cli/line_source.hpp"
 #include "sandbox/cli/script_error.hpp"
@@ -39,6 +40,29 @@ std::unique_ptr<LineSource> SourceFor(const std::string& script) {
   return sandbox::cli::OpenScriptFile(script);
 }
 
+void Welcome(const std::filesystem::path& plugin, const std::filesystem::path& server_dir) {
+  std::cout << "Cradlebond sandbox: a simulated game server for the plugin " << plugin.string()
+            << "\nThe server's folder is " << server_dir.string()
+            << "\nType help for the commands, quit (or Ctrl-D) to leave.\n";
+}
+
+// How the expects went, under the transcript.
+void Summary(const Interpreter& interpreter, sandbox::cli::Colours colours) {
+  const std::size_t all = interpreter.Expects();
+  const std::size_t failed = interpreter.FailedExpects();
+  if (all == 0 || interpreter.HadScriptError()) {
+    return;
+  }
+  const bool paint = colours == sandbox::cli::Colours::kAnsi;
+  if (failed == 0) {
+    std::cout << (all == 1 ? "The expect held." : "All " + std::to_string(all) + " expects held.")
+              << std::endl;
+    return;
+  }
+  std::cout << (paint ? "\x1b[1;31m" : "") << failed << " of " << all << " expects FAILED."
+            << (paint ? "\x1b[0m" : "") << std::endl;
+}
+
 int RunSession(const Options& options, const char* argv0) {
   std::optional<sandbox::cli::TemporaryDirectory> temporary;
   std::filesystem::path server_dir = options.server_dir;
@@ -57,15 +81,23 @@ int RunSession(const Options& options, const char* argv0) {
   session_options.trace = options.trace;
   sandbox::Session session(session_options);
   const bool json = options.json;
-  session.Events().Listen([json](const sandbox::Event& event) {
-    std::cout << (json ? sandbox::cli::JsonLine(event) : sandbox::cli::TranscriptLine(event))
+  const sandbox::cli::Colours colours =
+      json ? sandbox::cli::Colours::kNone : sandbox::cli::ColoursForStandardOutput();
+  session.Events().Listen([json, colours](const sandbox::Event& event) {
+    std::cout << (json ? sandbox::cli::JsonLine(event)
+                       : sandbox::cli::TranscriptLine(event, colours))
               << std::endl;
   });
 
-  Interpreter interpreter(session, plugin);
+  // With JSON on standard output, words for a person go where they cannot spoil it.
+  Interpreter interpreter(session, plugin, json ? std::cerr : std::cout);
   if (options.scripts.empty()) {
-    const auto source = isatty(STDIN_FILENO) != 0 ? sandbox::cli::InteractivePrompt()
-                                                  : sandbox::cli::StandardInputScript();
+    const bool person = platform::StandardInputIsTerminal();
+    if (person) {
+      Welcome(plugin, session_options.server_dir);
+    }
+    const auto source = person ? sandbox::cli::InteractivePrompt(interpreter.CommandNames())
+                               : sandbox::cli::StandardInputScript();
     interpreter.Run(*source);
   }
   for (const std::string& script : options.scripts) {
@@ -82,6 +114,9 @@ int RunSession(const Options& options, const char* argv0) {
   }
   if (session.IsLoaded()) {
     session.Unload(true);
+  }
+  if (!json) {
+    Summary(interpreter, colours);
   }
   return interpreter.ExitStatus();
 }

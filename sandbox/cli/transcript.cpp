@@ -1,7 +1,7 @@
 #include <fmt/format.h>
 
+#include <cmath>
 #include <string>
-#include <vector>
 
 #include "sandbox/cli/event_printers.hpp"
 
@@ -9,6 +9,26 @@ namespace sandbox::cli {
 namespace {
 
 using nlohmann::ordered_json;
+
+// The transcript's two columns after the clock.
+struct Entry {
+  std::string who;
+  std::string what;
+};
+
+constexpr const char* kBold = "1";
+constexpr const char* kFaint = "2";
+constexpr const char* kRed = "31";
+constexpr const char* kGreen = "32";
+constexpr const char* kYellow = "33";
+constexpr const char* kBoldRed = "1;31";
+
+std::string Paint(const std::string& text, const std::string& code, Colours colours) {
+  if (colours == Colours::kNone || code.empty() || text.empty()) {
+    return text;
+  }
+  return "\x1b[" + code + "m" + text + "\x1b[0m";
+}
 
 std::string Json(const ordered_json& value) {
   return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
@@ -19,98 +39,172 @@ std::string Bare(const ordered_json& value) {
   return value.is_string() ? value.get<std::string>() : Json(value);
 }
 
-std::string CommandWord(const ordered_json& word) { return word.is_null() ? "none" : Json(word); }
-
-std::string ColorName(const ordered_json& color) {
-  if (color == ordered_json{0, 1, 0, 0}) {
-    return "green";
-  }
-  if (color == ordered_json{1, 0, 0, 0}) {
-    return "red";
-  }
-  return Json(color);
+std::string Count(const ordered_json& count, const char* one, const char* many) {
+  return Json(count) + " " + (count == ordered_json(1) ? one : many);
 }
 
-std::vector<std::string> Details(const Event& event) {
-  const std::string kind = event["event"].get<std::string>();
-  if (kind == "load") {
-    std::vector<std::string> details = {event["loaded"].get<bool>() ? "loaded" : "not loaded",
-                                        "command " + CommandWord(event["command"])};
-    if (event.contains("error")) {
-      details.push_back(Bare(event["error"]));
+std::string ColourName(const ordered_json& colour) {
+  if (colour == ordered_json{0, 1, 0, 0}) {
+    return "green";
+  }
+  if (colour == ordered_json{1, 0, 0, 0}) {
+    return "red";
+  }
+  return Json(colour);
+}
+
+// The terminal colour nearest the notification's own: the two the plugin sends by name, any
+// other as 24-bit RGB (alpha has no say on a terminal).
+std::string ColourCode(const ordered_json& colour) {
+  const std::string name = ColourName(colour);
+  if (name == "green") {
+    return kGreen;
+  }
+  if (name == "red") {
+    return kRed;
+  }
+  std::string code = "38;2";
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!colour.is_array() || colour.size() != 4 || !colour[i].is_number()) {
+      return "";
     }
-    return details;
+    const double channel = std::fmin(std::fmax(colour[i].get<double>(), 0.0), 1.0);
+    code += ";" + std::to_string(static_cast<int>(std::lround(channel * 255)));
+  }
+  return code;
+}
+
+std::string LevelCode(const ordered_json& level) {
+  if (level == "error" || level == "critical") {
+    return kRed;
+  }
+  return level == "warning" ? kYellow : "";
+}
+
+Entry Load(const Event& event) {
+  if (!event["loaded"].get<bool>()) {
+    return {"host", "could not load the plugin: " + Bare(event.value("error", ordered_json()))};
+  }
+  if (event["command"].is_null()) {
+    return {"host", "loaded the plugin; no chat command registered"};
+  }
+  return {"host", "loaded the plugin; chat command " + Json(event["command"])};
+}
+
+Entry Unload(const Event& event) {
+  std::string what = "unloaded the plugin; " +
+                     Count(event["memory"], "game-memory block", "game-memory blocks") +
+                     " outstanding";
+  if (!event["command"].is_null()) {
+    what += "; chat command " + Json(event["command"]) + " still registered";
+  }
+  return {"host", what};
+}
+
+Entry Notification(const Event& event, Colours colours) {
+  std::string what = "sees " + Paint(ColourName(event["color"]) + " " + Json(event["text"]),
+                                     ColourCode(event["color"]), colours);
+  if (event["scale"] != ordered_json(1.4) || event["time"] != ordered_json(10.0)) {
+    what += "  scale " + Json(event["scale"]) + " time " + Json(event["time"]);
+  }
+  return {Bare(event["player"]), what};
+}
+
+Entry Permissions(const Event& event) {
+  const std::string group = Json(event["group"]);
+  if (event.contains("error")) {
+    return {"permissions", group + ": no members returned: " + Bare(event["error"])};
+  }
+  return {"permissions", group + ": " + Count(event["members"], "member", "members")};
+}
+
+Entry Expectation(const Event& event, Colours colours) {
+  const std::string where = Bare(event["file"]) + ":" + Json(event["line"]);
+  if (event["ok"].get<bool>()) {
+    return {"expect", Paint("ok", kGreen, colours) + "  " +
+                          Paint(where + "  " + Bare(event["message"]), kFaint, colours)};
+  }
+  return {"expect",
+          Paint("FAILED  " + where + "  >>> " + Bare(event["message"]), kBoldRed, colours)};
+}
+
+Entry Lookup(const Event& event) {
+  std::string what = "looks up " + Bare(event["name"]);
+  if (event.contains("object")) {
+    what += " of " + Bare(event["object"]);
+  }
+  return {"game", what};
+}
+
+Entry Call(const Event& event) {
+  std::string what = "calls " + Bare(event["name"]);
+  if (event.contains("object")) {
+    what += " on " + Bare(event["object"]);
+  }
+  what += " " + Json(event["args"]);
+  if (event.contains("result")) {
+    what += " -> " + Bare(event["result"]);
+  }
+  return {"game", what};
+}
+
+// Kinds without a form of their own: who is the player when there is one, what is every field.
+Entry Generic(const Event& event, const std::string& kind) {
+  Entry entry{event.contains("player") ? Bare(event["player"]) : kind, kind};
+  for (const auto& [key, value] : event.items()) {
+    if (key != "event" && key != "t" && key != "player") {
+      entry.what += "  " + key + " " + Bare(value);
+    }
+  }
+  return entry;
+}
+
+Entry Describe(const Event& event, const std::string& kind, Colours colours) {
+  if (kind == "load") {
+    return Load(event);
   }
   if (kind == "unload") {
-    return {"command " + CommandWord(event["command"]), "memory " + Json(event["memory"])};
+    return Unload(event);
   }
-  if (kind == "chat" || kind == "command") {
-    return {Bare(event["player"]), Json(event["text"])};
+  if (kind == "chat") {
+    return {Bare(event["player"]), "says " + Json(event["text"]) + " (ordinary chat)"};
+  }
+  if (kind == "command") {
+    return {Bare(event["player"]), "says " + Json(event["text"]) + " (handed to the plugin)"};
   }
   if (kind == "notification") {
-    std::vector<std::string> details = {Bare(event["player"]), ColorName(event["color"]),
-                                        Json(event["text"])};
-    if (event["scale"] != ordered_json(1.4) || event["time"] != ordered_json(10.0)) {
-      details.push_back("scale " + Json(event["scale"]) + " time " + Json(event["time"]));
-    }
-    return details;
+    return Notification(event, colours);
   }
   if (kind == "imprint") {
-    return {Bare(event["dino"]), "quality " + Json(event["quality"])};
+    return {Bare(event["dino"]), "imprinting quality set to " + Json(event["quality"])};
   }
   if (kind == "permissions") {
-    if (event.contains("error")) {
-      return {Json(event["group"]), "error: " + Bare(event["error"])};
-    }
-    return {Json(event["group"]), Json(event["members"]) + " members"};
+    return Permissions(event);
   }
   if (kind == "log") {
-    return {Bare(event["level"]), Bare(event["line"])};
+    return {"log", Paint(Bare(event["line"]), LevelCode(event["level"]), colours)};
   }
   if (kind == "expect") {
-    const bool ok = event["ok"].get<bool>();
-    return {ok ? "ok" : "FAILED", Bare(event["file"]) + ":" + Json(event["line"]),
-            (ok ? "" : ">>> ") + Bare(event["message"])};
+    return Expectation(event, colours);
   }
   if (kind == "lookup") {
-    std::vector<std::string> details = {Bare(event["name"])};
-    if (event.contains("object")) {
-      details.push_back("of " + Bare(event["object"]));
-    }
-    return details;
+    return Lookup(event);
   }
   if (kind == "call") {
-    std::vector<std::string> details = {Bare(event["name"])};
-    if (event.contains("object")) {
-      details.push_back(Bare(event["object"]));
-    }
-    details.push_back(Json(event["args"]));
-    if (event.contains("result")) {
-      details.push_back("-> " + Bare(event["result"]));
-    }
-    return details;
+    return Call(event);
   }
-  std::vector<std::string> details;
-  for (const auto& [key, value] : event.items()) {
-    if (key != "event" && key != "t") {
-      details.push_back(key + " " + Bare(value));
-    }
-  }
-  return details;
+  return Generic(event, kind);
 }
 
 }  // namespace
 
-std::string TranscriptLine(const Event& event) {
+std::string TranscriptLine(const Event& event, Colours colours) {
   const std::string kind = event["event"].get<std::string>();
   if (kind == "echo") {
-    return event["text"].get<std::string>();
+    return Paint(event["text"].get<std::string>(), kBold, colours);
   }
-  std::string line = fmt::format("[{:6.1f}s] {:<12}", event["t"].get<double>(), kind);
-  for (const std::string& detail : Details(event)) {
-    line += "  " + detail;
-  }
-  return line;
+  const Entry entry = Describe(event, kind, colours);
+  return fmt::format("[{:6.1f}s] {:<12} {}", event["t"].get<double>(), entry.who, entry.what);
 }
 
 }  // namespace sandbox::cli

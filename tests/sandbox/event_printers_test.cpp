@@ -15,51 +15,114 @@ sandbox::Event Make(const std::string& kind, double t, ordered_json fields) {
   return log.All().at(0);
 }
 
+using sandbox::cli::Colours;
+
 struct TranscriptCase {
   sandbox::Event event;
   const char* line;
+  Colours colours = Colours::kNone;
 };
 
 std::ostream& operator<<(std::ostream& out, const TranscriptCase& c) {
-  return out << c.event["event"].get<std::string>();
+  return out << c.event["event"].get<std::string>()
+             << (c.colours == Colours::kAnsi ? " in colour" : "");
 }
 
 class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(Transcript, GivesEachEventOneReadableLine) {
-  EXPECT_EQ(sandbox::cli::TranscriptLine(GetParam().event), GetParam().line);
+  EXPECT_EQ(sandbox::cli::TranscriptLine(GetParam().event, GetParam().colours), GetParam().line);
+}
+
+const ordered_json kRed = {1.0, 0.0, 0.0, 0.0};
+const ordered_json kGreen = {0.0, 1.0, 0.0, 0.0};
+
+sandbox::Event Notice(const char* player, const char* text, ordered_json colour,
+                      double scale = 1.4) {
+  return Make("notification", 30,
+              {{"player", player},
+               {"text", text},
+               {"color", std::move(colour)},
+               {"scale", scale},
+               {"time", 10.0}});
+}
+
+sandbox::Event Log(const char* level, const char* line) {
+  return Make("log", 0,
+              {{"logger", "Cradlebond"}, {"level", level}, {"text", "t"}, {"line", line}});
+}
+
+sandbox::Event Expectation(bool ok, const char* message) {
+  return Make("expect", 0, {{"line", 7}, {"ok", ok}, {"message", message}, {"file", "a.sbx"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Transcript,
+    Plain, Transcript,
     ::testing::Values(
-        TranscriptCase{Make("notification", 30,
-                            {{"player", "alice"},
-                             {"text", "Invalid target!"},
-                             {"color", {1.0, 0.0, 0.0, 0.0}},
-                             {"scale", 1.4},
-                             {"time", 10.0}}),
-                       "[  30.0s] notification  alice  red  \"Invalid target!\""},
-        TranscriptCase{
-            Make("notification", 0.25,
-                 {{"player", "bob"},
-                  {"text", "x"},
-                  {"color", {0.5, 0.0, 0.0, 1.0}},
-                  {"scale", 2.0},
-                  {"time", 10.0}}),
-            "[   0.2s] notification  bob  [0.5,0.0,0.0,1.0]  \"x\"  scale 2.0 time 10.0"},
+        TranscriptCase{Notice("alice", "Invalid target!", kRed),
+                       "[  30.0s] alice        sees red \"Invalid target!\""},
+        TranscriptCase{Notice("bob", "x", {0.5, 0.0, 0.0, 1.0}, 2.0),
+                       "[  30.0s] bob          sees [0.5,0.0,0.0,1.0] \"x\"  scale 2.0 time 10.0"},
         TranscriptCase{Make("load", 0, {{"loaded", true}, {"command", "/imprint"}}),
-                       "[   0.0s] load          loaded  command \"/imprint\""},
+                       "[   0.0s] host         loaded the plugin; chat command \"/imprint\""},
+        TranscriptCase{Make("load", 0, {{"loaded", true}, {"command", nullptr}}),
+                       "[   0.0s] host         loaded the plugin; no chat command registered"},
+        TranscriptCase{
+            Make("load", 0, {{"loaded", false}, {"command", nullptr}, {"error", "no such file"}}),
+            "[   0.0s] host         could not load the plugin: no such file"},
         TranscriptCase{Make("unload", 1234.5, {{"command", nullptr}, {"memory", 0}}),
-                       "[1234.5s] unload        command none  memory 0"},
-        TranscriptCase{Make("expect", 0,
-                            {{"line", 7},
-                             {"ok", false},
-                             {"message", "expected 2 blocks outstanding; 3 are"},
-                             {"file", "a.sbx"}}),
-                       "[   0.0s] expect        FAILED  a.sbx:7  >>> expected 2 blocks "
+                       "[1234.5s] host         unloaded the plugin; 0 game-memory blocks "
+                       "outstanding"},
+        TranscriptCase{Make("unload", 1, {{"command", "/imprint"}, {"memory", 1}}),
+                       "[   1.0s] host         unloaded the plugin; 1 game-memory block "
+                       "outstanding; chat command \"/imprint\" still registered"},
+        TranscriptCase{Make("chat", 2, {{"player", "carol"}, {"text", "hi all"}}),
+                       "[   2.0s] carol        says \"hi all\" (ordinary chat)"},
+        TranscriptCase{
+            Make("command", 2, {{"player", "carol"}, {"text", "/imprint"}, {"word", "/imprint"}}),
+            "[   2.0s] carol        says \"/imprint\" (handed to the plugin)"},
+        TranscriptCase{Make("imprint", 2, {{"dino", "pup"}, {"quality", 1.0}}),
+                       "[   2.0s] pup          imprinting quality set to 1.0"},
+        TranscriptCase{Make("permissions", 60, {{"group", "Admins"}, {"members", 1}}),
+                       "[  60.0s] permissions  \"Admins\": 1 member"},
+        TranscriptCase{Make("permissions", 60, {{"group", "Admins"}, {"error", "absent"}}),
+                       "[  60.0s] permissions  \"Admins\": no members returned: absent"},
+        TranscriptCase{Log("error", "[Cradlebond][error] did not start"),
+                       "[   0.0s] log          [Cradlebond][error] did not start"},
+        TranscriptCase{Expectation(true, "pup has quality 1"),
+                       "[   0.0s] expect       ok  a.sbx:7  pup has quality 1"},
+        TranscriptCase{Expectation(false, "expected 2 blocks outstanding; 3 are"),
+                       "[   0.0s] expect       FAILED  a.sbx:7  >>> expected 2 blocks "
                        "outstanding; 3 are"},
+        TranscriptCase{Make("callback-error", 5, {{"player", "alice"}, {"error", "boom"}}),
+                       "[   5.0s] alice        callback-error  error boom"},
         TranscriptCase{Make("echo", 3, {{"text", "plain words"}}), "plain words"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    InColour, Transcript,
+    ::testing::Values(
+        TranscriptCase{Notice("alice", "Dino Max Imprinted!", kGreen),
+                       "[  30.0s] alice        sees \x1b[32mgreen \"Dino Max Imprinted!\"\x1b[0m",
+                       Colours::kAnsi},
+        TranscriptCase{Notice("alice", "Invalid target!", kRed),
+                       "[  30.0s] alice        sees \x1b[31mred \"Invalid target!\"\x1b[0m",
+                       Colours::kAnsi},
+        TranscriptCase{Notice("bob", "x", {1.0, 0.5, 0.0, 1.0}),
+                       "[  30.0s] bob          sees \x1b[38;2;255;128;0m[1.0,0.5,0.0,1.0] "
+                       "\"x\"\x1b[0m",
+                       Colours::kAnsi},
+        TranscriptCase{Log("warning", "w"), "[   0.0s] log          \x1b[33mw\x1b[0m",
+                       Colours::kAnsi},
+        TranscriptCase{Log("info", "i"), "[   0.0s] log          i", Colours::kAnsi},
+        TranscriptCase{Expectation(false, "expected x; got y"),
+                       "[   0.0s] expect       \x1b[1;31mFAILED  a.sbx:7  >>> expected x; got "
+                       "y\x1b[0m",
+                       Colours::kAnsi},
+        TranscriptCase{Expectation(true, "fine"),
+                       "[   0.0s] expect       \x1b[32mok\x1b[0m  \x1b[2ma.sbx:7  fine\x1b[0m",
+                       Colours::kAnsi},
+        TranscriptCase{Make("echo", 3, {{"text", "words"}}), "\x1b[1mwords\x1b[0m", Colours::kAnsi},
+        TranscriptCase{Make("echo", 3, {{"text", ""}}), "", Colours::kAnsi}));
 
 TEST(JsonLines, PrintEventAndClockFirstAndReplaceBadBytes) {
   const sandbox::Event event = Make(

@@ -1,0 +1,71 @@
+// The prompt with libedit's line editing, history and completion.
+#include <editline/readline.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+#include "sandbox/cli/interactive_prompt.hpp"
+#include "sandbox/cli/prompt_source.hpp"
+
+namespace sandbox::cli {
+namespace {
+
+// libedit calls back through plain functions, so the words live where those can see them.
+std::vector<std::string> completion_words;
+std::size_t next_candidate = 0;
+
+char* NextCommandWord(const char* text, int state) {
+  if (state == 0) {
+    next_candidate = 0;
+  }
+  const std::string_view start(text);
+  while (next_candidate < completion_words.size()) {
+    const std::string& word = completion_words[next_candidate++];
+    if (word.compare(0, start.size(), start) == 0) {
+      return strdup(word.c_str());
+    }
+  }
+  return nullptr;
+}
+
+// Command words at the start of the line; elsewhere libedit's own file-name completion.
+char** Complete(const char* text, int start, int /*end*/) {
+  return start == 0 ? rl_completion_matches(text, &NextCommandWord) : nullptr;
+}
+
+class EditedPrompt final : public PromptSource {
+ public:
+  explicit EditedPrompt(std::vector<std::string> command_words) {
+    completion_words = std::move(command_words);
+    rl_readline_name = "cradlebond-sandbox";
+    rl_attempted_completion_function = &Complete;
+    using_history();
+  }
+
+  std::optional<std::string> ReadLine() override {
+    // Events printed since the last prompt went through the C++ stream.
+    std::cout << std::flush;
+    char* raw = readline(kPromptText);
+    if (raw == nullptr) {
+      std::cout << '\n';
+      return std::nullopt;
+    }
+    std::string line(raw);
+    std::free(raw);
+    if (line.find_first_not_of(" \t") != std::string::npos) {
+      add_history(line.c_str());
+    }
+    return line;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<LineSource> InteractivePrompt(std::vector<std::string> command_words) {
+  return std::make_unique<EditedPrompt>(std::move(command_words));
+}
+
+}  // namespace sandbox::cli

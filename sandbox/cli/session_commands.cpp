@@ -1,0 +1,84 @@
+// help, quit, exit.
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sandbox/cli/command_context.hpp"
+#include "sandbox/cli/command_help.hpp"
+#include "sandbox/cli/nearest_word.hpp"
+#include "sandbox/cli/script_error.hpp"
+
+namespace sandbox::cli {
+namespace {
+
+constexpr std::size_t kNameWidth = 13;
+
+void Indented(std::ostream& out, const std::string& text, const std::string& indent) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    out << indent << line << '\n';
+  }
+}
+
+void ListCommands(std::ostream& out) {
+  out << "Commands, one a line; help COMMAND tells more about one.\n";
+  std::string section;
+  for (const CommandHelp& help : CommandHelpTable()) {
+    if (help.section != section) {
+      section = help.section;
+      out << section << '\n';
+    }
+    out << "  " << help.name << std::string(kNameWidth - help.name.size(), ' ') << help.summary
+        << '\n';
+  }
+  out << "A first imprint, from the project's folder (alice has id 76561190000000001):\n"
+      << "  player alice\n  dino pup baby\n  aim alice pup\n"
+      << "  group Breeders add 76561190000000001\n  config file examples/config.json\n"
+      << "  load\n  wait 60\n  say alice /imprint\n";
+}
+
+void DescribeCommand(std::ostream& out, const CommandHelp& help) {
+  out << help.summary << '\n';
+  Indented(out, help.usage, "  ");
+  Indented(out, help.details, "");
+}
+
+void HelpCommand(CommandContext& context) {
+  const std::optional<Word> name = context.Cursor().Next();
+  context.End();
+  if (!name) {
+    ListCommands(context.Messages());
+    context.Messages() << std::flush;
+    return;
+  }
+  const CommandHelp* help = FindCommandHelp(name->text);
+  if (help == nullptr) {
+    std::vector<std::string> names;
+    for (const CommandHelp& entry : CommandHelpTable()) {
+      names.push_back(entry.name);
+    }
+    const std::optional<std::string> nearest = NearestWord(name->text, names);
+    throw ScriptError("no command is named " + name->text +
+                      (nearest ? "; did you mean " + *nearest + "?" : ""));
+  }
+  DescribeCommand(context.Messages(), *help);
+  context.Messages() << std::flush;
+}
+
+void QuitCommand(CommandContext& context) {
+  context.End();
+  context.Quit();
+}
+
+}  // namespace
+
+void AddSessionCommands(CommandTable& table) {
+  table["help"] = &HelpCommand;
+  table["quit"] = &QuitCommand;
+  table["exit"] = &QuitCommand;
+}
+
+}  // namespace sandbox::cli
