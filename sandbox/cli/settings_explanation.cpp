@@ -1,0 +1,54 @@
+#include "sandbox/cli/settings_explanation.hpp"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "sandbox/host/fstring_text.hpp"
+
+namespace sandbox::cli {
+namespace {
+
+std::string Quoted(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void ExplainCommand(const std::string& word, std::ostream& out) {
+  if (word.empty()) {
+    out << "  - the command word is empty, and no message's first word is: no one can "
+           "imprint;\n";
+  } else if (word.find(' ') != std::string::npos) {
+    out << "  - the command word " << Quoted(word)
+        << " holds a space, and the plugin reads a message\n"
+           "    word by word, so no message matches it: no one can imprint;\n";
+  } else {
+    out << "  - a player imprints a creature by aiming at it and typing " << word
+        << " in the chat,\n"
+           "    in exactly this letter case (any other is answered \"Invalid chat "
+           "command!\");\n";
+  }
+}
+
+}  // namespace
+
+void ExplainSettings(const cradlebond::Settings& settings, std::ostream& out) {
+  ExplainCommand(FStringToUtf8(settings.ImprintCommand), out);
+  if (settings.RequireGroupToImprint) {
+    out << "  - only members of the permission group "
+        << Quoted(FStringToUtf8(settings.AllowedGroup))
+        << " may imprint, and only their own tribe's\n"
+           "    creatures; the plugin learns the members 60 seconds after it starts, then every "
+           "30 seconds;\n";
+  } else {
+    out << "  - every player may imprint their own tribe's creatures (AllowedGroup is not "
+           "used);\n";
+  }
+  if (settings.AllowAdultImprinting) {
+    out << "  - adult creatures can be imprinted as well as babies;\n";
+  } else {
+    out << "  - only baby creatures can be imprinted (an adult: \"Dino is not a baby!\");\n";
+  }
+  out << "  - members of the permission group \"Admins\" may imprint any creature, of any tribe "
+         "and age.\n";
+}
+
+}  // namespace sandbox::cli
