@@ -46,6 +46,10 @@ const std::vector<CommandHelp>& CommandHelpTable() {
        "The plugin first fetches the group member lists 60 seconds after its start, then\n"
        "every 30 seconds."},
       {"echo", "Server", "prints a line", "echo TEXT", ""},
+      {"log", "Server", "writes a record of the host's own logger through the shared sinks",
+       "log LEVEL \"TEXT\"",
+       "LEVEL is trace, debug, info, warning, error or critical. The record goes out as the\n"
+       "sinks' formatter makes it, which may be one that a plugin set and left there."},
       {"expect", "Checks", "checks what happened; a failed check makes the exit status 1",
        "expect notify PLAYER green|red \"TEXT\"\n"
        "expect silent\n"

@@ -117,19 +117,8 @@ void ExpectCommand(CommandContext& context) {
                               (got ? got_text + " is" : "none is"));
 }
 
-spdlog::level::level_enum ParseLevel(const std::string& name) {
-  const spdlog::level::level_enum level = spdlog::level::from_str(name);
-  if (level == spdlog::level::off && name != "off") {
-    throw ScriptError("\"" + name +
-                      "\" is no log level (trace, debug, info, warning, error, "
-                      "critical)");
-  }
-  return level;
-}
-
 void ExpectLog(CommandContext& context) {
-  const std::string level_name = context.Require("log level").text;
-  const spdlog::level::level_enum level = ParseLevel(level_name);
+  const spdlog::level::level_enum level = ParseLogLevel(context.Require("log level").text);
   const std::string text = context.Require("text").text;
   context.End();
   const bool ok = context.GetSession().HasLog(level, text);

@@ -78,4 +78,14 @@ std::int64_t ParseSeconds(std::string_view word) {
   return micros;
 }
 
+spdlog::level::level_enum ParseLogLevel(const std::string& word) {
+  const spdlog::level::level_enum level = spdlog::level::from_str(word);
+  if (level == spdlog::level::off && word != "off") {
+    throw ScriptError("\"" + word +
+                      "\" is no log level (trace, debug, info, warning, error, "
+                      "critical)");
+  }
+  return level;
+}
+
 }  // namespace sandbox::cli

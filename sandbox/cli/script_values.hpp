@@ -1,5 +1,7 @@
 #pragma once
 
+#include <spdlog/common.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,5 +17,7 @@ bool ParseBool(std::string_view word, std::string_view what);
 float ParseFloat(std::string_view word, std::string_view what);
 // A non-negative decimal number of seconds, to the microsecond.
 std::int64_t ParseSeconds(std::string_view word);
+// One of spdlog's level names: trace, debug, info, warning, error, critical, off.
+spdlog::level::level_enum ParseLogLevel(const std::string& word);
 
 }  // namespace sandbox::cli

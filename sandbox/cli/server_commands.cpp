@@ -1,4 +1,4 @@
-// config, load, unload, say, command, wait, echo.
+// config, load, unload, say, command, wait, echo, log.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +9,7 @@
 #include "sandbox/cli/command_context.hpp"
 #include "sandbox/cli/script_error.hpp"
 #include "sandbox/cli/script_values.hpp"
+#include "sandbox/host/host_logger.hpp"
 
 namespace sandbox::cli {
 namespace {
@@ -90,6 +91,13 @@ void EchoCommand(CommandContext& context) {
   context.GetSession().Emit("echo", {{"text", context.Cursor().Text()}});
 }
 
+void LogCommand(CommandContext& context) {
+  const spdlog::level::level_enum level = ParseLogLevel(context.Require("log level").text);
+  const std::string text = context.Require("text").text;
+  context.End();
+  WriteHostRecord(level, text);
+}
+
 }  // namespace
 
 void AddServerCommands(CommandTable& table) {
@@ -100,6 +108,7 @@ void AddServerCommands(CommandTable& table) {
   table["command"] = &CommandCommand;
   table["wait"] = &WaitCommand;
   table["echo"] = &EchoCommand;
+  table["log"] = &LogCommand;
 }
 
 }  // namespace sandbox::cli

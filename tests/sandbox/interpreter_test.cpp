@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"loud\" is no log level (trace, debug, info, warning, error, "
                   "critical)"},
         ErrorCase{"expect quality alice 1", "alice is not a creature"},
+        ErrorCase{"log loud \"x\"", "\"loud\" is no log level"},
+        ErrorCase{"log info", "missing text"}, ErrorCase{"log info \"x\" y", "unexpected \"y\""},
         ErrorCase{"config file no-such.json", "cannot read "},
         ErrorCase{"permissions maybe",
                   "permissions are present, absent, throwing or delay, not maybe"},
