@@ -1,0 +1,124 @@
+// Hundreds of starts and stops in one host process, as a server that reloads its plugins over
+// weeks would see them. Every stop leaves a refresh task behind in the host's timer, which keeps
+// firing it; those tasks must stay quiet for good, every stop must give back each block of the
+// game allocator, and every start must work as the first did.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "plugin_session.hpp"
+
+namespace {
+
+constexpr std::int64_t kSeconds = 1'000'000;
+constexpr std::uint64_t kMemberId = 1001;
+constexpr std::uint64_t kAdminId = 1003;
+constexpr const char* kImprinted = "Dino Max Imprinted!";
+constexpr const char* kNotInTribe = "Dino is not in your tribe!";
+
+// A member of the required group aiming at a baby of their tribe, and an admin aiming at a
+// stranger's creature: both are refused until a refresh has filled the lists.
+void PopulateWorld(PluginSession& session) {
+  session.Configure(true, "Breeders", false, "/imprint");
+  sandbox::World& world = session->GetWorld();
+  sandbox::Creature& pup = world.AddCreature("pup", 1, true);
+  sandbox::Creature& stranger = world.AddCreature("stranger", 5, true);
+  world.AddPlayer("member", {.id = kMemberId, .team = 1}).aim = &pup;
+  world.AddPlayer("admin", {.id = kAdminId, .team = 9}).aim = &stranger;
+  session->Groups().Add("Breeders", {kMemberId});
+  session->Groups().Add("Admins", {kAdminId});
+}
+
+std::string Answer(PluginSession& session, const char* player) {
+  session->Command(player, "/imprint");
+  return session.LastAnswer();
+}
+
+std::size_t PermissionQueries(PluginSession& session) {
+  return session->Events().OfKind("permissions").size();
+}
+
+TEST(UnloadSoak, EachStopGivesEverythingBackWhileEarlierTasksKeepFiring) {
+  constexpr int kCycles = 200;
+  PluginSession session;
+  PopulateWorld(session);
+  std::mutex threads_mutex;
+  std::set<std::thread::id> query_threads;
+  session->Groups().SetQueryHook([&](const std::string&) {
+    const std::lock_guard lock(threads_mutex);
+    query_threads.insert(std::this_thread::get_id());
+  });
+
+  // The permissions plugin in turn answers, cannot be bound, and throws.
+  const sandbox::PermissionsMode modes[] = {sandbox::PermissionsMode::kPresent,
+                                            sandbox::PermissionsMode::kAbsent,
+                                            sandbox::PermissionsMode::kThrowing};
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    SCOPED_TRACE("cycle " + std::to_string(cycle));
+    const sandbox::PermissionsMode mode = modes[cycle % 3];
+    session->SetPermissionsMode(mode);
+    ASSERT_TRUE(session.Load());
+    ASSERT_EQ(session->RegisteredCommand(), FWideString(u"/imprint"));
+    EXPECT_EQ(Answer(session, "member"), kNotInTribe);
+
+    // This load's first refresh comes at 60 s; the tasks of every earlier load fire twice.
+    const std::size_t queries_before = PermissionQueries(session);
+    session->Wait(61 * kSeconds);
+    const bool answered = mode == sandbox::PermissionsMode::kPresent;
+    // Both groups when it answers, the first only when it throws, none when it is absent.
+    const std::size_t queries = PermissionQueries(session);
+    const std::size_t expected_queries =
+        answered ? 2U : (mode == sandbox::PermissionsMode::kThrowing ? 1U : 0U);
+    EXPECT_EQ(queries - queries_before, expected_queries);
+    EXPECT_EQ(Answer(session, "member"), answered ? kImprinted : kNotInTribe);
+    EXPECT_EQ(Answer(session, "admin"), answered ? kImprinted : kNotInTribe);
+
+    session->Unload();
+    ASSERT_EQ(session->OutstandingBlocks(), 0U);
+    ASSERT_EQ(session->RegisteredCommand(), std::nullopt);
+    // One recurring task per earlier load is kept, and none of them ever asks again.
+    EXPECT_EQ(session->Timer().Pending(), static_cast<std::size_t>(cycle + 1));
+    session->Wait(45 * kSeconds);
+    EXPECT_EQ(PermissionQueries(session), queries);
+  }
+  session->Groups().SetQueryHook(nullptr);
+  EXPECT_EQ(query_threads, std::set<std::thread::id>{session->Timer().WorkerThreadId()});
+}
+
+TEST(UnloadSoak, StartsAndStopsWhileTheTimerRunsOnAnotherThread) {
+  constexpr int kCycles = 100;
+  PluginSession session;
+  PopulateWorld(session);
+  std::atomic<bool> stop{false};
+  std::thread timer([&session, &stop] {
+    while (!stop.load()) {
+      session->Wait(kSeconds);
+    }
+  });
+
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    SCOPED_TRACE("cycle " + std::to_string(cycle));
+    ASSERT_TRUE(session.Load());
+    // The clock runs on by itself; this load's first refresh lets the member in.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string answer;
+    while ((answer = Answer(session, "member")) == kNotInTribe &&
+           std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::yield();
+    }
+    EXPECT_EQ(answer, kImprinted);
+    session->Unload();
+    ASSERT_EQ(session->OutstandingBlocks(), 0U);
+  }
+  stop.store(true);
+  timer.join();
+  EXPECT_EQ(session->OutstandingBlocks(), 0U);
+}
+
+}  // namespace
