@@ -1,6 +1,7 @@
 // The prompt with libedit's line editing, history and completion.
 #include <editline/readline.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,23 @@ char* NextCommandWord(const char* text, int state) {
   return nullptr;
 }
 
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int /*signal*/) { interrupted = 1; }
+
+// While the person types, Ctrl-C drops the line, as in a shell: readline returns early. While a
+// command runs, Ctrl-C ends the program as usual.
+class InterruptDropsLine {
+ public:
+  InterruptDropsLine() : previous_(std::signal(SIGINT, &OnInterrupt)) { interrupted = 0; }
+  ~InterruptDropsLine() { std::signal(SIGINT, previous_); }
+  InterruptDropsLine(const InterruptDropsLine&) = delete;
+  InterruptDropsLine& operator=(const InterruptDropsLine&) = delete;
+
+ private:
+  void (*previous_)(int);
+};
+
 // Command words at the start of the line; elsewhere libedit's own file-name completion.
 char** Complete(const char* text, int start, int /*end*/) {
   return start == 0 ? rl_completion_matches(text, &NextCommandWord) : nullptr;
@@ -48,9 +66,16 @@ class EditedPrompt final : public PromptSource {
   std::optional<std::string> ReadLine() override {
     // Events printed since the last prompt went through the C++ stream.
     std::cout << std::flush;
-    char* raw = readline(kPromptText);
+    char* raw = nullptr;
+    for (bool dropped = true; dropped;) {
+      const InterruptDropsLine interrupt;
+      raw = readline(kPromptText);
+      dropped = raw == nullptr && interrupted != 0;
+      if (raw == nullptr) {
+        std::cout << '\n' << std::flush;
+      }
+    }
     if (raw == nullptr) {
-      std::cout << '\n';
       return std::nullopt;
     }
     std::string line(raw);

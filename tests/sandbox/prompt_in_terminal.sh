@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The sandbox's prompt as a person meets it: in a real terminal (a tmux pane), typing help, a
+# mistyped command and a whole imprint, then leaving with quit. With line editing (second
+# argument ON) also Tab completion, recalling a line with the Up key, and Ctrl-C dropping a
+# half-typed line. Exits 77 (skipped) where tmux is missing.
+# Usage: prompt_in_terminal.sh SANDBOX PROJECT_DIR LINE_EDITING
+set -euo pipefail
+sandbox=$1
+project=$2
+line_editing=${3:-OFF}
+
+if ! command -v tmux >/dev/null; then
+  echo "tmux is not installed; skipping"
+  exit 77
+fi
+
+# A tmux server of this test's own, so that no one else's sessions are touched.
+socket=cradlebond-prompt-test-$$
+pane=prompt
+tmux_() { tmux -L "$socket" "$@"; }
+trap 'tmux_ kill-server 2>/dev/null || true' EXIT
+
+screen() { tmux_ capture-pane -p -J -S - -t "$pane"; }
+
+# Waits until the screen shows the fixed text; a generous limit only guards against a hang.
+wait_for() {
+  for _ in $(seq 200); do
+    if screen | grep -qF -- "$1"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "FAILED: the terminal never showed: $1"
+  echo "--- the terminal:"
+  screen
+  exit 1
+}
+
+# Waits until exactly `count` lines of the screen are the text.
+wait_for_lines() {
+  for _ in $(seq 200); do
+    if [ "$(screen | grep -cxF -- "$1")" -eq "$2" ]; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "FAILED: the terminal did not show the line \"$1\" $2 times"
+  echo "--- the terminal:"
+  screen
+  exit 1
+}
+
+type_line() {
+  tmux_ send-keys -t "$pane" -l -- "$1"
+  tmux_ send-keys -t "$pane" Enter
+}
+
+tmux_ new-session -d -s "$pane" -x 150 -y 50 -c "$project" \
+  "'$sandbox'; echo \"[sandbox exited with \$?]\"; read -r"
+wait_for "Type help for the commands"
+wait_for "sandbox> "
+
+type_line "help"
+wait_for "  player       adds a connected player"
+wait_for "A first imprint"
+
+type_line "plaer alice"
+wait_for 'error: unknown command "plaer"; did you mean player?'
+
+for line in "player alice" "dino pup baby" "aim alice pup" \
+  "group Breeders add 76561190000000001" "config file examples/config.json" "load" \
+  "wait 60" "say alice /imprint" "expect quality pup 1"; do
+  type_line "$line"
+done
+wait_for 'host         loaded the plugin; chat command "/imprint"'
+wait_for '"Breeders": 1 member'
+wait_for 'alice        sees green "Dino Max Imprinted!"'
+wait_for "expect       ok  <stdin>:"
+
+if [ "$line_editing" = ON ]; then
+  tmux_ send-keys -t "$pane" -l "ec"
+  tmux_ send-keys -t "$pane" Tab
+  type_line "tab-completed"
+  wait_for_lines "tab-completed" 1
+  tmux_ send-keys -t "$pane" Up
+  tmux_ send-keys -t "$pane" Enter
+  wait_for_lines "tab-completed" 2
+
+  tmux_ send-keys -t "$pane" -l "player zed"
+  tmux_ send-keys -t "$pane" C-c
+  type_line "say zed hello"
+  wait_for "error: no player is named zed"
+fi
+
+type_line "quit"
+wait_for "The expect held."
+wait_for "[sandbox exited with 0]"
+echo "The prompt answered help, a mistyped command and a whole imprint."
