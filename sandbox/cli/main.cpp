@@ -40,10 +40,11 @@ std::unique_ptr<LineSource> SourceFor(const std::string& script) {
   return sandbox::cli::OpenScriptFile(script);
 }
 
-void Welcome(const std::filesystem::path& plugin, const std::filesystem::path& server_dir) {
-  std::cout << "Cradlebond sandbox: a simulated game server for the plugin " << plugin.string()
-            << "\nThe server's folder is " << server_dir.string()
-            << "\nType help for the commands, quit (or Ctrl-D) to leave.\n";
+void Welcome(std::ostream& out, const std::filesystem::path& plugin,
+             const std::filesystem::path& server_dir) {
+  out << "Cradlebond sandbox: a simulated game server for the plugin " << plugin.string()
+      << "\nThe server's folder is " << server_dir.string()
+      << "\nType help for the commands, quit (or Ctrl-D) to leave.\n";
 }
 
 // How the expects went, under the transcript.
@@ -90,11 +91,12 @@ int RunSession(const Options& options, const char* argv0) {
   });
 
   // With JSON on standard output, words for a person go where they cannot spoil it.
-  Interpreter interpreter(session, plugin, json ? std::cerr : std::cout);
+  std::ostream& messages = json ? std::cerr : std::cout;
+  Interpreter interpreter(session, plugin, messages);
   if (options.scripts.empty()) {
     const bool person = platform::StandardInputIsTerminal();
     if (person) {
-      Welcome(plugin, session_options.server_dir);
+      Welcome(messages, plugin, session_options.server_dir);
     }
     const auto source = person ? sandbox::cli::InteractivePrompt(interpreter.CommandNames())
                                : sandbox::cli::StandardInputScript();
