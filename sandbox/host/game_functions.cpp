@@ -21,28 +21,35 @@ using nlohmann::ordered_json;
 
 void* Malloc(std::uint64_t bytes, std::uint32_t alignment) {
   void* block = GameAllocator::Instance().Allocate(bytes, alignment);
-  TraceCall(game::kMalloc.name, nullptr,
-            {{"args", {bytes, alignment}}, {"result", PointerJson(block)}});
+  TraceCall(game::kMalloc.name, nullptr, [&] {
+    return ordered_json{{"args", {bytes, alignment}}, {"result", PointerJson(block)}};
+  });
   return block;
 }
 
 void* Realloc(void* block, std::uint64_t bytes) {
-  ordered_json args = {PointerJson(block), bytes};
+  // The block is named before the resize, while it is still the block that was passed.
+  const bool traced = TraceWanted();
+  ordered_json args = traced ? ordered_json{PointerJson(block), bytes} : ordered_json();
   void* moved = GameAllocator::Instance().Resize(block, bytes);
-  TraceCall(game::kRealloc.name, nullptr,
-            {{"args", std::move(args)}, {"result", PointerJson(moved)}});
+  if (traced) {
+    EmitCall(game::kRealloc.name, nullptr,
+             {{"args", std::move(args)}, {"result", PointerJson(moved)}});
+  }
   return moved;
 }
 
 void Free(void* block) {
-  TraceCall(game::kFree.name, nullptr, {{"args", {PointerJson(block)}}});
+  TraceCall(game::kFree.name, nullptr, [&] {
+    return ordered_json{{"args", {PointerJson(block)}}};
+  });
   GameAllocator::Instance().Release(block);
 }
 
 AShooterCharacter* GetPlayerCharacter(AShooterPlayerController* controller) {
   const char* name = game::kGetPlayerCharacter.name;
   Player& player = ControllerOwner(controller, name);
-  TraceCall(name, controller, {{"args", ordered_json::array()}});
+  TraceCall(name, controller, [] { return ordered_json{{"args", ordered_json::array()}}; });
   return player.has_character ? &player.Character() : nullptr;
 }
 
@@ -56,18 +63,20 @@ AActor* GetAimedActor(APrimalCharacter* character, std::int32_t channel,
     PluginBug(std::string(name) + " was called on " +
               *RunningSession(name).GetWorld().Describe(character) + ", which is not a character");
   }
-  TraceCall(name, character,
-            {{"args",
-              {channel, PointerJson(hit_component), FloatJson(max_distance),
-               FloatJson(check_radius), PointerJson(hit_body_index), PointerJson(hit_result),
-               force_camera_location, force_update, force_actor_location}}});
+  TraceCall(name, character, [&] {
+    return ordered_json{
+        {"args",
+         {channel, PointerJson(hit_component), FloatJson(max_distance), FloatJson(check_radius),
+          PointerJson(hit_body_index), PointerJson(hit_result), force_camera_location, force_update,
+          force_actor_location}}};
+  });
   return ref.player->aim;
 }
 
 UClass* DinoStaticClass() {
   const char* name = game::kDinoStaticClass.name;
   Session& session = RunningSession(name);
-  TraceCall(name, nullptr, {{"args", ordered_json::array()}});
+  TraceCall(name, nullptr, [] { return ordered_json{{"args", ordered_json::array()}}; });
   return session.GetWorld().CreatureClass();
 }
 
@@ -78,7 +87,7 @@ bool IsA(UObjectBaseUtility* object, UClass* type) {
   if (type_ref.kind != ObjectKind::kCreatureClass) {
     PluginBug(std::string(name) + " was given a class argument that is no class");
   }
-  TraceCall(name, object, {{"args", {PointerJson(type)}}});
+  TraceCall(name, object, [&] { return ordered_json{{"args", {PointerJson(type)}}}; });
   return ref.kind == ObjectKind::kCreature;
 }
 
@@ -89,7 +98,7 @@ void UpdateImprintingQuality(APrimalDinoCharacter* dino, float quality) {
     PluginBug(std::string(name) + " was called on " +
               *RunningSession(name).GetWorld().Describe(dino) + ", which is not a creature");
   }
-  TraceCall(name, dino, {{"args", {FloatJson(quality)}}});
+  TraceCall(name, dino, [&] { return ordered_json{{"args", {FloatJson(quality)}}}; });
   ref.creature->imprinting_quality = quality;
   RunningSession(name).Emit("imprint",
                             {{"dino", ref.creature->name}, {"quality", FloatJson(quality)}});
@@ -99,14 +108,16 @@ void Notify(AShooterPlayerController* controller, FString* message, FLinearColor
             float display_time, UTexture2D* icon, USoundBase* sound) {
   const char* name = game::kNotify.name;
   Player& player = ControllerOwner(controller, name);
-  TraceCall(name, controller,
-            {{"args",
-              {TextJson(message),
-               {FloatJson(color.R), FloatJson(color.G), FloatJson(color.B), FloatJson(color.A)},
-               FloatJson(scale),
-               FloatJson(display_time),
-               PointerJson(icon),
-               PointerJson(sound)}}});
+  TraceCall(name, controller, [&] {
+    return ordered_json{
+        {"args",
+         {TextJson(message),
+          {FloatJson(color.R), FloatJson(color.G), FloatJson(color.B), FloatJson(color.A)},
+          FloatJson(scale),
+          FloatJson(display_time),
+          PointerJson(icon),
+          PointerJson(sound)}}};
+  });
   RunningSession(name).RecordNotification(
       Notification{player.Name(), message == nullptr ? std::string() : FStringToUtf8(*message),
                    color, scale, display_time});

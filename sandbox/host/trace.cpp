@@ -32,10 +32,7 @@ void TraceLookup(const char* name, const void* object) {
   Session::Current()->Emit("lookup", std::move(fields));
 }
 
-void TraceCall(const char* name, const void* object, nlohmann::ordered_json fields) {
-  if (!TraceWanted()) {
-    return;
-  }
+void EmitCall(const char* name, const void* object, nlohmann::ordered_json fields) {
   nlohmann::ordered_json event = {{"name", name}};
   if (object != nullptr) {
     event["object"] = PointerJson(object);

@@ -23,8 +23,17 @@ class HostCall {
 
 // `object` is null for a function or static member lookup.
 void TraceLookup(const char* name, const void* object);
-// `fields` holds "args" and whatever else the call reports; "object" is added for members.
-void TraceCall(const char* name, const void* object, nlohmann::ordered_json fields);
+// The event of a traced call: `fields` holds "args" and whatever else the call reports;
+// "object" is added for members.
+void EmitCall(const char* name, const void* object, nlohmann::ordered_json fields);
+// EmitCall with the fields that `make_fields` gives, made only when the call is traced, so that
+// an untraced call builds no JSON.
+template <class MakeFields>
+void TraceCall(const char* name, const void* object, MakeFields make_fields) {
+  if (TraceWanted()) {
+    EmitCall(name, object, make_fields());
+  }
+}
 
 // How an argument appears in a call event: null, a world object's name, an allocator block as
 // "block#N", any other pointer as "pointer".
