@@ -59,6 +59,7 @@ void* GameAllocator::Allocate(std::uint64_t bytes, std::uint32_t alignment) {
   }
   std::lock_guard lock(mutex_);
   blocks_[placement.block] = Block{++last_id_, bytes, alignment, placement.base};
+  ++calls_.allocations;
   return placement.block;
 }
 
@@ -74,6 +75,7 @@ void* GameAllocator::Resize(void* block, std::uint64_t bytes) {
   const Block old = found->second;
   if (bytes == 0) {
     blocks_.erase(found);
+    ++calls_.empties;
     lock.unlock();
     std::free(old.base);
     return nullptr;
@@ -93,6 +95,7 @@ void* GameAllocator::Resize(void* block, std::uint64_t bytes) {
   }
   blocks_.erase(found);
   blocks_[moved.block] = Block{old.id, bytes, old.alignment, moved.base};
+  ++calls_.resizes;
   return moved.block;
 }
 
@@ -109,6 +112,7 @@ void GameAllocator::Release(void* block) {
     }
     base = found->second.base;
     blocks_.erase(found);
+    ++calls_.releases;
   }
   std::free(base);
 }
@@ -116,6 +120,11 @@ void GameAllocator::Release(void* block) {
 std::size_t GameAllocator::Outstanding() const {
   std::lock_guard lock(mutex_);
   return blocks_.size();
+}
+
+GameAllocator::CallCounts GameAllocator::Calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
 }
 
 std::optional<std::uint64_t> GameAllocator::BlockId(const void* block) const {

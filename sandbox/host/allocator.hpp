@@ -24,6 +24,16 @@ class GameAllocator {
   void Release(void* block);
 
   [[nodiscard]] std::size_t Outstanding() const;
+
+  // What happened to blocks since the process started, so that a benchmark can show how often
+  // one operation sizes storage.
+  struct CallCounts {
+    std::uint64_t allocations = 0;  // blocks handed out
+    std::uint64_t resizes = 0;      // blocks resized to a size that is not zero
+    std::uint64_t empties = 0;      // blocks given back by a resize to zero bytes
+    std::uint64_t releases = 0;     // blocks given back by Release
+  };
+  [[nodiscard]] CallCounts Calls() const;
   // A number that names the block for as long as it is outstanding, the same in every run that
   // allocates in the same order.
   [[nodiscard]] std::optional<std::uint64_t> BlockId(const void* block) const;
@@ -49,6 +59,7 @@ class GameAllocator {
   mutable std::mutex mutex_;
   std::unordered_map<const void*, Block> blocks_;
   std::uint64_t last_id_ = 0;
+  CallCounts calls_;
 };
 
 }  // namespace sandbox

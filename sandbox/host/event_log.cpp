@@ -45,6 +45,11 @@ std::size_t EventLog::Size() const {
   return events_.size();
 }
 
+void EventLog::Clear() {
+  std::lock_guard lock(mutex_);
+  events_.clear();
+}
+
 nlohmann::ordered_json FloatJson(float value) {
   if (!std::isfinite(value)) {
     return nullptr;

@@ -27,6 +27,8 @@ class EventLog {
   [[nodiscard]] std::vector<Event> All() const;
   [[nodiscard]] std::vector<Event> OfKind(const std::string& kind) const;
   [[nodiscard]] std::size_t Size() const;
+  // Drops every recorded event; listeners stay.
+  void Clear();
 
  private:
   mutable std::mutex mutex_;

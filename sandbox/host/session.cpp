@@ -246,6 +246,13 @@ bool Session::HasLog(spdlog::level::level_enum level, std::string_view text) con
   });
 }
 
+void Session::ForgetRecords() {
+  events_.Clear();
+  std::lock_guard lock(records_mutex_);
+  notifications_.clear();
+  utterance_start_ = 0;
+}
+
 void Session::Emit(const std::string& kind, nlohmann::ordered_json fields) {
   events_.Emit(kind, timer_.NowSeconds(), std::move(fields));
 }

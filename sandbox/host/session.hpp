@@ -125,6 +125,9 @@ class Session {
   // A record of this level whose message contains `text` arrived since the session began.
   [[nodiscard]] bool HasLog(spdlog::level::level_enum level, std::string_view text) const;
   EventLog& Events() { return events_; }
+  // Drops the events and notifications recorded so far, which a run of millions of commands
+  // (a benchmark) would otherwise pile up; log records are kept.
+  void ForgetRecords();
 
   [[nodiscard]] const std::filesystem::path& ServerDir() const { return options_.server_dir; }
   [[nodiscard]] bool Tracing() const { return options_.trace; }

@@ -38,6 +38,21 @@ TEST(GameAllocator, ReallocOfNullAllocatesAndToZeroBytesGivesBack) {
   EXPECT_EQ(Outstanding(), before);
 }
 
+TEST(GameAllocator, CountsEachKindOfCall) {
+  auto& allocator = sandbox::GameAllocator::Instance();
+  const sandbox::GameAllocator::CallCounts before = allocator.Calls();
+  void* block = FMemory::Malloc(8, 0);
+  block = FMemory::Realloc(block, 64);
+  EXPECT_EQ(FMemory::Realloc(block, 0), nullptr);
+  FMemory::Free(FMemory::Malloc(8, 0));
+  FMemory::Free(nullptr);
+  const sandbox::GameAllocator::CallCounts after = allocator.Calls();
+  EXPECT_EQ(after.allocations - before.allocations, 2U);
+  EXPECT_EQ(after.resizes - before.resizes, 1U);
+  EXPECT_EQ(after.empties - before.empties, 1U);
+  EXPECT_EQ(after.releases - before.releases, 1U);
+}
+
 TEST(GameAllocator, ResizeKeepsContentsAndTheBlocksName) {
   auto& allocator = sandbox::GameAllocator::Instance();
   auto* block = static_cast<char*>(FMemory::Malloc(4, 0));

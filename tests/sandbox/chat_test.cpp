@@ -133,4 +133,19 @@ TEST(HostChat, NotificationsAreCountedFromTheLastMessage) {
   EXPECT_EQ(session->LastNotifications()[0].text, "after");
 }
 
+TEST(HostChat, ForgottenRecordsLeaveRoomForTheNextOnes) {
+  TestSession session;
+  session->GetWorld().AddPlayer("alice", {});
+  session->Say("alice", "hello");
+  session->RecordNotification({"alice", "first", {0, 1, 0, 0}, 1.4F, 10.0F});
+  session->RecordNotification({"alice", "second", {0, 1, 0, 0}, 1.4F, 10.0F});
+  session->ForgetRecords();
+  EXPECT_EQ(session->Events().Size(), 0U);
+  EXPECT_TRUE(session->LastNotifications().empty());
+  session->RecordNotification({"alice", "third", {0, 1, 0, 0}, 1.4F, 10.0F});
+  ASSERT_EQ(session->LastNotifications().size(), 1U);
+  EXPECT_EQ(session->LastNotifications()[0].text, "third");
+  EXPECT_EQ(session.Field("notification", "text"), std::vector<nlohmann::ordered_json>{"third"});
+}
+
 }  // namespace
