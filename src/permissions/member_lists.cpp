@@ -1,17 +1,15 @@
 #include "permissions/member_lists.hpp"
 
+#include <algorithm>
+
 #include "config/plugin_settings.hpp"
 
 namespace cradlebond {
 namespace {
 
+// std::find, not a hand-written loop: its unrolled scan is what a plain scan of the ids costs.
 bool Contains(const TArray<std::uint64_t>& list, std::uint64_t player_id) {
-  for (const std::uint64_t member : list) {
-    if (member == player_id) {
-      return true;
-    }
-  }
-  return false;
+  return std::find(list.begin(), list.end(), player_id) != list.end();
 }
 
 }  // namespace
