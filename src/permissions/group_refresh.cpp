@@ -23,12 +23,12 @@ void RefreshBothLists(Permissions::GetGroupMembersFunction get_group_members) {
   {
     const FString admins("Admins");
     const TArray<std::uint64_t> returned = get_group_members(admins);
-    MutexLock lock(MemberListLock);
+    MutexLockAfterOthers lock(MemberListLock);
     ReplaceMembers(AdminMembers, returned);
   }
   {
     const TArray<std::uint64_t> returned = get_group_members(PluginSettings.AllowedGroup);
-    MutexLock lock(MemberListLock);
+    MutexLockAfterOthers lock(MemberListLock);
     ReplaceMembers(AllowedGroupMembers, returned);
   }
 }

@@ -10,7 +10,8 @@ namespace cradlebond {
 // Cached member lists of the permission group "Admins" and of the configured group, as the
 // permissions plugin last returned them (duplicates and order kept). The chat thread reads them
 // while the host's timer replaces them, possibly on another thread; the lock makes each
-// replacement whole and is never held while the permissions plugin is asked.
+// replacement whole and is never held while the permissions plugin is asked. Tests take it with
+// MutexLock and replacements with MutexLockAfterOthers, so that the chat thread goes first.
 extern Mutex MemberListLock;
 extern TArray<std::uint64_t> AdminMembers GUARDED_BY(MemberListLock);
 extern TArray<std::uint64_t> AllowedGroupMembers GUARDED_BY(MemberListLock);

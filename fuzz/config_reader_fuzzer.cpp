@@ -1,0 +1,105 @@
+// The configuration reader on arbitrary file bytes. Every file ends one of two ways: all four
+// settings read, holding the file's own values, or one of the JSON library's three exception
+// kinds (parse_error, type_error, out_of_range). Either way the game allocator's account is
+// back where it was once the settings are gone. Anything else is a finding: another exception,
+// a setting that differs from the file, an unbalanced account, or a crash.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+#include "config/read_config.hpp"
+#include "sandbox/host/allocator.hpp"
+#include "sandbox/host/fstring_text.hpp"
+
+namespace {
+
+[[noreturn]] void Finding(const std::string& what) {
+  std::fprintf(stderr, "config reader finding: %s\n", what.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+// One file per process, so that parallel fuzzing jobs do not share it.
+const std::string& InputPath() {
+  static const std::string path =
+      (std::filesystem::temp_directory_path() /
+       ("cradlebond-fuzz-config-" + std::to_string(std::random_device{}()) + ".json"))
+          .string();
+  return path;
+}
+
+// A game string is either empty without storage, or its units up to a single terminating zero.
+void CheckShape(const FString& text, const char* name) {
+  if (text.Count() == 0) {
+    if (text.GetData() != nullptr && text.Capacity() == 0) {
+      Finding(std::string(name) + " has storage but no capacity");
+    }
+    return;
+  }
+  if (text.Count() > text.Capacity() || text.GetData()[text.Count() - 1] != 0) {
+    Finding(std::string(name) + " is not zero-terminated within its capacity");
+  }
+  for (std::int32_t i = 0; i + 1 < text.Count(); ++i) {
+    if (text.GetData()[i] == 0) {
+      Finding(std::string(name) + " holds a zero before its end");
+    }
+  }
+}
+
+// The file's text up to its first zero character, which ends a game string.
+void CheckText(const FString& text, const nlohmann::json& value, const char* name) {
+  CheckShape(text, name);
+  const std::string written = value.get<std::string>();
+  if (sandbox::FStringToUtf8(text) != written.substr(0, written.find('\0'))) {
+    Finding(std::string(name) + " differs from the file's \"" + written + "\"");
+  }
+}
+
+void CheckSettings(const cradlebond::Settings& settings, const nlohmann::json& document) {
+  const nlohmann::json& general = document.at("General");
+  if (settings.RequireGroupToImprint != general.at("RequireGroupToImprint").get<bool>() ||
+      settings.AllowAdultImprinting != general.at("AllowAdultImprinting").get<bool>()) {
+    Finding("a flag differs from the file");
+  }
+  CheckText(settings.AllowedGroup, general.at("AllowedGroup"), "AllowedGroup");
+  CheckText(settings.ImprintCommand, general.at("ImprintCommand"), "ImprintCommand");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  {
+    std::ofstream file(InputPath(), std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  const std::size_t blocks_before = sandbox::GameAllocator::Instance().Outstanding();
+  {
+    cradlebond::Settings settings;
+    nlohmann::json document;
+    bool read = false;
+    try {
+      cradlebond::ReadConfigFrom(InputPath(), settings, document);
+      read = true;
+    } catch (const nlohmann::json::parse_error&) {
+    } catch (const nlohmann::json::type_error&) {
+    } catch (const nlohmann::json::out_of_range&) {
+    } catch (const std::exception& error) {
+      Finding(std::string("unexpected exception: ") + error.what());
+    } catch (...) {
+      Finding("an exception that is no std::exception");
+    }
+    if (read) {
+      CheckSettings(settings, document);
+    }
+  }
+  if (sandbox::GameAllocator::Instance().Outstanding() != blocks_before) {
+    Finding("the settings did not give back every game-allocator block");
+  }
+  return 0;
+}
