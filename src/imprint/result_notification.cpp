@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <string>
+#include <iterator>
+#include <string_view>
 
 #include "host/fstring.hpp"
 #include "host/game_functions.hpp"
@@ -14,8 +15,11 @@ void SendResultNotification(AShooterPlayerController* controller, FLinearColor c
   if (controller == nullptr) {
     return;
   }
-  const std::string formatted = fmt::format(fmt::runtime(text));
-  FString message(formatted);
+  // Formatted into a buffer on the stack: a string on the heap would cost the game thread an
+  // allocation and a release at every answer.
+  fmt::memory_buffer formatted;
+  fmt::format_to(std::back_inserter(formatted), fmt::runtime(text));
+  FString message(std::string_view(formatted.data(), formatted.size()));
   game::Call(game::kNotify, controller, &message, color, scale, display_time, nullptr, nullptr);
 }
 
