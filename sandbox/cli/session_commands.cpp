@@ -1,4 +1,6 @@
 // help, quit, exit.
+#include <fmt/format.h>
+
 #include <cstddef>
 #include <optional>
 #include <ostream>
@@ -31,8 +33,7 @@ void ListCommands(std::ostream& out) {
       section = help.section;
       out << section << '\n';
     }
-    out << "  " << help.name << std::string(kNameWidth - help.name.size(), ' ') << help.summary
-        << '\n';
+    out << fmt::format("  {:<{}}{}\n", help.name, kNameWidth, help.summary);
   }
   out << "A first imprint, from the project's folder (alice has id 76561190000000001):\n"
       << "  player alice\n  dino pup baby\n  aim alice pup\n"
