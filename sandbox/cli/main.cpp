@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
   Options options;
   CLI::App app("Runs the Cradlebond plugin in a simulated game server and plays scripts on it.",
                "cradlebond-sandbox");
+  app.footer(
+      "With no SCRIPT and a terminal on standard input, commands are typed at a prompt; help "
+      "there\nlists them. The shipped examples are in examples/, starting with demo.sbx.");
   app.add_option("--plugin", options.plugin, "The plugin library to load")->type_name("PATH");
   app.add_option("--server-dir", options.server_dir,
                  "The directory the host reports as its current directory")
