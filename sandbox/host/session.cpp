@@ -92,7 +92,7 @@ void Session::OpenPermissionsLibrary() {
     return;
   }
   std::string error;
-  permissions_library_ = platform::OpenLibrary(options_.permissions_library.string(), error);
+  permissions_library_ = platform::OpenLibrary(options_.permissions_library, error);
   if (permissions_library_ == nullptr) {
     throw Error("cannot load the stand-in permissions library " +
                 options_.permissions_library.string() + ": " + error);
@@ -128,7 +128,7 @@ bool Session::Load(const std::filesystem::path& plugin) {
   // A bare file name would send the loader searching; the host loads the file it was given.
   const std::filesystem::path path = std::filesystem::absolute(plugin, ignored);
   std::string error;
-  plugin_ = platform::OpenLibrary(path.string(), error);
+  plugin_ = platform::OpenLibrary(path, error);
   nlohmann::ordered_json fields = {{"loaded", plugin_ != nullptr}, {"command", CommandJson()}};
   if (plugin_ == nullptr) {
     commands_.SetCurrentLoad(0);

@@ -14,8 +14,9 @@ namespace platform {
 
 std::string LibraryFileName(const std::string& base) { return base + ".dll"; }
 
-LibraryHandle OpenLibrary(const std::string& name, std::string& error) {
-  HMODULE module = LoadLibraryA(name.c_str());
+// Paths are passed on as UTF-16, so that folders named in any language load.
+LibraryHandle OpenLibrary(const std::filesystem::path& name, std::string& error) {
+  HMODULE module = LoadLibraryW(name.c_str());
   if (module == nullptr) {
     error = "LoadLibrary failed with error " + std::to_string(GetLastError());
   }
@@ -32,16 +33,13 @@ void* FindSymbol(LibraryHandle library, const char* symbol) {
   return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(library), symbol));
 }
 
-std::string PathOfLibraryHolding(const void* address) {
-  HMODULE module = nullptr;
-  if (GetModuleHandleExA(
-          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-          static_cast<LPCSTR>(address), &module) == 0) {
-    return {};
-  }
-  std::string path(MAX_PATH, '\0');
+namespace {
+
+// The file of a loaded module; null names the program.
+std::filesystem::path ModuleFileName(HMODULE module) {
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetModuleFileNameA(module, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) {
       return {};
     }
@@ -53,20 +51,19 @@ std::string PathOfLibraryHolding(const void* address) {
   }
 }
 
-std::filesystem::path ExecutablePath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) {
-      return {};
-    }
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
+}  // namespace
+
+std::filesystem::path PathOfLibraryHolding(const void* address) {
+  HMODULE module = nullptr;
+  if (GetModuleHandleExW(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<LPCWSTR>(address), &module) == 0) {
+    return {};
   }
+  return ModuleFileName(module);
 }
+
+std::filesystem::path ExecutablePath() { return ModuleFileName(nullptr); }
 
 bool PinLibraryHolding(const void* address) {
   HMODULE module = nullptr;
@@ -78,7 +75,7 @@ bool PinLibraryHolding(const void* address) {
 
 std::string LibraryFileName(const std::string& base) { return "lib" + base + ".so"; }
 
-LibraryHandle OpenLibrary(const std::string& name, std::string& error) {
+LibraryHandle OpenLibrary(const std::filesystem::path& name, std::string& error) {
   void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     const char* reason = dlerror();
@@ -95,7 +92,7 @@ void CloseLibrary(LibraryHandle library) {
 
 void* FindSymbol(LibraryHandle library, const char* symbol) { return dlsym(library, symbol); }
 
-std::string PathOfLibraryHolding(const void* address) {
+std::filesystem::path PathOfLibraryHolding(const void* address) {
   Dl_info info{};
   if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
     return {};

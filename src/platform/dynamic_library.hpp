@@ -15,13 +15,13 @@ std::string LibraryFileName(const std::string& base);
 
 // Binds a library by file name (found among loaded libraries first, then on the platform's
 // search path) or by path. Null when it cannot be bound; `error` then says why.
-LibraryHandle OpenLibrary(const std::string& name, std::string& error);
+LibraryHandle OpenLibrary(const std::filesystem::path& name, std::string& error);
 void CloseLibrary(LibraryHandle library);
 // Null when the library has no such symbol.
 void* FindSymbol(LibraryHandle library, const char* symbol);
 
 // The file of the loaded library (or program) that holds `address`; empty if none does.
-std::string PathOfLibraryHolding(const void* address);
+std::filesystem::path PathOfLibraryHolding(const void* address);
 
 // The running program's own file; empty if the system cannot tell.
 std::filesystem::path ExecutablePath();

@@ -29,12 +29,11 @@ bool ResidentLibrary::Bind(std::string& error) {
   if (resident.make_task != nullptr) {
     return true;
   }
-  const std::filesystem::path own_folder =
-      std::filesystem::path(platform::PathOfLibraryHolding(&resident)).parent_path();
-  const std::string path = (own_folder / platform::LibraryFileName("CradlebondResident")).string();
+  const std::filesystem::path path = platform::PathOfLibraryHolding(&resident).parent_path() /
+                                     platform::LibraryFileName("CradlebondResident");
   platform::LibraryHandle library = platform::OpenLibrary(path, error);
   if (library == nullptr) {
-    error = path + ": " + error;
+    error = path.string() + ": " + error;
     return false;
   }
   ResidentFunctions bound{
@@ -45,13 +44,13 @@ bool ResidentLibrary::Bind(std::string& error) {
                       std::function<void()>*)>(library, "CradlebondMakeBindingTask")};
   if (bound.open_load == nullptr || bound.close_load == nullptr || bound.make_task == nullptr ||
       bound.make_binding_task == nullptr) {
-    error = path + " lacks its functions";
+    error = path.string() + " lacks its functions";
     platform::CloseLibrary(library);
     return false;
   }
   // The handle is never closed: the library must outlive every task the host keeps.
   if (!platform::PinLibraryHolding(reinterpret_cast<const void*>(bound.make_task))) {
-    error = path + " cannot be pinned";
+    error = path.string() + " cannot be pinned";
     platform::CloseLibrary(library);
     return false;
   }
