@@ -80,9 +80,9 @@ class CAPABILITY("mutex") Mutex {
   static constexpr std::uint32_t kLeadMask = 0xFFFFU << kLeadShift;
   // Some tens of microseconds: longer than a replacement of a list of a few thousand ids.
   static constexpr int kSpinsBeforeYielding = 2048;
-  // About a microsecond: a thread that tests again and again is back sooner; with nobody
+  // Half a microsecond: a thread that tests again and again is back sooner; with nobody
   // testing, a replacement waits no longer than this.
-  static constexpr int kSpinsForLockToComeBack = 64;
+  static constexpr int kSpinsForLockToComeBack = 16;
 
   // Paces a waiter's looks at the state. Waiters never sleep: a sleeping thread may be woken a
   // scheduler slice late, and while Lock waits for LockAfterOthers to take its turn, that delay
