@@ -13,9 +13,10 @@ void EventLog::Emit(const std::string& kind, double seconds, nlohmann::ordered_j
     event[key] = std::move(value);
   }
   std::lock_guard lock(mutex_);
-  events_.push_back(event);
+  // Moved, not copied: listeners emit nothing, so the recorded event stays where it is.
+  const Event& recorded = events_.emplace_back(std::move(event));
   for (const Listener& listener : listeners_) {
-    listener(event);
+    listener(recorded);
   }
 }
 
