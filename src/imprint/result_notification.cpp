@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <iterator>
 #include <string_view>
 
 #include "host/fstring.hpp"
@@ -18,7 +17,7 @@ void SendResultNotification(AShooterPlayerController* controller, FLinearColor c
   // Formatted into a buffer on the stack: a string on the heap would cost the game thread an
   // allocation and a release at every answer.
   fmt::memory_buffer formatted;
-  fmt::format_to(std::back_inserter(formatted), fmt::runtime(text));
+  fmt::format_to(fmt::appender(formatted), fmt::runtime(text));
   FString message(std::string_view(formatted.data(), formatted.size()));
   game::Call(game::kNotify, controller, &message, color, scale, display_time, nullptr, nullptr);
 }
