@@ -1,0 +1,58 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "sandbox/host/session.hpp"
+
+namespace bench {
+
+// A sandbox session in the benchmark's own process with a server folder of its own and the
+// plugin's configuration written: the group "Breeders" required, adults not allowed, the word
+// "/imprint".
+class BenchSession {
+ public:
+  explicit BenchSession(bool trace = false);
+  ~BenchSession();
+  BenchSession(const BenchSession&) = delete;
+  BenchSession& operator=(const BenchSession&) = delete;
+
+  sandbox::Session& operator*() { return *session_; }
+  sandbox::Session* operator->() { return session_.get(); }
+
+  // Loads the real plugin library built beside the benchmark; aborts the run when it cannot.
+  void Load();
+  // Runs the timer until the plugin has fetched its member lists once.
+  void AwaitFirstRefresh();
+
+ private:
+  std::filesystem::path server_dir_;
+  std::unique_ptr<sandbox::Session> session_;
+};
+
+// Drops the session's records every few thousand iterations, outside the timed part, so that
+// the events of a long run do not pile up in memory.
+class RecordTrimmer {
+ public:
+  RecordTrimmer(benchmark::State& state, sandbox::Session& session)
+      : state_(state), session_(session) {}
+
+  void Tick() {
+    if (++ticks_ % kInterval == 0) {
+      state_.PauseTiming();
+      session_.ForgetRecords();
+      state_.ResumeTiming();
+    }
+  }
+
+ private:
+  static constexpr std::uint64_t kInterval = 4096;
+  benchmark::State& state_;
+  sandbox::Session& session_;
+  std::uint64_t ticks_ = 0;
+};
+
+}  // namespace bench

@@ -1,0 +1,47 @@
+#include "bench/command_world.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/player_ids.hpp"
+
+namespace bench {
+namespace {
+
+constexpr std::uint64_t kPlayerId = 4242;
+constexpr std::int32_t kTribe = 1;
+constexpr std::int64_t kGroupSize = 16;
+
+}  // namespace
+
+CommandWorld::CommandWorld(bool trace) : session_(trace) {
+  sandbox::World& world = session_->GetWorld();
+  world.AddCreature("pup", kTribe, true);
+  world.AddCreature("grown", kTribe, false);
+  world.AddCreature("stranger", kTribe + 1, true);
+  controller_ = &world.AddPlayer("player", {.id = kPlayerId, .team = kTribe}).Controller();
+  session_->Groups().Add("Admins", PlayerIds(1000, kGroupSize));
+  // The player comes last, so the group rule scans the whole list.
+  std::vector<std::uint64_t> breeders = PlayerIds(2000, kGroupSize);
+  breeders.back() = kPlayerId;
+  session_->Groups().Add("Breeders", breeders);
+  session_.Load();
+  session_.AwaitFirstRefresh();
+  const sandbox::CommandRegistry::Entry* entry = session_->Commands().First();
+  if (entry == nullptr) {
+    std::fprintf(stderr, "the plugin registered no chat command\n");
+    std::abort();
+  }
+  callback_ = &entry->callback;
+  session_->ForgetRecords();
+}
+
+void CommandWorld::AimAt(Aim aim) {
+  static constexpr const char* kTargets[] = {nullptr, "pup", "grown", "stranger"};
+  const char* target = kTargets[static_cast<int>(aim)];
+  session_->PlayerNamed("player").aim =
+      target == nullptr ? nullptr : &session_->TargetNamed(target);
+}
+
+}  // namespace bench

@@ -1,0 +1,91 @@
+#include "bench/host_floor.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "host/fmemory.hpp"
+#include "host/game_functions.hpp"
+#include "host/host_api.hpp"
+#include "host/storage_growth.hpp"
+#include "imprint/result_notification.hpp"
+
+namespace bench {
+namespace {
+
+std::uint64_t TextBytes(std::size_t characters) {
+  return sizeof(FStringUnit) * static_cast<std::uint64_t>(game::GrownCapacity(
+                                   static_cast<std::int64_t>(characters) + 1, 0));
+}
+
+const char* AnswerText(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kImprinted:
+      return cradlebond::kImprintedText;
+    case Outcome::kInvalidCommand:
+      return cradlebond::kInvalidCommandText;
+    case Outcome::kInvalidTarget:
+      return cradlebond::kInvalidTargetText;
+    case Outcome::kNotInTribe:
+      return cradlebond::kNotInTribeText;
+    case Outcome::kNotBaby:
+      return cradlebond::kNotBabyText;
+  }
+  return "";
+}
+
+}  // namespace
+
+HostFloor::HostFloor(AShooterPlayerController* controller, Outcome outcome, std::string_view word)
+    : controller_(controller),
+      outcome_(outcome),
+      word_bytes_(TextBytes(word.size())),
+      pieces_bytes_(sizeof(FString) * static_cast<std::uint64_t>(game::GrownCapacity(1, 0))),
+      answer_bytes_(TextBytes(std::strlen(AnswerText(outcome)))),
+      answer_(AnswerText(outcome)) {}
+
+void HostFloor::Run() {
+  void* word = FMemory::Malloc(word_bytes_, 0);
+  void* pieces = FMemory::Malloc(pieces_bytes_, 0);
+  if (outcome_ != Outcome::kInvalidCommand) {
+    ReachTarget();
+  }
+  Answer();
+  FMemory::Free(word);
+  FMemory::Free(pieces);
+}
+
+void HostFloor::ReachTarget() {
+  benchmark::DoNotOptimize(game::ReadField<void*>(controller_, game::kPlayerStateField));
+  benchmark::DoNotOptimize(ArkApi::IApiUtils::IsPlayerDead(controller_));
+  benchmark::DoNotOptimize(ArkApi::IApiUtils::GetSteamIdFromController(controller_));
+  benchmark::DoNotOptimize(game::ReadField<std::int32_t>(controller_, game::kTargetingTeamField));
+  AShooterCharacter* character = game::Call(game::kGetPlayerCharacter, controller_);
+  AActor* target = game::Call(game::kGetAimedActor, character, 6, nullptr, 0.0F, 0.0F, nullptr,
+                              nullptr, false, false, false);
+  if (outcome_ == Outcome::kInvalidTarget) {
+    return;
+  }
+  UClass* creature_class = game::Call(game::kDinoStaticClass);
+  benchmark::DoNotOptimize(game::Call(game::kIsA, target, creature_class));
+  benchmark::DoNotOptimize(game::ReadField<std::int32_t>(target, game::kTargetingTeamField));
+  if (outcome_ == Outcome::kNotInTribe) {
+    return;
+  }
+  benchmark::DoNotOptimize(game::BitFieldIsSet(target, game::kIsBabyBitField));
+  if (outcome_ == Outcome::kNotBaby) {
+    return;
+  }
+  game::Call(game::kUpdateImprintingQuality, static_cast<APrimalDinoCharacter*>(target), 1.0F);
+}
+
+void HostFloor::Answer() {
+  void* text = FMemory::Malloc(answer_bytes_, 0);
+  const FLinearColor color =
+      outcome_ == Outcome::kImprinted ? cradlebond::kSuccessColor : cradlebond::kFailureColor;
+  game::Call(game::kNotify, controller_, &answer_, color, cradlebond::kDisplayScale,
+             cradlebond::kDisplayTime, nullptr, nullptr);
+  FMemory::Free(text);
+}
+
+}  // namespace bench
