@@ -55,22 +55,40 @@ type_line() {
   tmux_ send-keys -t "$pane" Enter
 }
 
+# Types a line once the prompt for it is on the screen, as a person would: keys typed ahead of
+# the prompt may be dropped when the line editor takes the terminal over.
+prompts=0
+type_at_prompt() {
+  prompts=$((prompts + 1))
+  for _ in $(seq 200); do
+    if [ "$(screen | grep -c '^sandbox> ')" -ge "$prompts" ]; then
+      type_line "$1"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "FAILED: no prompt came for: $1"
+  echo "--- the terminal:"
+  screen
+  exit 1
+}
+
 tmux_ new-session -d -s "$pane" -x 150 -y 50 -c "$project" \
   "'$sandbox'; echo \"[sandbox exited with \$?]\"; read -r"
 wait_for "Type help for the commands"
 wait_for "sandbox> "
 
-type_line "help"
+type_at_prompt "help"
 wait_for "  player       adds a connected player"
 wait_for "A first imprint"
 
-type_line "plaer alice"
+type_at_prompt "plaer alice"
 wait_for 'error: unknown command "plaer"; did you mean player?'
 
 for line in "player alice" "dino pup baby" "aim alice pup" \
   "group Breeders add 76561190000000001" "config file examples/config.json" "load" \
   "wait 60" "say alice /imprint" "expect quality pup 1"; do
-  type_line "$line"
+  type_at_prompt "$line"
 done
 wait_for 'host         loaded the plugin; chat command "/imprint"'
 wait_for '"Breeders": 1 member'
