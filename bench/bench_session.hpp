@@ -33,8 +33,9 @@ class BenchSession {
   std::unique_ptr<sandbox::Session> session_;
 };
 
-// Drops the session's records every few thousand iterations, outside the timed part, so that
-// the events of a long run do not pile up in memory.
+// Drops the session's records every few hundred iterations, outside the timed part, so that
+// the events of a long run neither pile up in memory nor crowd the caches: with thousands kept,
+// the same command varied by a tenth from one repetition to the next.
 class RecordTrimmer {
  public:
   RecordTrimmer(benchmark::State& state, sandbox::Session& session)
@@ -49,7 +50,7 @@ class RecordTrimmer {
   }
 
  private:
-  static constexpr std::uint64_t kInterval = 4096;
+  static constexpr std::uint64_t kInterval = 256;
   benchmark::State& state_;
   sandbox::Session& session_;
   std::uint64_t ticks_ = 0;
