@@ -12,15 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "plugin_session.hpp"
+#include "member_and_admin.hpp"
 
 namespace {
 
-constexpr std::int64_t kSeconds = 1'000'000;
-constexpr std::uint64_t kMemberId = 1001;
-constexpr std::uint64_t kAdminId = 1003;
-constexpr const char* kImprinted = "Dino Max Imprinted!";
-constexpr const char* kNotInTribe = "Dino is not in your tribe!";
+using namespace member_and_admin;
+
 // The group name and the command word, held from the start.
 constexpr std::size_t kSettingsBlocks = 2;
 
@@ -48,14 +45,7 @@ class HostilePermissions : public ::testing::TestWithParam<Behaviour> {};
 TEST_P(HostilePermissions, ListsStayWholeAndTheAccountBalanced) {
   const Behaviour& behaviour = GetParam();
   PluginSession session;
-  session.Configure(true, "Breeders", false, "/imprint");
-  sandbox::World& world = session->GetWorld();
-  sandbox::Creature& pup = world.AddCreature("pup", 1, true);
-  sandbox::Creature& stranger = world.AddCreature("stranger", 5, true);
-  world.AddPlayer("member", {.id = kMemberId, .team = 1}).aim = &pup;
-  world.AddPlayer("admin", {.id = kAdminId, .team = 9}).aim = &stranger;
-  session->Groups().Add("Breeders", {kMemberId});
-  session->Groups().Add("Admins", {kAdminId});
+  Populate(session);
   ASSERT_TRUE(session.Load());
   session->Wait(60 * kSeconds);
   ASSERT_EQ(session->OutstandingBlocks(), kSettingsBlocks + 2);

@@ -12,28 +12,11 @@
 #include <string>
 #include <thread>
 
-#include "plugin_session.hpp"
+#include "member_and_admin.hpp"
 
 namespace {
 
-constexpr std::int64_t kSeconds = 1'000'000;
-constexpr std::uint64_t kMemberId = 1001;
-constexpr std::uint64_t kAdminId = 1003;
-constexpr const char* kImprinted = "Dino Max Imprinted!";
-constexpr const char* kNotInTribe = "Dino is not in your tribe!";
-
-// A member of the required group aiming at a baby of their tribe, and an admin aiming at a
-// stranger's creature: both are refused until a refresh has filled the lists.
-void PopulateWorld(PluginSession& session) {
-  session.Configure(true, "Breeders", false, "/imprint");
-  sandbox::World& world = session->GetWorld();
-  sandbox::Creature& pup = world.AddCreature("pup", 1, true);
-  sandbox::Creature& stranger = world.AddCreature("stranger", 5, true);
-  world.AddPlayer("member", {.id = kMemberId, .team = 1}).aim = &pup;
-  world.AddPlayer("admin", {.id = kAdminId, .team = 9}).aim = &stranger;
-  session->Groups().Add("Breeders", {kMemberId});
-  session->Groups().Add("Admins", {kAdminId});
-}
+using namespace member_and_admin;
 
 std::string Answer(PluginSession& session, const char* player) {
   session->Command(player, "/imprint");
@@ -47,7 +30,7 @@ std::size_t PermissionQueries(PluginSession& session) {
 TEST(UnloadSoak, EachStopGivesEverythingBackWhileEarlierTasksKeepFiring) {
   constexpr int kCycles = 200;
   PluginSession session;
-  PopulateWorld(session);
+  Populate(session);
   std::mutex threads_mutex;
   std::set<std::thread::id> query_threads;
   session->Groups().SetQueryHook([&](const std::string&) {
@@ -94,7 +77,7 @@ TEST(UnloadSoak, EachStopGivesEverythingBackWhileEarlierTasksKeepFiring) {
 TEST(UnloadSoak, StartsAndStopsWhileTheTimerRunsOnAnotherThread) {
   constexpr int kCycles = 100;
   PluginSession session;
-  PopulateWorld(session);
+  Populate(session);
   std::atomic<bool> stop{false};
   std::thread timer([&session, &stop] {
     while (!stop.load()) {
