@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -21,16 +20,18 @@ constexpr std::int64_t kFirstRefreshMicroseconds = 60'000'000;
 BenchSession::BenchSession(bool trace)
     : server_dir_(fs::temp_directory_path() /
                   ("cradlebond-bench-" + std::to_string(std::random_device{}()))) {
-  const fs::path folder = server_dir_ / "ArkApi" / "Plugins" / "Cradlebond";
-  fs::create_directories(folder);
+  fs::create_directories(server_dir_);
+  session_ = std::make_unique<sandbox::Session>(sandbox::SessionOptions{
+      .server_dir = server_dir_, .permissions_library = {}, .trace = trace, .note = {}});
   const nlohmann::json config = {{"General",
                                   {{"RequireGroupToImprint", true},
                                    {"AllowedGroup", "Breeders"},
                                    {"AllowAdultImprinting", false},
                                    {"ImprintCommand", "/imprint"}}}};
-  std::ofstream(folder / "config.json") << config.dump(2);
-  session_ = std::make_unique<sandbox::Session>(sandbox::SessionOptions{
-      .server_dir = server_dir_, .permissions_library = {}, .trace = trace, .note = {}});
+  if (!session_->WriteConfig(config.dump(2))) {
+    std::fprintf(stderr, "cannot write %s\n", session_->ConfigFile().c_str());
+    std::abort();
+  }
 }
 
 BenchSession::~BenchSession() {

@@ -14,19 +14,9 @@
 namespace sandbox::cli {
 namespace {
 
-std::filesystem::path ConfigFile(Session& session) {
-  // The suffix starts with a separator; appending it as a relative path keeps the server dir.
-  return session.ServerDir() / std::filesystem::path(cradlebond::kConfigFileSuffix).relative_path();
-}
-
-void WriteConfig(Session& session, const std::string& bytes) {
-  const std::filesystem::path file = ConfigFile(session);
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) {
-    throw ScriptError("cannot write " + file.string());
+void WriteConfig(const Session& session, const std::string& bytes) {
+  if (!session.WriteConfig(bytes)) {
+    throw ScriptError("cannot write " + session.ConfigFile().string());
   }
 }
 
@@ -37,7 +27,7 @@ void ConfigCommand(CommandContext& context) {
   if (mode == "none") {
     context.End();
     std::error_code ignored;
-    std::filesystem::remove(ConfigFile(session), ignored);
+    std::filesystem::remove(session.ConfigFile(), ignored);
   } else if (mode == "file") {
     const std::filesystem::path source = context.BaseDirectory() / context.Require("path").text;
     context.End();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <fstream>
 #include <system_error>
 
+#include "config/read_config.hpp"
 #include "host/fstring.hpp"
 #include "platform/dynamic_library.hpp"
 #include "sandbox/host/allocator.hpp"
@@ -64,6 +66,20 @@ Session::~Session() {
 }
 
 Session* Session::Current() { return current_session.load(); }
+
+std::filesystem::path Session::ConfigFile() const {
+  // The suffix starts with a separator; appending it as a relative path keeps the server dir.
+  return ServerDir() / std::filesystem::path(cradlebond::kConfigFileSuffix).relative_path();
+}
+
+bool Session::WriteConfig(std::string_view bytes) const {
+  const std::filesystem::path file = ConfigFile();
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return static_cast<bool>(out);
+}
 
 Player& Session::PlayerNamed(const std::string& name) {
   if (Player* player = world_.FindPlayer(name)) {

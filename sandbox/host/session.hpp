@@ -130,6 +130,10 @@ class Session {
   void ForgetRecords();
 
   [[nodiscard]] const std::filesystem::path& ServerDir() const { return options_.server_dir; }
+  // Where the plugin looks for its configuration below the server folder.
+  [[nodiscard]] std::filesystem::path ConfigFile() const;
+  // Writes `bytes` as the configuration file, making its folders; false if it cannot.
+  [[nodiscard]] bool WriteConfig(std::string_view bytes) const;
   [[nodiscard]] bool Tracing() const { return options_.trace; }
 
   // Used by the host's side of the plugin interface.

@@ -26,10 +26,6 @@ std::string WithValues(const std::string& group, const std::string& command) {
 
 const std::string kGood = WithValues("Breeders", "/imprint");
 
-fs::path ConfigPath(PluginSession& session) {
-  return session->ServerDir() / "ArkApi" / "Plugins" / "Cradlebond" / "config.json";
-}
-
 // Loads, checks what the start did, stops, and checks what the stop gave back; then checks that
 // the host still starts the plugin from a good file.
 void ExpectOutcome(PluginSession& session, const std::optional<FWideString>& command,
@@ -39,15 +35,15 @@ void ExpectOutcome(PluginSession& session, const std::optional<FWideString>& com
   if (error == nullptr) {
     EXPECT_FALSE(session->HasLog(spdlog::level::err, kRefused));
   } else {
-    EXPECT_TRUE(
-        session->HasLog(spdlog::level::err, std::string(kRefused) + ConfigPath(session).string()));
+    EXPECT_TRUE(session->HasLog(spdlog::level::err,
+                                std::string(kRefused) + session->ConfigFile().string()));
     EXPECT_TRUE(session->HasLog(spdlog::level::err, error)) << "expected: " << error;
   }
   session->Unload();
   EXPECT_EQ(session->OutstandingBlocks(), 0U);
 
   std::error_code ignored;
-  fs::remove_all(ConfigPath(session), ignored);
+  fs::remove_all(session->ConfigFile(), ignored);
   session.WriteConfigText(kGood);
   ASSERT_TRUE(session.Load());
   EXPECT_EQ(session->RegisteredCommand(), FWideString(u"/imprint"));
@@ -159,8 +155,8 @@ TEST(HostileConfig, AHugeWordStillMatchesItsMessage) {
 // A file that cannot be read is taken as no file: the plugin starts with its initial values.
 TEST(HostileConfig, AFolderInTheFilesPlaceStartsWithTheInitialValues) {
   PluginSession session;
-  fs::create_directories(ConfigPath(session));
-  fs::create_directories(ConfigPath(session) / "inside");
+  fs::create_directories(session->ConfigFile());
+  fs::create_directories(session->ConfigFile() / "inside");
   ExpectOutcome(session, FWideString(), nullptr);
 }
 
@@ -170,7 +166,7 @@ TEST(HostileConfig, AnUnreadableFileStartsWithTheInitialValues) {
   }
   PluginSession session;
   session.WriteConfigText(kGood);
-  fs::permissions(ConfigPath(session), fs::perms::none);
+  fs::permissions(session->ConfigFile(), fs::perms::none);
   ExpectOutcome(session, FWideString(), nullptr);
 }
 

@@ -1,8 +1,8 @@
 #include "plugin_session.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <stdexcept>
 
 #include "platform/dynamic_library.hpp"
 
@@ -33,9 +33,9 @@ void PluginSession::Configure(bool require_group, const std::string& group, bool
 }
 
 void PluginSession::WriteConfigText(const std::string& text) const {
-  const fs::path folder = server_dir_ / "ArkApi" / "Plugins" / "Cradlebond";
-  fs::create_directories(folder);
-  std::ofstream(folder / "config.json", std::ios::binary) << text;
+  if (!session_->WriteConfig(text)) {
+    throw std::runtime_error("cannot write " + session_->ConfigFile().string());
+  }
 }
 
 fs::path PluginSession::PluginPath() {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -40,9 +39,7 @@ TestSession::~TestSession() {
 }
 
 void TestSession::WriteConfig(const std::string& text) const {
-  const fs::path folder = server_dir_ / "ArkApi" / "Plugins" / "Cradlebond";
-  fs::create_directories(folder);
-  std::ofstream(folder / "config.json", std::ios::binary) << text;
+  ASSERT_TRUE(session_->WriteConfig(text));
 }
 
 std::vector<nlohmann::ordered_json> TestSession::Field(const std::string& kind,
