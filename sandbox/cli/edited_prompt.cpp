@@ -1,6 +1,7 @@
 // The prompt with libedit's line editing, history and completion.
 #include <editline/readline.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -32,15 +33,18 @@ char* NextCommandWord(const char* text, int state) {
   return nullptr;
 }
 
-volatile std::sig_atomic_t interrupted = 0;
+// The system may run the handler on any of the program's threads (the host has a worker), so
+// the flag is a lock-free atomic rather than a sig_atomic_t, which is safe only on one thread.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-void OnInterrupt(int /*signal*/) { interrupted = 1; }
+void OnInterrupt(int /*signal*/) { interrupted.store(true); }
 
 // While the person types, Ctrl-C drops the line, as in a shell: readline returns early. While a
 // command runs, Ctrl-C ends the program as usual.
 class InterruptDropsLine {
  public:
-  InterruptDropsLine() : previous_(std::signal(SIGINT, &OnInterrupt)) { interrupted = 0; }
+  InterruptDropsLine() : previous_(std::signal(SIGINT, &OnInterrupt)) { interrupted.store(false); }
   ~InterruptDropsLine() { std::signal(SIGINT, previous_); }
   InterruptDropsLine(const InterruptDropsLine&) = delete;
   InterruptDropsLine& operator=(const InterruptDropsLine&) = delete;
@@ -70,7 +74,7 @@ class EditedPrompt final : public PromptSource {
     for (bool dropped = true; dropped;) {
       const InterruptDropsLine interrupt;
       raw = readline(kPromptText);
-      dropped = raw == nullptr && interrupted != 0;
+      dropped = raw == nullptr && interrupted.load();
       if (raw == nullptr) {
         std::cout << '\n' << std::flush;
       }

@@ -58,19 +58,22 @@ type_line() {
 # Types a line once the prompt for it is on the screen, as a person would: keys typed ahead of
 # the prompt may be dropped when the line editor takes the terminal over.
 prompts=0
-type_at_prompt() {
+at_prompt() {
   prompts=$((prompts + 1))
   for _ in $(seq 200); do
     if [ "$(screen | grep -c '^sandbox> ')" -ge "$prompts" ]; then
-      type_line "$1"
       return 0
     fi
     sleep 0.1
   done
-  echo "FAILED: no prompt came for: $1"
+  echo "FAILED: prompt number $prompts never came"
   echo "--- the terminal:"
   screen
   exit 1
+}
+type_at_prompt() {
+  at_prompt
+  type_line "$1"
 }
 
 tmux_ new-session -d -s "$pane" -x 150 -y 50 -c "$project" \
@@ -96,21 +99,27 @@ wait_for 'alice        sees green "Dino Max Imprinted!"'
 wait_for "expect       ok  <stdin>:"
 
 if [ "$line_editing" = ON ]; then
+  at_prompt
   tmux_ send-keys -t "$pane" -l "ec"
   tmux_ send-keys -t "$pane" Tab
   type_line "tab-completed"
   wait_for_lines "tab-completed" 1
+  at_prompt
   tmux_ send-keys -t "$pane" Up
   tmux_ send-keys -t "$pane" Enter
   wait_for_lines "tab-completed" 2
 
+  # Ctrl-C only once the line editor holds the half-typed line; earlier it would end the
+  # program, as it does while a command runs.
+  at_prompt
   tmux_ send-keys -t "$pane" -l "player zed"
+  wait_for "sandbox> player zed"
   tmux_ send-keys -t "$pane" C-c
-  type_line "say zed hello"
+  type_at_prompt "say zed hello"
   wait_for "error: no player is named zed"
 fi
 
-type_line "quit"
+type_at_prompt "quit"
 wait_for "The expect held."
 wait_for "[sandbox exited with 0]"
 echo "The prompt answered help, a mistyped command and a whole imprint."
