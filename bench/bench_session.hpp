@@ -3,34 +3,22 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 
-#include "sandbox/host/session.hpp"
+#include "server_session.hpp"
 
 namespace bench {
 
 // A sandbox session in the benchmark's own process with a server folder of its own and the
 // plugin's configuration written: the group "Breeders" required, adults not allowed, the word
 // "/imprint".
-class BenchSession {
+class BenchSession : public ServerSession {
  public:
   explicit BenchSession(bool trace = false);
-  ~BenchSession();
-  BenchSession(const BenchSession&) = delete;
-  BenchSession& operator=(const BenchSession&) = delete;
-
-  sandbox::Session& operator*() { return *session_; }
-  sandbox::Session* operator->() { return session_.get(); }
 
   // Loads the real plugin library built beside the benchmark; aborts the run when it cannot.
   void Load();
   // Runs the timer until the plugin has fetched its member lists once.
   void AwaitFirstRefresh();
-
- private:
-  std::filesystem::path server_dir_;
-  std::unique_ptr<sandbox::Session> session_;
 };
 
 // Drops the session's records every few hundred iterations, outside the timed part, so that

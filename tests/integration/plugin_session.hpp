@@ -3,32 +3,20 @@
 #include <filesystem>
 #include <string>
 
-#include "sandbox/host/session.hpp"
+#include "server_session.hpp"
 
-// A sandbox session in the test's own process, with a server folder of its own, for driving the
-// real plugin library directly.
-class PluginSession {
+// A session for driving the real plugin library directly.
+class PluginSession : public ServerSession {
  public:
   explicit PluginSession(bool trace = false);
-  ~PluginSession();
-  PluginSession(const PluginSession&) = delete;
-  PluginSession& operator=(const PluginSession&) = delete;
-
-  sandbox::Session& operator*() { return *session_; }
-  sandbox::Session* operator->() { return session_.get(); }
 
   // Writes the plugin's configuration file.
   void Configure(bool require_group, const std::string& group, bool allow_adults,
                  const std::string& command) const;
   void WriteConfigText(const std::string& text) const;
-  bool Load() { return session_->Load(PluginPath()); }
-  static std::filesystem::path PluginPath();
+  bool Load() { return GetSession().Load(PluginPath()); }
 
   // The text of the one notification the last command produced, or "" when there was not
   // exactly one.
   [[nodiscard]] std::string LastAnswer() const;
-
- private:
-  std::filesystem::path server_dir_;
-  std::unique_ptr<sandbox::Session> session_;
 };

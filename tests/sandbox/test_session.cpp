@@ -25,27 +25,16 @@ fs::path FolderOfThisTest() {
 
 }  // namespace
 
-TestSession::TestSession(bool trace) : server_dir_(FolderOfThisTest()) {
-  fs::remove_all(server_dir_);
-  fs::create_directories(server_dir_);
-  session_ = std::make_unique<sandbox::Session>(sandbox::SessionOptions{
-      .server_dir = server_dir_, .permissions_library = {}, .trace = trace, .note = {}});
-}
-
-TestSession::~TestSession() {
-  session_.reset();
-  std::error_code ignored;
-  fs::remove_all(server_dir_, ignored);
-}
+TestSession::TestSession(bool trace) : ServerSession(FolderOfThisTest(), trace) {}
 
 void TestSession::WriteConfig(const std::string& text) const {
-  ASSERT_TRUE(session_->WriteConfig(text));
+  ASSERT_TRUE(GetSession().WriteConfig(text));
 }
 
 std::vector<nlohmann::ordered_json> TestSession::Field(const std::string& kind,
                                                        const std::string& field) const {
   std::vector<nlohmann::ordered_json> values;
-  for (const sandbox::Event& event : session_->Events().OfKind(kind)) {
+  for (const sandbox::Event& event : GetSession().Events().OfKind(kind)) {
     values.push_back(event.value(field, nlohmann::ordered_json()));
   }
   return values;
