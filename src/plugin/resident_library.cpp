@@ -26,9 +26,6 @@ Function Symbol(platform::LibraryHandle library, const char* name) {
 }  // namespace
 
 bool ResidentLibrary::Bind(std::string& error) {
-  if (resident.make_task != nullptr) {
-    return true;
-  }
   const std::filesystem::path path = platform::PathOfLibraryHolding(&resident).parent_path() /
                                      platform::LibraryFileName("CradlebondResident");
   platform::LibraryHandle library = platform::OpenLibrary(path, error);
