@@ -3,6 +3,8 @@
 
 namespace cradlebond {
 
-void ReadConfig() { ReadConfigFrom(ConfigFilePath(), PluginSettings, ConfigDocument); }
+ConfigReadResult ReadConfig() {
+  return ReadConfigFrom(ConfigFilePath(), PluginSettings, ConfigDocument);
+}
 
 }  // namespace cradlebond

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "config/read_config.hpp"
@@ -70,16 +71,60 @@ TEST_F(ConfigReader, ValidFileSetsAllFourValues) {
   EXPECT_EQ(settings_.ImprintCommand.Capacity(), 28);
 }
 
-TEST_F(ConfigReader, MissingFileOrFolderInItsPlaceChangesNothing) {
-  settings_.RequireGroupToImprint = true;
-  EXPECT_NO_THROW(
-      cradlebond::ReadConfigFrom((dir_ / "absent.json").string(), settings_, document_));
-  fs::create_directories(dir_ / "folder.json");
-  EXPECT_NO_THROW(
-      cradlebond::ReadConfigFrom((dir_ / "folder.json").string(), settings_, document_));
-  EXPECT_TRUE(settings_.RequireGroupToImprint);
-  EXPECT_EQ(settings_.AllowedGroup.GetData(), nullptr);
-  EXPECT_TRUE(document_.is_null());
+TEST_F(ConfigReader, AValidFileIsRead) {
+  Write(kValid);
+  const cradlebond::ConfigReadResult result =
+      cradlebond::ReadConfigFrom(path_, settings_, document_);
+  EXPECT_EQ(result.state, cradlebond::ConfigFileState::kRead);
+  EXPECT_EQ(result.detail, "");
+}
+
+// What lies at the path when it is not a file that can be read (the FIFO, the socket and the
+// unreadable file are the plugin's tests, HostileConfig). Each changes nothing, says what it is,
+// and is never opened.
+struct NotRead {
+  const char* name;
+  void (*make)(const fs::path& path);
+  cradlebond::ConfigFileState state;
+  std::string detail;
+};
+
+TEST_F(ConfigReader, WhatIsNotAReadableFileChangesNothingAndSaysWhatItIs) {
+  const std::vector<NotRead> cases = {
+      {"nothing there", [](const fs::path&) {}, cradlebond::ConfigFileState::kAbsent, ""},
+      {"a link to nothing", [](const fs::path& path) { fs::create_symlink("gone.json", path); },
+       cradlebond::ConfigFileState::kAbsent, ""},
+      {"a folder", [](const fs::path& path) { fs::create_directories(path / "inside"); },
+       cradlebond::ConfigFileState::kNotARegularFile, "a folder"},
+      {"a link to a folder",
+       [](const fs::path& path) {
+         fs::create_directories(path.parent_path() / "folder");
+         fs::create_directory_symlink("folder", path);
+       },
+       cradlebond::ConfigFileState::kNotARegularFile, "a folder"},
+#ifndef _WIN32
+      {"a link to a device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+       cradlebond::ConfigFileState::kNotARegularFile, "a device"},
+      {"a link to itself", [](const fs::path& path) { fs::create_symlink(path.filename(), path); },
+       cradlebond::ConfigFileState::kUnreadable,
+       std::make_error_code(std::errc::too_many_symbolic_link_levels).message()},
+#endif
+  };
+  for (const NotRead& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    const fs::path path = dir_ / entry.name / "config.json";
+    fs::create_directories(path.parent_path());
+    entry.make(path);
+    settings_ = cradlebond::Settings{};
+    settings_.RequireGroupToImprint = true;
+    const cradlebond::ConfigReadResult result =
+        cradlebond::ReadConfigFrom(path.string(), settings_, document_);
+    EXPECT_EQ(result.state, entry.state);
+    EXPECT_EQ(result.detail, entry.detail);
+    EXPECT_TRUE(settings_.RequireGroupToImprint);
+    EXPECT_EQ(settings_.AllowedGroup.GetData(), nullptr);
+    EXPECT_TRUE(document_.is_null());
+  }
 }
 
 // Every bad file, with the exact text the reader throws and how many of the four settings
