@@ -45,6 +45,7 @@ HostFloor::HostFloor(AShooterPlayerController* controller, Outcome outcome, std:
       answer_(AnswerText(outcome)) {}
 
 void HostFloor::Run() {
+  FMemory::RequireFree();
   void* word = FMemory::Malloc(word_bytes_, 0);
   void* pieces = FMemory::Malloc(pieces_bytes_, 0);
   if (outcome_ != Outcome::kInvalidCommand) {

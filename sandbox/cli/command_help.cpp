@@ -19,6 +19,11 @@ const std::vector<CommandHelp>& CommandHelpTable() {
        "Creatures: team, baby, quality. Actors: team."},
       {"aim", "World", "points a player's character at a creature or actor, or at nothing",
        "aim PLAYER TARGET\naim PLAYER nothing", ""},
+      {"game", "World", "takes a game member away, as a game update that renamed it would",
+       "game remove NAME\ngame restore NAME",
+       "NAME is a qualified name, such as APrimalDinoCharacter.bIsBaby. From then on the host's\n"
+       "lookup finds nothing under it for the plugin: a null address, or a bit field whose\n"
+       "address is null. The host's own uses still find it. restore: found again."},
       {"group", "Permission groups", "edits a group's members in the stand-in permissions plugin",
        "group GROUP add ID ...\ngroup GROUP remove ID ...\ngroup GROUP clear",
        "Ids keep the order added; adding an id twice lists it twice. The plugin sees a change\n"

@@ -1,9 +1,11 @@
-// player, dino, actor, set, aim, group, permissions.
+// player, dino, actor, set, aim, game, group, permissions.
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "sandbox/cli/command_context.hpp"
+#include "sandbox/cli/nearest_word.hpp"
 #include "sandbox/cli/script_error.hpp"
 #include "sandbox/cli/script_values.hpp"
 
@@ -147,6 +149,26 @@ void AimCommand(CommandContext& context) {
                    : &context.GetSession().TargetNamed(target.text);
 }
 
+void GameCommand(CommandContext& context) {
+  const std::string action = context.Require("remove or restore").text;
+  if (action != "remove" && action != "restore") {
+    throw ScriptError("game takes remove or restore, not " + action);
+  }
+  const std::string name = context.Require("game member name").text;
+  context.End();
+  const std::vector<std::string> names = GameMemberNames();
+  if (std::find(names.begin(), names.end(), name) == names.end()) {
+    const std::optional<std::string> nearest = NearestWord(name, names);
+    throw ScriptError("no game member is named " + name +
+                      (nearest ? "; did you mean " + *nearest + "?" : ""));
+  }
+  if (action == "remove") {
+    context.GetSession().GameMembersRemoved().Remove(name);
+  } else {
+    context.GetSession().GameMembersRemoved().Restore(name);
+  }
+}
+
 std::vector<std::uint64_t> RequireIds(CommandContext& context) {
   std::vector<std::uint64_t> ids;
   while (std::optional<Word> word = context.Cursor().Next()) {
@@ -202,6 +224,7 @@ void AddWorldCommands(CommandTable& table) {
   table["actor"] = &ActorCommand;
   table["set"] = &SetCommand;
   table["aim"] = &AimCommand;
+  table["game"] = &GameCommand;
   table["group"] = &GroupCommand;
   table["permissions"] = &PermissionsCommand;
 }

@@ -134,9 +134,7 @@ NamedAddress Bind(game::NamedFunction<Function> declared, Function* definition) 
   return {declared.name, reinterpret_cast<void*>(definition)};
 }
 
-}  // namespace
-
-void* FindGameFunction(std::string_view name) {
+const auto& GameFunctionTable() {
   static const std::array table = {
       Bind(game::kMalloc, &Malloc),
       Bind(game::kRealloc, &Realloc),
@@ -148,12 +146,26 @@ void* FindGameFunction(std::string_view name) {
       Bind(game::kUpdateImprintingQuality, &UpdateImprintingQuality),
       Bind(game::kNotify, &Notify),
   };
-  for (const NamedAddress& entry : table) {
+  return table;
+}
+
+}  // namespace
+
+void* FindGameFunction(std::string_view name) {
+  for (const NamedAddress& entry : GameFunctionTable()) {
     if (entry.name == name) {
       return entry.address;
     }
   }
   return nullptr;
+}
+
+std::vector<std::string> GameFunctionNames() {
+  std::vector<std::string> names;
+  for (const NamedAddress& entry : GameFunctionTable()) {
+    names.emplace_back(entry.name);
+  }
+  return names;
 }
 
 }  // namespace sandbox

@@ -7,6 +7,7 @@
 #include "host/game_functions.hpp"
 #include "sandbox/host/errors.hpp"
 #include "sandbox/host/game_function_table.hpp"
+#include "sandbox/host/removed_members.hpp"
 #include "sandbox/host/running_session.hpp"
 #include "sandbox/host/trace.hpp"
 
@@ -29,6 +30,13 @@ std::int32_t* TargetingTeam(const sandbox::ObjectRef& ref) {
   }
 }
 
+// A game update took the member away; the host's own uses are not the plugin's and still find it.
+bool RemovedForPlugin(const char* name) {
+  const sandbox::Session* session = sandbox::Session::Current();
+  return session != nullptr && !sandbox::InsideHostCall() &&
+         session->GameMembersRemoved().Contains(name);
+}
+
 [[noreturn]] void NoSuchField(const void* object, const char* name) {
   sandbox::PluginBug("looked up the member \"" + std::string(name) + "\" of " +
                      *sandbox::RunningSession("ArkApi::GetAddress").GetWorld().Describe(object) +
@@ -37,6 +45,17 @@ std::int32_t* TargetingTeam(const sandbox::ObjectRef& ref) {
 
 }  // namespace
 
+namespace sandbox {
+
+std::vector<std::string> GameMemberNames() {
+  std::vector<std::string> names = GameFunctionNames();
+  names.insert(names.end(),
+               {game::kPlayerStateField, game::kTargetingTeamField, game::kIsBabyBitField});
+  return names;
+}
+
+}  // namespace sandbox
+
 namespace ArkApi {
 
 void* GetAddress(const char* name) {
@@ -44,6 +63,9 @@ void* GetAddress(const char* name) {
     sandbox::PluginBug("ArkApi::GetAddress was given a null name");
   }
   sandbox::TraceLookup(name, nullptr);
+  if (RemovedForPlugin(name)) {
+    return nullptr;
+  }
   void* function = sandbox::FindGameFunction(name);
   if (function == nullptr) {
     sandbox::PluginBug("ArkApi::GetAddress was asked for \"" + std::string(name) +
@@ -58,6 +80,9 @@ void* GetAddress(const void* object, const char* name) {
   }
   const sandbox::ObjectRef ref = sandbox::ResolveObject(object, "ArkApi::GetAddress");
   sandbox::TraceLookup(name, object);
+  if (RemovedForPlugin(name)) {
+    return nullptr;
+  }
   if (Named(name, game::kPlayerStateField) && ref.kind == sandbox::ObjectKind::kController) {
     return &ref.player->Controller().player_state;
   }
@@ -75,6 +100,10 @@ BitField GetBitField(const void* object, const char* name) {
   }
   const sandbox::ObjectRef ref = sandbox::ResolveObject(object, "ArkApi::GetBitField");
   sandbox::TraceLookup(name, object);
+  if (RemovedForPlugin(name)) {
+    // The rest as for the member, so that a reader who ignores the null word reads through it.
+    return BitField{nullptr, sandbox::kBabyBitPosition, 0, 1, 0};
+  }
   if (Named(name, game::kIsBabyBitField) && ref.kind == sandbox::ObjectKind::kCreature) {
     // The unread parts hold values that would show if a reader took them for position or width.
     return BitField{&ref.creature->flags, sandbox::kBabyBitPosition, 0xFFFF'FFFF, 1,

@@ -1,6 +1,8 @@
 // The host's side of host/host_api.hpp, acting on the running session.
 #include "host/host_api.hpp"
 
+#include <stdexcept>
+
 #include "sandbox/host/event_sink.hpp"
 #include "sandbox/host/running_session.hpp"
 #include "sandbox/host/text.hpp"
@@ -60,14 +62,25 @@ Timer& Timer::Get() {
   return timer;
 }
 
+namespace {
+
+sandbox::VirtualTimer& WorkingTimer(const char* caller) {
+  sandbox::Session& session = sandbox::RunningSession(caller);
+  if (!session.TimerFailure().empty()) {
+    throw std::runtime_error(session.TimerFailure());
+  }
+  return session.Timer();
+}
+
+}  // namespace
+
 void Timer::DelayExecuteInternal(const std::function<void()>& task, int delay_seconds) {
-  sandbox::RunningSession("API::Timer::DelayExecuteInternal").Timer().Delay(task, delay_seconds);
+  WorkingTimer("API::Timer::DelayExecuteInternal").Delay(task, delay_seconds);
 }
 
 void Timer::RecurringExecuteInternal(const std::function<void()>& task, int interval_seconds,
                                      int count, bool flag) {
-  sandbox::RunningSession("API::Timer::RecurringExecuteInternal")
-      .Timer()
+  WorkingTimer("API::Timer::RecurringExecuteInternal")
       .Recurring(task, interval_seconds, count, flag);
 }
 

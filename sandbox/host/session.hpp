@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/linear_color.hpp"
@@ -20,6 +21,7 @@
 #include "sandbox/host/errors.hpp"
 #include "sandbox/host/event_log.hpp"
 #include "sandbox/host/permission_groups.hpp"
+#include "sandbox/host/removed_members.hpp"
 #include "sandbox/host/virtual_timer.hpp"
 #include "sandbox/host/world.hpp"
 
@@ -91,6 +93,10 @@ class Session {
   // A creature or actor, as an aim target.
   AActor& TargetNamed(const std::string& name);
 
+  // Game members a game update took away (`game remove`).
+  RemovedMembers& GameMembersRemoved() { return removed_members_; }
+  [[nodiscard]] const RemovedMembers& GameMembersRemoved() const { return removed_members_; }
+
   // Permissions.
   PermissionGroups& Groups() { return groups_; }
   void SetPermissionsMode(PermissionsMode mode);
@@ -117,6 +123,10 @@ class Session {
   void Wait(std::int64_t microseconds);
   [[nodiscard]] double Now() const { return timer_.NowSeconds(); }
   VirtualTimer& Timer() { return timer_; }
+  // A host whose timer fails: while `what` is not empty, each request to run a task throws
+  // std::runtime_error(what). Set only while no timer task runs.
+  void SetTimerFailure(std::string what) { timer_failure_ = std::move(what); }
+  [[nodiscard]] const std::string& TimerFailure() const { return timer_failure_; }
 
   // Observations.
   // The first registered chat command's word.
@@ -155,6 +165,8 @@ class Session {
   World world_;
   CommandRegistry commands_;
   PermissionGroups groups_;
+  RemovedMembers removed_members_;
+  std::string timer_failure_;
   PermissionsMode permissions_mode_ = PermissionsMode::kPresent;
   void* permissions_library_ = nullptr;
   void* plugin_ = nullptr;

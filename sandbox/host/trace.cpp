@@ -16,6 +16,8 @@ thread_local int host_call_depth = 0;
 HostCall::HostCall() { ++host_call_depth; }
 HostCall::~HostCall() { --host_call_depth; }
 
+bool InsideHostCall() { return host_call_depth > 0; }
+
 bool TraceWanted() {
   const Session* session = Session::Current();
   return session != nullptr && session->Tracing() && host_call_depth == 0;

@@ -18,6 +18,9 @@ class HostCall {
   HostCall& operator=(const HostCall&) = delete;
 };
 
+// This thread is inside a HostCall: what it looks up is the host's own use, not the plugin's.
+[[nodiscard]] bool InsideHostCall();
+
 // A session is running with trace on, and this thread is not inside a HostCall.
 [[nodiscard]] bool TraceWanted();
 

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// The host's description of a named bit field inside a game object.
+// The host's description of a named bit field inside a game object. A null word means that the
+// host found no such field.
 struct BitField {
   std::uint32_t* Word;     // bytes 0-7: the 32-bit word that holds the field
   std::uint32_t Position;  // bytes 8-11
@@ -11,10 +12,10 @@ struct BitField {
   std::uint64_t Unread1;   // the host may fill more; the plugin reads only the above
 };
 
-// Positions or widths outside the word would shift past 32 bits, which C++ leaves undefined;
-// they read as the bits that do exist.
+// The field's value in a word that exists. Positions or widths outside the word would shift
+// past 32 bits, which C++ leaves undefined; they read as the bits that do exist.
 inline std::uint32_t BitFieldValue(const BitField& field) {
-  if (field.Word == nullptr || field.Position >= 32 || field.Width == 0) {
+  if (field.Position >= 32 || field.Width == 0) {
     return 0;
   }
   const std::uint32_t shifted = *field.Word >> field.Position;

@@ -14,7 +14,8 @@ inline constexpr NamedFunction<void(void* block)> kFree{"FMemory.Free"};
 
 // The game's allocator. Every storage block of an FString or TArray, including arrays received
 // from the permissions plugin, goes through it; the game frees what plugins hand back.
-// Looked up by name at each use, like every other game member.
+// Looked up by name at each use, like every other game member; Malloc and Realloc throw
+// game::MissingMember when the host cannot find them.
 struct FMemory {
   static void* Malloc(std::uint64_t bytes, std::uint32_t alignment) {
     return game::Call(game::kMalloc, bytes, alignment);
@@ -22,5 +23,14 @@ struct FMemory {
   static void* Realloc(void* block, std::uint64_t bytes) {
     return game::Call(game::kRealloc, block, bytes);
   }
-  static void Free(void* block) { game::Call(game::kFree, block); }
+  // Runs where storage is released, which must not throw. A block whose Free cannot be found
+  // cannot be given back; work that allocates checks for Free first (RequireFree).
+  static void Free(void* block) noexcept {
+    if (auto* free = reinterpret_cast<void (*)(void*)>(ArkApi::GetAddress(game::kFree.name))) {
+      free(block);
+    }
+  }
+  // Throws game::MissingMember when the host cannot find Free: then no block that is allocated
+  // could be given back, so nothing should be allocated.
+  static void RequireFree() { game::Find(game::kFree); }
 };

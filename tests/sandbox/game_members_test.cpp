@@ -1,9 +1,13 @@
 // Game members by name: the fields, bit field and functions of the sandbox's world.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "host/fmemory.hpp"
 #include "host/game_functions.hpp"
 #include "host/host_api.hpp"
+#include "sandbox/host/removed_members.hpp"
 #include "sandbox/host/trace.hpp"
 #include "test_session.hpp"
 
@@ -113,6 +117,42 @@ TEST_F(GameMembers, ImprintingAndNotificationsBecomeEvents) {
   EXPECT_EQ(event.dump(), R"({"event":"notification","t":0.0,"player":"alice",)"
                           "\"text\":\"h\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBD\","
                           R"("color":[1.0,0.0,0.0,0.0],"scale":1.4,"time":10.0})");
+}
+
+// A game update that renamed members: the plugin's lookups find nothing under the old names,
+// the host's own uses still find them, and a member found again works as before.
+TEST_F(GameMembers, RemovedMembersAreNotFoundForThePluginOnly) {
+  sandbox::RemovedMembers& removed = session->GameMembersRemoved();
+  const std::vector<std::string> names = sandbox::GameMemberNames();
+  EXPECT_EQ(names.size(), 12U);
+  for (const std::string& name : names) {
+    removed.Remove(name);
+  }
+  AShooterPlayerController* controller = &alice->Controller();
+  for (const char* function : {"FMemory.Malloc", "FMemory.Free", "UObjectBaseUtility.IsA",
+                               "APrimalDinoCharacter.UpdateImprintingQuality"}) {
+    EXPECT_EQ(ArkApi::GetAddress(function), nullptr) << function;
+  }
+  EXPECT_EQ(ArkApi::GetAddress(controller, game::kPlayerStateField), nullptr);
+  EXPECT_EQ(ArkApi::GetAddress(pup, game::kTargetingTeamField), nullptr);
+  EXPECT_EQ(ArkApi::GetBitField(pup, game::kIsBabyBitField).Word, nullptr);
+  EXPECT_THROW(game::Call(game::kDinoStaticClass), game::MissingMember);
+  EXPECT_THROW(static_cast<void>(game::BitFieldIsSet(pup, game::kIsBabyBitField)),
+               game::MissingMember);
+  {
+    const sandbox::HostCall host;
+    FMemory::Free(FMemory::Malloc(5, 0));
+    EXPECT_EQ(game::ReadField<std::int32_t>(pup, game::kTargetingTeamField), 7);
+  }
+
+  removed.Restore(game::kIsBabyBitField);
+  EXPECT_TRUE(game::BitFieldIsSet(pup, game::kIsBabyBitField));
+  EXPECT_EQ(ArkApi::GetAddress(pup, game::kTargetingTeamField), nullptr);
+  for (const std::string& name : names) {
+    removed.Restore(name);
+  }
+  EXPECT_EQ(game::ReadField<std::int32_t>(pup, game::kTargetingTeamField), 7);
+  EXPECT_THROW(removed.Remove("APrimalDinoCharacter.bIsAdult"), sandbox::Error);
 }
 
 class TracedGameMembers : public GameMembers {

@@ -115,6 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"log loud \"x\"", "\"loud\" is no log level"},
         ErrorCase{"log info", "missing text"}, ErrorCase{"log info \"x\" y", "unexpected \"y\""},
         ErrorCase{"config file no-such.json", "cannot read "},
+        ErrorCase{"game forget AActor.TargetingTeam", "game takes remove or restore, not forget"},
+        ErrorCase{"game remove", "missing game member name"},
+        ErrorCase{"game remove APrimalDinoCharacter.bIsBab",
+                  "no game member is named APrimalDinoCharacter.bIsBab; did you mean "
+                  "APrimalDinoCharacter.bIsBaby?"},
+        ErrorCase{"game restore AActor.TargetingTeam x", "unexpected \"x\""},
         ErrorCase{"permissions maybe",
                   "permissions are present, absent, throwing or delay, not maybe"},
         ErrorCase{"permissions delay", "missing seconds"},
