@@ -1,15 +1,21 @@
 #include "plugin/lifecycle.hpp"
 
 #include <exception>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
+#include "config/config_failure_record.hpp"
+#include "config/config_warnings.hpp"
 #include "config/plugin_settings.hpp"
 #include "config/read_config.hpp"
+#include "host/game_members.hpp"
 #include "host/host_api.hpp"
 #include "imprint/chat_command.hpp"
 #include "permissions/group_refresh.hpp"
 #include "platform/library_entry.hpp"
 #include "plugin/logger.hpp"
+#include "plugin/missing_member_report.hpp"
 #include "plugin/resident_library.hpp"
 
 namespace cradlebond {
@@ -17,32 +23,59 @@ namespace {
 
 constexpr int kFirstRefreshDelaySeconds = 30;
 
-// Whether the current attach got as far as registering the command, so that a detach after a
-// failed start has nothing to undo.
-bool started = false;
+// Whether this load registered the chat command, which it does not for an empty command word,
+// nor when the start failed before; only a registered command is removed.
+bool command_registered = false;
 
-void ReportFailedStart(const char* reason) {
-  LogError("Cradlebond did not start: cannot use the configuration file {}: {}", ConfigFilePath(),
-           reason);
+// A game member that the host cannot find ends the command; it must not reach the host.
+void OnChatCommand(AShooterPlayerController* controller, FString* message,
+                   EChatSendMode::Type mode) {
+  try {
+    OnImprintChatCommand(controller, message, mode);
+  } catch (const game::MissingMember& missing) {
+    ReportMissingMember(missing.Name());
+  }
+}
+
+// A start that fails after the command was registered leaves no command behind: the host would
+// otherwise call into a library that it is about to unload.
+bool FailStart(const char* reason) {
+  try {
+    Unload();
+  } catch (...) {
+    // The host's registry failed too; the record below is what can still be done.
+  }
+  LogError("Cradlebond did not start: {}", reason);
+  return false;
 }
 
 }  // namespace
 
 void Load() {
   CreatePluginLogger();
-  ReadConfig();
-  ArkApi::GetCommands().RegisterChatCommand(
-      PluginSettings.ImprintCommand,
-      [](AShooterPlayerController* controller, FString* message, EChatSendMode::Type mode) {
-        OnImprintChatCommand(controller, message, mode);
-      });
+  const ConfigReadResult read = ReadConfig();
+  if (const std::optional<std::string> warning = ConfigFileWarning(ConfigFilePath(), read)) {
+    LogWarning("{}", *warning);
+  }
+  // A host that matches commands by their start would hand the empty word every chat message.
+  if (PluginSettings.ImprintCommand.Count() == 0) {
+    LogWarning("{}", NoCommandWordWarning(ConfigFilePath()));
+    return;
+  }
+  ArkApi::GetCommands().RegisterChatCommand(PluginSettings.ImprintCommand, &OnChatCommand);
+  command_registered = true;
 }
 
-void Unload() { ArkApi::GetCommands().UnregisterChatCommand(PluginSettings.ImprintCommand); }
+void Unload() {
+  if (command_registered) {
+    command_registered = false;
+    ArkApi::GetCommands().UnregisterChatCommand(PluginSettings.ImprintCommand);
+  }
+}
 
 // Exceptions must not leave the library entry: on Windows that is undefined behaviour inside
-// the loader, elsewhere it ends the process. A bad file ends the start here instead, after one
-// error record, with no command and no refresh.
+// the loader, elsewhere it ends the process. A failed start ends here instead, after one error
+// record, with no command and no refresh.
 bool OnLibraryAttach() {
   // The timer's tasks are made in the resident library, which must stay mapped after this
   // library unloads, for as long as the host keeps the tasks.
@@ -51,31 +84,29 @@ bool OnLibraryAttach() {
   ResidentLibrary::OpenLoad();
   try {
     Load();
+    if (resident_bound) {
+      API::Timer::Get().DelayExecuteInternal(ResidentLibrary::MakeTask(&StartGroupRefresh),
+                                             kFirstRefreshDelaySeconds);
+    } else {
+      LogError("Group members will not be refreshed: cannot bind the resident library {}",
+               resident_error);
+    }
+  } catch (const nlohmann::json::exception& error) {
+    // Only the configuration reader throws these, before the command exists.
+    LogError("{}", ConfigFailureRecord(ConfigFilePath(), error.what()));
+    return false;
   } catch (const std::exception& error) {
-    ReportFailedStart(error.what());
-    return false;
+    return FailStart(error.what());
   } catch (...) {
-    ReportFailedStart("unknown exception");
-    return false;
+    return FailStart("unknown exception");
   }
-  if (resident_bound) {
-    API::Timer::Get().DelayExecuteInternal(ResidentLibrary::MakeTask(&StartGroupRefresh),
-                                           kFirstRefreshDelaySeconds);
-  } else {
-    LogError("Group members will not be refreshed: cannot bind the resident library {}",
-             resident_error);
-  }
-  started = true;
   return true;
 }
 
 void OnLibraryDetach() {
   // Waits for a task that is running right now; after this no task of this load acts.
   ResidentLibrary::CloseLoad();
-  if (started) {
-    Unload();
-    started = false;
-  }
+  Unload();
 }
 
 }  // namespace cradlebond

@@ -2,12 +2,25 @@
 // real plugin's start. Each either starts the plugin with the file's word, or refuses the start
 // with an error record that carries the reader's problem; either way the host runs on, the stop
 // gives back every game-allocator block, and a later start with a good file works.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "plugin_session.hpp"
@@ -152,22 +165,122 @@ TEST(HostileConfig, AHugeWordStillMatchesItsMessage) {
   EXPECT_EQ(session->OutstandingBlocks(), 0U);
 }
 
-// A file that cannot be read is taken as no file: the plugin starts with its initial values.
-TEST(HostileConfig, AFolderInTheFilesPlaceStartsWithTheInitialValues) {
-  PluginSession session;
-  fs::create_directories(session->ConfigFile());
-  fs::create_directories(session->ConfigFile() / "inside");
-  ExpectOutcome(session, FWideString(), nullptr);
+// Something at the file's place that is no file the plugin can read: what it is, made at the
+// given path, and what the warning says of it. `only_as_user` marks what root reads anyway.
+struct NoReadableFile {
+  const char* name;
+  void (*make)(const fs::path& path);
+  std::string what;
+  bool only_as_user = false;
+};
+
+void MakeSocket(const fs::path& path) {
+  const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socket_fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.string().size(), sizeof(address.sun_path));
+  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  ASSERT_EQ(::bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  ::close(socket_fd);  // the socket file stays
 }
 
-TEST(HostileConfig, AnUnreadableFileStartsWithTheInitialValues) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "running as root, which reads a file whatever its permission bits say";
+// Opening a FIFO for reading waits for a writer, forever if none comes; a start that opened it
+// would hang the server. Should the start still be running after a minute, this opens the
+// FIFO for writing, which lets it go on, so that the test fails instead of hanging.
+class FifoWatchdog {
+ public:
+  explicit FifoWatchdog(fs::path fifo)
+      : fifo_(std::move(fifo)), thread_([this] {
+          std::unique_lock lock(mutex_);
+          if (!done_condition_.wait_for(lock, std::chrono::minutes(1), [this] { return done_; })) {
+            had_to_unblock_ = true;
+            const int writer = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+              ::close(writer);
+            }
+          }
+        }) {}
+  FifoWatchdog(const FifoWatchdog&) = delete;
+  FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+  // True when the start had to be let go.
+  bool Finish() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    done_condition_.notify_one();
+    thread_.join();
+    return had_to_unblock_;
   }
-  PluginSession session;
-  session.WriteConfigText(kGood);
-  fs::permissions(session->ConfigFile(), fs::perms::none);
-  ExpectOutcome(session, FWideString(), nullptr);
+
+ private:
+  fs::path fifo_;
+  std::mutex mutex_;
+  std::condition_variable done_condition_;
+  bool done_ = false;
+  bool had_to_unblock_ = false;
+  std::thread thread_;
+};
+
+std::size_t RecordsContaining(PluginSession& session, const std::string& level,
+                              const std::string& text) {
+  std::size_t found = 0;
+  for (const sandbox::Event& record : session->Events().OfKind("log")) {
+    if (record["level"] == level &&
+        record["text"].get<std::string>().find(text) != std::string::npos) {
+      ++found;
+    }
+  }
+  return found;
+}
+
+// Such a path is never opened: the plugin starts as without a file, with one warning that names
+// the path and what is there, and the warning that no command word is configured.
+TEST(HostileConfig, WhatIsNoReadableFileStartsAsWithoutAFileAndSaysWhatItIs) {
+  const std::vector<NoReadableFile> places = {
+      {"a folder", [](const fs::path& path) { fs::create_directories(path / "inside"); },
+       " is a folder, not a regular file"},
+      {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       " is a FIFO (named pipe), not a regular file"},
+      {"a socket", &MakeSocket, " is a socket, not a regular file"},
+      {"a link to a device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+       " is a device, not a regular file"},
+      {"a link to itself", [](const fs::path& path) { fs::create_symlink("config.json", path); },
+       ": " + std::make_error_code(std::errc::too_many_symbolic_link_levels).message()},
+      {"a file without read permission",
+       [](const fs::path& path) {
+         std::ofstream(path) << kGood;
+         fs::permissions(path, fs::perms::none);
+       },
+       ": " + std::make_error_code(std::errc::permission_denied).message(), true},
+  };
+  for (const NoReadableFile& place : places) {
+    SCOPED_TRACE(place.name);
+    if (place.only_as_user && geteuid() == 0) {
+      std::cout << "skipped as root, who reads a file whatever its permission bits say: "
+                << place.name << '\n';
+      continue;
+    }
+    PluginSession session;
+    const fs::path path = session->ConfigFile();
+    fs::create_directories(path.parent_path());
+    place.make(path);
+    FifoWatchdog watchdog(path);
+    const bool loaded = session.Load();
+    ASSERT_FALSE(watchdog.Finish()) << "the start opened the FIFO and waited for a writer";
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
+    EXPECT_EQ(RecordsContaining(session, "warning", "Configuration not read"), 1U);
+    EXPECT_EQ(RecordsContaining(session, "warning", path.string() + place.what), 1U);
+    EXPECT_EQ(RecordsContaining(session, "warning", "no command word is configured"), 1U);
+    EXPECT_FALSE(session->HasLog(spdlog::level::err, "Cradlebond did not start"));
+    session->Unload();
+    EXPECT_EQ(session->OutstandingBlocks(), 0U);
+    std::error_code ignored;
+    fs::permissions(path, fs::perms::owner_all, ignored);
+    ExpectOutcome(session, std::nullopt, nullptr);
+  }
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ TEST(ConfigFailureRecord, KeepsTheStartOfALongTextAndMarksTheCut) {
       {"ten megabytes", std::string(10'000'000, 'x'), std::string(4096, 'x'),
        " [... 9995904 more bytes cut]"},
       // A cut inside a UTF-8 sequence would leave a broken character in the log.
-      {"a character across the limit", std::string(4095, 'a') + euro + "z",
-       std::string(4095, 'a'), " [... 4 more bytes cut]"},
+      {"a character across the limit", std::string(4095, 'a') + euro + "z", std::string(4095, 'a'),
+       " [... 4 more bytes cut]"},
       {"a character ending at the limit", std::string(4093, 'a') + euro + "z",
        std::string(4093, 'a') + euro, " [... 1 more bytes cut]"},
       {"continuation bytes without a start", std::string(4090, 'a') + std::string(10, '\x80'),

@@ -1,0 +1,25 @@
+#include "plugin/missing_member_report.hpp"
+
+#include "common/once_names.hpp"
+#include "plugin/logger.hpp"
+
+namespace cradlebond {
+namespace {
+
+// Constant-initialised and trivially destroyed, so it is there for every thread at any time of
+// the load, and a new load starts with it empty.
+constinit OnceNames reported_members;
+
+}  // namespace
+
+void ReportMissingMember(const char* name) {
+  if (reported_members.FirstTime(name)) {
+    LogError(
+        "Game member not found: {}. Imprint commands stop where they need it and change nothing "
+        "after that point. The game was probably updated: install the Cradlebond release made "
+        "for this version of the game.",
+        name);
+  }
+}
+
+}  // namespace cradlebond

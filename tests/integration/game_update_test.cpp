@@ -1,0 +1,110 @@
+// A game update may rename a member, and the host then finds nothing under the old name. For
+// each member the command uses, taken away in turn, through the real library with the trace on:
+// the command ends at the lookup that finds nothing, so nothing is looked up or called after it
+// but the release of what the command had taken; the creature is imprinted only when the
+// member comes after the imprint; nothing is shown; and one error record per load names it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "plugin_session.hpp"
+
+namespace {
+
+struct Removal {
+  const char* member;
+  float quality;  // of the aimed baby afterwards
+};
+
+class GameUpdate : public ::testing::TestWithParam<Removal> {
+ protected:
+  void SetUp() override {
+    session_.Configure(false, "Breeders", false, "/imprint");
+    session_->GetWorld().AddPlayer("alice", {.id = 1, .team = 1}).aim =
+        &session_->GetWorld().AddCreature("pup", 1, true);
+    ASSERT_TRUE(session_.Load());
+  }
+
+  std::size_t Records(const std::string& member) {
+    std::size_t found = 0;
+    for (const sandbox::Event& record : session_->Events().OfKind("log")) {
+      if (record["level"] == "error" &&
+          record["text"].get<std::string>().starts_with("Game member not found: " + member + ".")) {
+        ++found;
+      }
+    }
+    return found;
+  }
+
+  PluginSession session_{/*trace=*/true};
+};
+
+TEST_P(GameUpdate, TheCommandEndsAtTheMissingMemberAndNamesItOncePerLoad) {
+  const Removal& removal = GetParam();
+  session_->GameMembersRemoved().Remove(removal.member);
+  const std::size_t blocks_before = session_->OutstandingBlocks();
+
+  const std::size_t first_event = session_->Events().Size();
+  session_->Command("alice", "/imprint");
+  EXPECT_TRUE(session_->LastNotifications().empty());
+  EXPECT_EQ(session_->CreatureNamed("pup").imprinting_quality, removal.quality);
+  EXPECT_EQ(session_->OutstandingBlocks(), blocks_before);
+
+  const std::vector<sandbox::Event> events = session_->Events().All();
+  std::size_t missing_at = events.size();
+  for (std::size_t i = first_event; i < events.size(); ++i) {
+    const sandbox::Event& event = events[i];
+    if (event["event"] != "lookup" && event["event"] != "call") {
+      continue;
+    }
+    if (missing_at == events.size()) {
+      if (event["event"] == "lookup" && event["name"] == removal.member) {
+        missing_at = i;
+      }
+      EXPECT_NE(event["event"] == "call" ? event["name"] : "", removal.member) << event.dump();
+    } else {
+      EXPECT_EQ(event["name"], "FMemory.Free") << "after the missing member: " << event.dump();
+    }
+  }
+  EXPECT_LT(missing_at, events.size()) << "the command never looked the member up";
+  EXPECT_EQ(Records(removal.member), 1U);
+
+  session_->Command("alice", "/imprint");
+  session_->Command("alice", "hello");
+  EXPECT_EQ(Records(removal.member), 1U) << "one record per load, however many commands";
+  EXPECT_EQ(session_->OutstandingBlocks(), blocks_before);
+
+  // Found while the plugin starts and stops, which need the allocator.
+  session_->GameMembersRemoved().Restore(removal.member);
+  session_->Unload();
+  EXPECT_EQ(session_->OutstandingBlocks(), 0U);
+  ASSERT_TRUE(session_.Load());
+  session_->GameMembersRemoved().Remove(removal.member);
+  session_->Command("alice", "/imprint");
+  EXPECT_EQ(Records(removal.member), 2U) << "a new load names it again";
+  session_->GameMembersRemoved().Restore(removal.member);
+  session_->Unload();
+  EXPECT_EQ(session_->OutstandingBlocks(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMemberTheCommandUses, GameUpdate,
+    ::testing::Values(Removal{"FMemory.Free", 0.0F}, Removal{"FMemory.Malloc", 0.0F},
+                      Removal{"AController.PlayerState", 0.0F},
+                      Removal{"AActor.TargetingTeam", 0.0F},
+                      Removal{"AShooterPlayerController.GetPlayerCharacter", 0.0F},
+                      Removal{"APrimalCharacter.GetAimedActor", 0.0F},
+                      Removal{"APrimalDinoCharacter.GetPrivateStaticClass", 0.0F},
+                      Removal{"UObjectBaseUtility.IsA", 0.0F},
+                      Removal{"APrimalDinoCharacter.bIsBaby", 0.0F},
+                      Removal{"APrimalDinoCharacter.UpdateImprintingQuality", 0.0F},
+                      Removal{"AShooterPlayerController.ClientServerSOTFNotificationCustom", 1.0F}),
+    [](const ::testing::TestParamInfo<Removal>& param) {
+      std::string name = param.param.member;
+      std::replace(name.begin(), name.end(), '.', '_');
+      return name;
+    });
+
+}  // namespace
