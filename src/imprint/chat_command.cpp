@@ -13,7 +13,7 @@ void OnImprintChatCommand(AShooterPlayerController* controller, FString* message
   // The command allocates on its way; without the game's Free nothing it took could be given
   // back, so it ends before the first block.
   FMemory::RequireFree();
-  const TArray<FString> pieces = SplitMessage(message);
+  const TArray<FString> pieces = FirstPieceOf(message);
   if (pieces.Num() > 0 && SameText(pieces[0], PluginSettings.ImprintCommand)) {
     ImprintAimedDino(controller);
   } else {

@@ -4,28 +4,23 @@
 
 namespace cradlebond {
 
-TArray<FString> SplitMessage(const FString* message) {
+TArray<FString> FirstPieceOf(const FString* message) {
   TArray<FString> pieces;
   if (message == nullptr || message->GetData() == nullptr || message->Count() <= 0) {
     return pieces;
   }
   const FStringUnit* units = message->GetData();
   const std::int32_t count = message->Count();
-  std::int32_t word_start = -1;
-  for (std::int32_t i = 0;; ++i) {
-    const bool at_end = i >= count || units[i] == 0;
-    if (at_end || units[i] == u' ') {
-      if (word_start >= 0) {
-        pieces.Emplace(
-            FString::FromUnits(units + word_start, static_cast<std::size_t>(i - word_start)));
-        word_start = -1;
-      }
-      if (at_end) {
-        break;
-      }
-    } else if (word_start < 0) {
-      word_start = i;
-    }
+  std::int32_t start = 0;
+  while (start < count && units[start] == u' ') {
+    ++start;
+  }
+  std::int32_t end = start;
+  while (end < count && units[end] != 0 && units[end] != u' ') {
+    ++end;
+  }
+  if (end > start) {
+    pieces.Emplace(FString::FromUnits(units + start, static_cast<std::size_t>(end - start)));
   }
   return pieces;
 }
