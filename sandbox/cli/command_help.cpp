@@ -62,11 +62,13 @@ const std::vector<CommandHelp>& CommandHelpTable() {
        "expect command \"WORD\"\n"
        "expect command none\n"
        "expect log LEVEL \"TEXT\"\n"
-       "expect memory N",
+       "expect memory N\n"
+       "expect allocations N",
        "notify: the last say or command gave exactly this one notification (scale 1.4, 10 s).\n"
        "silent: it gave none. quality: the creature's imprinting quality. command: the chat\n"
        "command registered now. log: a record of LEVEL (info, warning, error, ...) containing\n"
-       "TEXT arrived. memory: N blocks of the game's allocator are outstanding."},
+       "TEXT arrived. memory: N blocks of the game's allocator are outstanding. allocations:\n"
+       "the plugin took N blocks from it while it handled the last say or command."},
       {"help", "Session", "lists the commands, or tells about one", "help\nhelp COMMAND", ""},
       {"quit", "Session", "ends the session (so do exit and the end of the input)", "quit",
        "A plugin still loaded is unloaded first, as at every end."},

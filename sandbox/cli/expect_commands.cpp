@@ -1,4 +1,4 @@
-// expect notify | silent | quality | command | log | memory.
+// expect notify | silent | quality | command | log | memory | allocations.
 #include <fmt/format.h>
 #include <spdlog/common.h>
 
@@ -139,6 +139,17 @@ void ExpectMemory(CommandContext& context) {
                      : fmt::format("expected {} blocks outstanding; {} are", wanted, got));
 }
 
+void ExpectAllocations(CommandContext& context) {
+  const std::uint64_t wanted = ParseUnsigned64(context.Require("block count").text, "a count");
+  context.End();
+  const std::uint64_t got = context.GetSession().LastCommandAllocations();
+  context.Expect(
+      got == wanted,
+      got == wanted
+          ? fmt::format("the plugin allocated {} blocks for the last message", got)
+          : fmt::format("expected {} blocks allocated for the last message; {} were", wanted, got));
+}
+
 void ExpectCommandWord(CommandContext& context) {
   const std::string kind = context.Require("what to expect").text;
   if (kind == "notify") {
@@ -153,6 +164,8 @@ void ExpectCommandWord(CommandContext& context) {
     ExpectLog(context);
   } else if (kind == "memory") {
     ExpectMemory(context);
+  } else if (kind == "allocations") {
+    ExpectAllocations(context);
   } else {
     throw ScriptError("unknown expect \"" + kind + "\"");
   }

@@ -175,6 +175,7 @@ void Session::BeginUtterance() {
   std::lock_guard lock(records_mutex_);
   spoken_ = true;
   utterance_start_ = notifications_.size();
+  utterance_allocations_ = 0;
 }
 
 void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std::string_view text) {
@@ -193,12 +194,18 @@ void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std:
     HostCall host;
     message.emplace(FString::FromUnits(units));
   }
+  const std::uint64_t allocations_before = GameAllocator::Instance().Calls().allocations;
   try {
     callback(&player.Controller(), &*message, EChatSendMode::Type{});
   } catch (const std::exception& error) {
     Emit("callback-error", {{"player", player.Name()}, {"error", error.what()}});
   } catch (...) {
     Emit("callback-error", {{"player", player.Name()}, {"error", "not a std::exception"}});
+  }
+  {
+    const std::uint64_t allocations = GameAllocator::Instance().Calls().allocations;
+    std::lock_guard lock(records_mutex_);
+    utterance_allocations_ = allocations - allocations_before;
   }
   HostCall host;
   message.reset();
@@ -225,6 +232,11 @@ bool Session::Command(const std::string& player_name, std::string_view text) {
   }
   Dispatch(player, *entry, text);
   return true;
+}
+
+std::uint64_t Session::LastCommandAllocations() const {
+  std::lock_guard lock(records_mutex_);
+  return utterance_allocations_;
 }
 
 bool Session::HasSpoken() const {

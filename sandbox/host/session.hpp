@@ -116,6 +116,9 @@ class Session {
   bool Command(const std::string& player, std::string_view text);
   // The notifications since the last Say or Command began.
   [[nodiscard]] std::vector<Notification> LastNotifications() const;
+  // The blocks the game allocator handed out while the plugin's callback handled the last Say
+  // or Command (0 when none was handed over); the host's copy of the message is not counted.
+  [[nodiscard]] std::uint64_t LastCommandAllocations() const;
   // Whether any Say or Command has happened yet.
   [[nodiscard]] bool HasSpoken() const;
 
@@ -176,6 +179,7 @@ class Session {
   mutable std::mutex records_mutex_;
   std::vector<Notification> notifications_;
   std::size_t utterance_start_ = 0;
+  std::uint64_t utterance_allocations_ = 0;
   std::vector<LogRecord> logs_;
   // Last: its worker thread may still be running tasks that reach the members above.
   VirtualTimer timer_;

@@ -15,6 +15,7 @@
 
 #include "message_record.hpp"
 #include "plugin_session.hpp"
+#include "sandbox/host/allocator.hpp"
 
 namespace {
 
@@ -101,6 +102,43 @@ TEST_F(HostileChat, EveryMessageGetsItsOneAnswerAndStaysAsItWas) {
     EXPECT_EQ(record.count, count);
     EXPECT_EQ(record.capacity, message.capacity);
     EXPECT_TRUE(std::equal(message.units.begin(), message.units.end(), buffer.get()));
+  }
+}
+
+// Only the first word is built, so a long message costs what a short one with the same first
+// word costs: the same allocator calls of the same sizes, whatever follows the word.
+TEST_F(HostileChat, TheWorkForAMessageEndsWithItsFirstWord) {
+  struct Pair {
+    const char* name;
+    std::u16string short_message;
+    std::u16string long_message;
+    const char* answer;
+  };
+  std::u16string words;
+  for (int i = 0; i < 100'000; ++i) {
+    words += u" w";
+  }
+  const std::vector<Pair> pairs = {
+      {"100,000 words after the command word", u"/imprint", u"/imprint" + words, kImprinted},
+      {"100,000 words after another word", u"hello", u"hello" + words, kInvalid},
+      {"100,000 spaces before the word", u"/imprint", Repeated(u' ', 100'000) + u"/imprint",
+       kImprinted},
+  };
+  const auto allocations = [this](std::u16string units, const char* answer) {
+    MessageRecord record{units.data(), static_cast<std::int32_t>(units.size()),
+                         static_cast<std::int32_t>(units.size())};
+    const sandbox::GameAllocator::CallCounts before = sandbox::GameAllocator::Instance().Calls();
+    EXPECT_EQ(Hand(record.AsFString()), answer);
+    const sandbox::GameAllocator::CallCounts after = sandbox::GameAllocator::Instance().Calls();
+    return std::vector<std::uint64_t>{after.allocations - before.allocations,
+                                      after.resizes - before.resizes,
+                                      after.releases - before.releases};
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    const std::vector<std::uint64_t> one = allocations(pair.short_message, pair.answer);
+    EXPECT_EQ(one, (std::vector<std::uint64_t>{3, 0, 3}));
+    EXPECT_EQ(allocations(pair.long_message, pair.answer), one);
   }
 }
 
