@@ -108,6 +108,27 @@ TEST(HostileConfig, BadFilesRefuseTheStartAndTheHostRunsOn) {
   }
 }
 
+// The reader quotes what it last read: for a string that never ends, the rest of the file.
+TEST(HostileConfig, AHugeBadFileWritesOneRecordOfAFewKilobytes) {
+  PluginSession session;
+  session.WriteConfigText(R"({"General": {"AllowedGroup": ")" + std::string(10'000'000, 'a'));
+  ASSERT_TRUE(session.Load());
+  EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
+  std::vector<std::string> errors;
+  for (const sandbox::Event& record : session->Events().OfKind("log")) {
+    errors.push_back(record["text"]);
+  }
+  ASSERT_EQ(errors.size(), 1U);
+  const std::string& record = errors.front();
+  EXPECT_LT(record.size(), 5'000U);
+  const std::string start = std::string(kRefused) + session->ConfigFile().string() +
+                            ": [json.exception.parse_error.101] parse error at line 1, column ";
+  EXPECT_EQ(record.substr(0, start.size()), start);
+  EXPECT_TRUE(record.ends_with("aaaa [... 9996065 more bytes cut]")) << record.substr(4000);
+  session->Unload();
+  EXPECT_EQ(session->OutstandingBlocks(), 0U);
+}
+
 TEST(HostileConfig, EveryTruncationOfAGoodFileRefusesTheStart) {
   for (std::size_t length = 0; length < kGood.size(); ++length) {
     SCOPED_TRACE("the first " + std::to_string(length) + " bytes");
