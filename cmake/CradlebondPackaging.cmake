@@ -27,17 +27,19 @@ set(CRADLEBOND_PLUGIN_FILE ${CMAKE_SHARED_MODULE_PREFIX}Cradlebond${CMAKE_SHARED
 set(CRADLEBOND_RESIDENT_FILE
   ${CMAKE_SHARED_MODULE_PREFIX}CradlebondResident${CMAKE_SHARED_MODULE_SUFFIX})
 if(CRADLEBOND_LIVE_HOST)
-  set(CRADLEBOND_LOADED_BY "built with Visual C++ against the live host's import library, for a
-live server's plugin host.")
+  set(CRADLEBOND_LOADED_BY "These files are built with Visual C++ against the live host's
+import library, for a live server's plugin host.")
 elseif(WIN32)
-  set(CRADLEBOND_LOADED_BY "built with mingw-w64 against the Cradlebond sandbox's stand-in host:
-they load in cradlebond-sandbox.exe (the sandbox package) and nowhere else. A live server's
-plugin host needs the plugin built with Visual C++ against the host's own import library (the
-windows-msvc preset; see \"Installing on a server\" in the project's README).")
+  set(CRADLEBOND_LOADED_BY "These files are built with mingw-w64 against the Cradlebond
+sandbox's stand-in host: they load in cradlebond-sandbox.exe (the sandbox
+package) and nowhere else. A live server's plugin host needs the plugin built
+with Visual C++ against the host's own import library (the windows-msvc preset;
+see \"Installing on a server\" in the project's README).")
 else()
-  set(CRADLEBOND_LOADED_BY "built against the Cradlebond sandbox's stand-in host: they load in
-cradlebond-sandbox --plugin PATH on Linux, and in no live server, whose plugin host is a Windows
-program (see \"Installing on a server\" in the project's README).")
+  set(CRADLEBOND_LOADED_BY "These files are built against the Cradlebond sandbox's
+stand-in host: they load in cradlebond-sandbox --plugin PATH on Linux, and in no
+live server, whose plugin host is a Windows program (see \"Installing on a
+server\" in the project's README).")
 endif()
 set(owner_texts ${PROJECT_BINARY_DIR}/owner-texts)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/server-readme.txt.in
@@ -95,22 +97,23 @@ install(CODE "
 
 if(WIN32 AND TARGET cradlebond-sandbox)
   # Only where asked for by name (the package, or --component sandbox): a plain install below a
-  # server's folder puts nothing of the sandbox there.
-  set(folder ${CRADLEBOND_SANDBOX_PACKAGE})
-  # The import libraries of the two shared libraries are for linking only: no package has them.
+  # server's folder puts nothing of the sandbox there. The import libraries of the two shared
+  # libraries are for linking only: no package has them.
+  set(only_by_name COMPONENT sandbox EXCLUDE_FROM_ALL)
   set(no_import_libraries ARCHIVE DESTINATION lib COMPONENT import_libraries EXCLUDE_FROM_ALL)
+  set(sandbox_folder ${CRADLEBOND_SANDBOX_PACKAGE})
   install(TARGETS cradlebond-sandbox ArkApi Cradlebond CradlebondResident ${sandbox_runtime}
-    RUNTIME DESTINATION ${folder} COMPONENT sandbox EXCLUDE_FROM_ALL
-    LIBRARY DESTINATION ${folder} COMPONENT sandbox EXCLUDE_FROM_ALL
+    RUNTIME DESTINATION ${sandbox_folder} ${only_by_name}
+    LIBRARY DESTINATION ${sandbox_folder} ${only_by_name}
     ${no_import_libraries})
   install(TARGETS Permissions ${sandbox_runtime}
-    RUNTIME DESTINATION ${folder}/permissions COMPONENT sandbox EXCLUDE_FROM_ALL
+    RUNTIME DESTINATION ${sandbox_folder}/permissions ${only_by_name}
     ${no_import_libraries})
-  cradlebond_install_runtime(cradlebond_sandbox_runtime ${folder} sandbox EXCLUDE_FROM_ALL)
+  cradlebond_install_runtime(cradlebond_sandbox_runtime ${sandbox_folder} sandbox EXCLUDE_FROM_ALL)
   file(GLOB examples ${PROJECT_SOURCE_DIR}/examples/*.sbx ${PROJECT_SOURCE_DIR}/examples/*.json)
-  install(FILES ${examples} DESTINATION ${folder}/examples COMPONENT sandbox EXCLUDE_FROM_ALL)
+  install(FILES ${examples} DESTINATION ${sandbox_folder}/examples ${only_by_name})
   install(FILES ${owner_texts}/sandbox/README.txt ${owner_texts}/LICENSE.txt
-    DESTINATION ${folder} COMPONENT sandbox EXCLUDE_FROM_ALL)
+    DESTINATION ${sandbox_folder} ${only_by_name})
   set(CPACK_COMPONENTS_ALL server sandbox)
 else()
   set(CPACK_COMPONENTS_ALL server)

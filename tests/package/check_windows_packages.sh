@@ -47,7 +47,7 @@ check_imports() {
       fi
       case $lower in
         kernel32.dll | msvcrt.dll | ntdll.dll | user32.dll | advapi32.dll | api-ms-win-*) ;;
-        *) fail "${file#"$folder"/} imports $dll, which is neither in the package nor the system's" ;;
+        *) fail "${file#"$folder"/} imports $dll: not in the package, nor the host's or the system's" ;;
       esac
     done < <("$objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
     if "$objdump" -h "$file" | grep -q ' \.debug_'; then
@@ -76,7 +76,8 @@ sandbox=$work/sandbox
 unpack "$sandbox_zip" "$sandbox"
 sandbox=$sandbox/Cradlebond-sandbox-$version-windows-x64
 [ -f "$sandbox/cradlebond-sandbox.exe" ] || fail "the sandbox package has no cradlebond-sandbox.exe"
-[ -f "$sandbox/permissions/Permissions.dll" ] || fail "the sandbox package has no permissions/Permissions.dll"
+[ -f "$sandbox/permissions/Permissions.dll" ] ||
+  fail "the sandbox package has no permissions/Permissions.dll"
 check_imports "$sandbox"
 
 # run EXPECTED_STATUS EXPECTED_TEXT ARGUMENT...: the unpacked sandbox, from its own folder.
