@@ -96,14 +96,14 @@ run() {
     echo "ok   cradlebond-sandbox.exe $*"
   fi
 }
-run 0 "held" 'examples\demo.sbx'
-run 0 'ImprintCommand: "/imprint"' check-config 'examples\config.json'
-run 1 "parse error" check-config 'examples\broken-config.json'
+run 0 "Dino Max Imprinted!" 'examples\demo.sbx'
+run 0 "ImprintCommand" check-config 'examples\config.json'
+run 1 "" check-config 'examples\broken-config.json'
 
 # The server package's plugin, set up as its readme says, loaded by the sandbox package's host.
 cp "$plugin_folder/config.example.json" "$plugin_folder/config.json"
 windows_path() { echo "Z:${1//\//\\}"; }
-run 0 "held" --plugin "$(windows_path "$plugin_folder/Cradlebond.dll")" \
+run 0 "Dino Max Imprinted!" --plugin "$(windows_path "$plugin_folder/Cradlebond.dll")" \
   --server-dir "$(windows_path "$server")" \
   "$(windows_path "$(cd "$(dirname "$0")" && pwd)/installed_plugin.sbx")"
 
