@@ -3,11 +3,23 @@
 set(CMAKE_SHARED_LIBRARY_PREFIX "")
 set(CMAKE_SHARED_MODULE_PREFIX "")
 
-# Every module uses one C++ runtime: the compiler's runtime libraries, laid beside the programs
-# so that they run as built. With one libstdc++ there is one operator new and delete over one
-# heap, so storage may be freed by another module than the one that allocated it (strings,
-# vectors and callables copied by the host, exceptions thrown in one library and caught in
-# another), and one set of type information for matching exceptions across modules.
+# Every module uses one C++ runtime: the compiler's runtime libraries, shared, laid beside the
+# programs so that they run as built, and shipped in the packages beside the plugin. With one
+# libstdc++ there is one operator new and delete over one heap, so storage may be freed by
+# another module than the one that allocated it (strings, vectors and callables copied by the
+# host, exceptions thrown in one library and caught in another), one set of type information
+# for matching exceptions across modules, and one winpthread whose mutexes and thread-local
+# keys the host's spdlog sinks and the plugin both use.
+#
+# Linking the runtime statically into each library would give every module a private copy of
+# all of that; it would work only as long as nothing of the C++ library ever crossed between the
+# host and the plugin, and the host's interface hands std::function, std::string and spdlog's
+# sinks across. A plugin shares the runtime of the host that loads it: this build shares the
+# sandbox host's; a live host's is Visual C++'s, which only a Visual C++ build of the plugin
+# can share (cmake/CradlebondLiveHost.cmake).
+#
+# The copies lose the debug information they come with (the compiler's own, of no use here),
+# which would make the packages ten times the size.
 set(CRADLEBOND_MINGW_RUNTIME_DLLS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 set(runtime_copies)
 foreach(dll ${CRADLEBOND_MINGW_RUNTIME_DLLS})
@@ -21,7 +33,8 @@ foreach(dll ${CRADLEBOND_MINGW_RUNTIME_DLLS})
   list(APPEND runtime_copies ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${dll})
   add_custom_command(
     OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${dll}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dll_path} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+    COMMAND ${CMAKE_COMMAND} -E copy ${dll_path} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+    COMMAND ${CMAKE_STRIP} --strip-debug ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${dll}
     DEPENDS ${dll_path}
     VERBATIM)
 endforeach()

@@ -1,29 +1,139 @@
+# What owners download, and what `cmake --install` puts below a prefix.
+#
 # The server package: the plugin's folder as the plugin host expects it below a server's folder,
 # ArkApi/Plugins/Cradlebond/, holding the plugin, the resident library it binds from its own
-# folder, and the example configuration. The archive's top is the server's folder, so it is
-# unpacked there. The sandbox, the stand-in libraries and the tests stay out of it.
+# folder, what those two need that neither the host nor the system provides, the example
+# configuration under a name of its own, a short readme and the licence. The archive's top is
+# the server's folder, so it is unpacked there.
 #
-#   cmake --build --preset default --target package    (a .tar.gz; a .zip with the windows preset)
-#   cmake --install build/default --component server --prefix SERVER_FOLDER
+# The sandbox package (Windows): one folder that runs on a machine with nothing else installed:
+# cradlebond-sandbox.exe, the stand-in host and permissions libraries laid out as the build lays
+# them out, the plugin files, the compiler's runtime and the examples.
+#
+#   cmake --build --preset default --target package     (.tar.gz; .zip files with windows)
+#   cmake --install build/default --strip --prefix SERVER_FOLDER
+#   cmake --install build/windows --strip --component sandbox --prefix FOLDER
 set(CRADLEBOND_PLUGIN_FOLDER ArkApi/Plugins/Cradlebond)
+if(WIN32)
+  set(CRADLEBOND_PACKAGE_SYSTEM windows-x64)
+else()
+  set(CRADLEBOND_PACKAGE_SYSTEM linux-${CMAKE_SYSTEM_PROCESSOR})
+endif()
+set(CRADLEBOND_SERVER_PACKAGE Cradlebond-${PROJECT_VERSION}-${CRADLEBOND_PACKAGE_SYSTEM})
+set(CRADLEBOND_SANDBOX_PACKAGE Cradlebond-sandbox-${PROJECT_VERSION}-${CRADLEBOND_PACKAGE_SYSTEM})
 
-install(TARGETS Cradlebond CradlebondResident
+# Texts for owners, with the names of this platform's files.
+set(CRADLEBOND_PLUGIN_FILE ${CMAKE_SHARED_MODULE_PREFIX}Cradlebond${CMAKE_SHARED_MODULE_SUFFIX})
+set(CRADLEBOND_RESIDENT_FILE
+  ${CMAKE_SHARED_MODULE_PREFIX}CradlebondResident${CMAKE_SHARED_MODULE_SUFFIX})
+if(CRADLEBOND_LIVE_HOST)
+  set(CRADLEBOND_LOADED_BY "These files are built with Visual C++ against the live host's
+import library, for a live server's plugin host.")
+elseif(WIN32)
+  set(CRADLEBOND_LOADED_BY "These files are built with mingw-w64 against the Cradlebond
+sandbox's stand-in host: they load in cradlebond-sandbox.exe (the sandbox
+package) and nowhere else. A live server's plugin host needs the plugin built
+with Visual C++ against the host's own import library (the windows-msvc preset;
+see \"Installing on a server\" in the project's README).")
+else()
+  set(CRADLEBOND_LOADED_BY "These files are built against the Cradlebond sandbox's
+stand-in host: they load in cradlebond-sandbox --plugin PATH on Linux, and in no
+live server, whose plugin host is a Windows program (see \"Installing on a
+server\" in the project's README).")
+endif()
+set(owner_texts ${PROJECT_BINARY_DIR}/owner-texts)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/server-readme.txt.in
+  ${owner_texts}/server/README.txt @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/sandbox-readme.txt.in
+  ${owner_texts}/sandbox/README.txt @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${owner_texts}/LICENSE.txt COPYONLY)
+
+# Runtime libraries that a packaged file imports, found by reading its imports (objdump), so
+# that the package holds what the files need and not a list kept by hand; they are taken from
+# where the build put them beside the programs. The host's library (ArkApi.dll) and the
+# system's are not shipped.
+set(CRADLEBOND_SYSTEM_DLLS "^(api-ms-win-|ext-ms-)" "^(kernel32|msvcrt|ucrtbase|ntdll|user32|\
+advapi32|shell32|ole32|oleaut32|ws2_32|bcrypt|crypt32|dbghelp|psapi|shlwapi|version|winmm)\\.dll$")
+function(cradlebond_install_runtime set destination component)
+  if(NOT MINGW)
+    return()
+  endif()
+  install(RUNTIME_DEPENDENCY_SET ${set}
+    DESTINATION ${destination} COMPONENT ${component} ${ARGN}
+    PRE_EXCLUDE_REGEXES ${CRADLEBOND_SYSTEM_DLLS} "^arkapi\\.dll$"
+    DIRECTORIES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+endfunction()
+if(MINGW)
+  # Cross builds read the imports with the target's objdump.
+  set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+  set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+  set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
+  set(server_runtime RUNTIME_DEPENDENCY_SET cradlebond_server_runtime)
+  set(sandbox_runtime RUNTIME_DEPENDENCY_SET cradlebond_sandbox_runtime)
+endif()
+
+install(TARGETS Cradlebond CradlebondResident ${server_runtime}
   LIBRARY DESTINATION ${CRADLEBOND_PLUGIN_FOLDER} COMPONENT server
   RUNTIME DESTINATION ${CRADLEBOND_PLUGIN_FOLDER} COMPONENT server)
-install(FILES ${PROJECT_SOURCE_DIR}/examples/config.json
+cradlebond_install_runtime(cradlebond_server_runtime ${CRADLEBOND_PLUGIN_FOLDER} server)
+install(FILES ${owner_texts}/server/README.txt ${owner_texts}/LICENSE.txt
   DESTINATION ${CRADLEBOND_PLUGIN_FOLDER} COMPONENT server)
 
-if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+# An owner's config.json is theirs: no package holds a file of that name, so unpacking an update
+# over an installed plugin never replaces it. The example ships as config.example.json; an owner
+# copies it on a first install. `cmake --install` does that copy itself, only where no
+# config.json is yet (a component of its own, which no archive holds).
+install(FILES ${PROJECT_SOURCE_DIR}/examples/config.json
+  DESTINATION ${CRADLEBOND_PLUGIN_FOLDER} COMPONENT server RENAME config.example.json)
+install(CODE "
+  set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CRADLEBOND_PLUGIN_FOLDER}\")
+  if(EXISTS \"\${folder}/config.json\")
+    message(STATUS \"Kept: \${folder}/config.json\")
+  else()
+    message(STATUS \"First configuration: \${folder}/config.json (from config.example.json)\")
+    file(COPY_FILE \"\${folder}/config.example.json\" \"\${folder}/config.json\")
+  endif()"
+  COMPONENT first_config)
+
+if(WIN32 AND TARGET cradlebond-sandbox)
+  # Only where asked for by name (the package, or --component sandbox): a plain install below a
+  # server's folder puts nothing of the sandbox there. The import libraries of the two shared
+  # libraries are for linking only: no package has them.
+  set(only_by_name COMPONENT sandbox EXCLUDE_FROM_ALL)
+  set(no_import_libraries ARCHIVE DESTINATION lib COMPONENT import_libraries EXCLUDE_FROM_ALL)
+  set(sandbox_folder ${CRADLEBOND_SANDBOX_PACKAGE})
+  install(TARGETS cradlebond-sandbox ArkApi Cradlebond CradlebondResident ${sandbox_runtime}
+    RUNTIME DESTINATION ${sandbox_folder} ${only_by_name}
+    LIBRARY DESTINATION ${sandbox_folder} ${only_by_name}
+    ${no_import_libraries})
+  install(TARGETS Permissions ${sandbox_runtime}
+    RUNTIME DESTINATION ${sandbox_folder}/permissions ${only_by_name}
+    ${no_import_libraries})
+  cradlebond_install_runtime(cradlebond_sandbox_runtime ${sandbox_folder} sandbox EXCLUDE_FROM_ALL)
+  file(GLOB examples ${PROJECT_SOURCE_DIR}/examples/*.sbx ${PROJECT_SOURCE_DIR}/examples/*.json)
+  install(FILES ${examples} DESTINATION ${sandbox_folder}/examples ${only_by_name})
+  install(FILES ${owner_texts}/sandbox/README.txt ${owner_texts}/LICENSE.txt
+    DESTINATION ${sandbox_folder} ${only_by_name})
+  set(CPACK_COMPONENTS_ALL server sandbox)
+else()
+  set(CPACK_COMPONENTS_ALL server)
+endif()
+
+if(NOT PROJECT_IS_TOP_LEVEL)
+  return()
+endif()
+if(WIN32)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_SYSTEM_NAME windows-x64)
 else()
   set(CPACK_GENERATOR TGZ)
-  set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
 set(CPACK_PACKAGE_NAME Cradlebond)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME Cradlebond-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+set(CPACK_SYSTEM_NAME ${CRADLEBOND_PACKAGE_SYSTEM})
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_ARCHIVE_SERVER_FILE_NAME ${CRADLEBOND_SERVER_PACKAGE})
+set(CPACK_ARCHIVE_SANDBOX_FILE_NAME ${CRADLEBOND_SANDBOX_PACKAGE})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-set(CPACK_COMPONENTS_ALL server)
+set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -17,5 +17,5 @@ function(cradlebond_add_script_test)
       -DSCRIPT=${script}
       -DEXPECTED_EXIT=${SCRIPT_TEST_EXIT}
       "-DARGS=${SCRIPT_TEST_ARGS}"
-      -P ${CMAKE_SOURCE_DIR}/cmake/RunScriptTest.cmake)
+      -P ${PROJECT_SOURCE_DIR}/cmake/RunScriptTest.cmake)
 endfunction()

@@ -10,8 +10,11 @@
 set(CRADLEBOND_STAGED_HEADERS_FROM /usr/include CACHE PATH
   "Where the headers of spdlog, fmt, nlohmann-json and CLI11 are taken from")
 
-set(staged_include ${CMAKE_BINARY_DIR}/staged-include)
-foreach(folder spdlog fmt nlohmann CLI)
+if(NOT DEFINED CRADLEBOND_STAGED_FOLDERS)
+  set(CRADLEBOND_STAGED_FOLDERS spdlog fmt nlohmann CLI)
+endif()
+set(staged_include ${PROJECT_BINARY_DIR}/staged-include)
+foreach(folder ${CRADLEBOND_STAGED_FOLDERS})
   if(NOT IS_DIRECTORY ${CRADLEBOND_STAGED_HEADERS_FROM}/${folder})
     message(FATAL_ERROR "${CRADLEBOND_STAGED_HEADERS_FROM}/${folder} is missing: install "
       "libspdlog-dev, libfmt-dev, nlohmann-json3-dev and libcli11-dev (scripts/install-deps)")

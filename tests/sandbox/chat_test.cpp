@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "case_names.hpp"
 #include "host/host_api.hpp"
 #include "sandbox/host/allocator.hpp"
 #include "sandbox/host/fstring_text.hpp"
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostMatching,
                                            MatchCase{"/pr\xC3\xA4gen", "/PR\xC3\xA4GEN", true},
                                            MatchCase{"/pr\xC3\xA4gen", "/pr\xC3\x84gen", false},
                                            MatchCase{"", "anything at all", true},
-                                           MatchCase{"", "", true}));
+                                           MatchCase{"", "", true}),
+                         test_support::NumberedCaseName());
 
 TEST(HostChat, MessageStorageComesFromTheGameAllocatorAndIsGivenBack) {
   TestSession session;

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <thread>
 
+#include "case_names.hpp"
+
 namespace {
 
 struct FloatCase {
@@ -29,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{16777217.0F, "16777216.0"}, FloatCase{1e-45F, "1e-45"},
                       FloatCase{3.4028235e38F, "3.4028235e+38"},
                       FloatCase{std::numeric_limits<float>::quiet_NaN(), "null"},
-                      FloatCase{std::numeric_limits<float>::infinity(), "null"}));
+                      FloatCase{std::numeric_limits<float>::infinity(), "null"}),
+    test_support::NumberedCaseName());
 
 TEST(EventLog, EventAndClockComeFirst) {
   sandbox::EventLog log;

@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+#include "case_names.hpp"
+
 namespace {
 
 using nlohmann::ordered_json;
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "outstanding; 3 are"},
         TranscriptCase{Make("callback-error", 5, {{"player", "alice"}, {"error", "boom"}}),
                        "[   5.0s] alice        callback-error  error boom"},
-        TranscriptCase{Make("echo", 3, {{"text", "plain words"}}), "plain words"}));
+        TranscriptCase{Make("echo", 3, {{"text", "plain words"}}), "plain words"}),
+    test_support::NumberedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     InColour, Transcript,
@@ -122,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "[   0.0s] expect       \x1b[32mok\x1b[0m  \x1b[2ma.sbx:7  fine\x1b[0m",
                        Colours::kAnsi},
         TranscriptCase{Make("echo", 3, {{"text", "words"}}), "\x1b[1mwords\x1b[0m", Colours::kAnsi},
-        TranscriptCase{Make("echo", 3, {{"text", ""}}), "", Colours::kAnsi}));
+        TranscriptCase{Make("echo", 3, {{"text", ""}}), "", Colours::kAnsi}),
+    test_support::NumberedCaseName());
 
 TEST(JsonLines, PrintEventAndClockFirstAndReplaceBadBytes) {
   const sandbox::Event event = Make(

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "test_session.hpp"
 
 namespace {
@@ -126,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"permissions delay", "missing seconds"},
         ErrorCase{"permissions delay soon", "\"soon\" is not a non-negative number of seconds"},
         ErrorCase{"permissions delay 1 2", "unexpected \"2\""},
-        ErrorCase{"echo \"open", "a quoted word has no closing quote"}));
+        ErrorCase{"echo \"open", "a quoted word has no closing quote"}),
+    test_support::NumberedCaseName());
 
 TEST_F(Scripts, AtAPromptErrorsAreReportedAndTheSessionGoesOn) {
   const Outcome outcome = Run({"bogus", "echo after"}, false);
@@ -174,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SayCase{"say alice \"/imprint\\tnow\"", "/imprint\tnow"},
                       SayCase{"command alice \"\\ud83d\\ude00\"", "\xF0\x9F\x98\x80"},
                       SayCase{"command alice \"\\ud800\"", "\xEF\xBF\xBD"},
-                      SayCase{"command alice \"\"", ""}));
+                      SayCase{"command alice \"\"", ""}),
+    test_support::NumberedCaseName());
 
 TEST_F(Scripts, ExpectsCompareWhatTheHostSaw) {
   const Outcome outcome = Run({

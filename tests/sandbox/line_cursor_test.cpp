@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "sandbox/cli/script_error.hpp"
 
 namespace {
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"\"\\ud83d\\ude00\"", {"<\xF0\x9F\x98\x80>"}},
         WordsCase{"\"\\ud800x\"", {"<\xED\xA0\x80x>"}},
         WordsCase{"\"\\ude00\\ud83d\"", {"<\xED\xB8\x80\xED\xA0\xBD>"}},
-        WordsCase{"back\\slash", {"back\\slash"}}, WordsCase{"a\"b", {"a\"b"}}));
+        WordsCase{"back\\slash", {"back\\slash"}}, WordsCase{"a\"b", {"a\"b"}}),
+    test_support::NumberedCaseName());
 
 struct ErrorCase {
   const char* line;
@@ -79,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineErrors,
                                            ErrorCase{"\"\\u12\"", "\\u needs 4 hexadecimal digits"},
                                            ErrorCase{"\"\\u12g4\"", "\\u needs 4"},
                                            ErrorCase{"\"\\x41\"", "only in config text"},
-                                           ErrorCase{"\"a\"b", "closing quote must end its word"}));
+                                           ErrorCase{"\"a\"b", "closing quote must end its word"}),
+                         test_support::NumberedCaseName());
 
 TEST(LineWords, ByteEscapesGiveRawBytesWhereAllowed) {
   EXPECT_EQ(Words("config text \"\\xEF\\xbb{}\\u00e9\"", true),
@@ -117,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{" hi # a comment", "hi"}, TextCase{" hi#there", "hi"},
         TextCase{" \"  spaced\\t \"", "  spaced\t "}, TextCase{" \"quoted\" # comment", "quoted"},
         TextCase{" \"a\" b", "\"a\" b"}, TextCase{" say \"a # b\" c", "say \"a # b\" c"},
-        TextCase{" back\\slash \\n", "back\\slash \\n"}, TextCase{"", ""}, TextCase{" \"\"", ""}));
+        TextCase{" back\\slash \\n", "back\\slash \\n"}, TextCase{"", ""}, TextCase{" \"\"", ""}),
+    test_support::NumberedCaseName());
 
 }  // namespace

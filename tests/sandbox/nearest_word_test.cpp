@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
+
 namespace {
 
 const std::vector<std::string> kWords = {"aim",  "echo", "exit", "expect", "help", "load",
@@ -39,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NearestWord,
                                            Case{"bogus", std::nullopt},
                                            Case{"ex", std::nullopt},  // as far as its length
                                            Case{"x", std::nullopt}, Case{"", std::nullopt},
-                                           Case{"unloading", std::nullopt}));
+                                           Case{"unloading", std::nullopt}),
+                         test_support::NumberedCaseName());
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 
+#include "case_names.hpp"
 #include "sandbox/cli/script_error.hpp"
 
 namespace {
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SecondsCase{"-1", std::nullopt}, SecondsCase{"", std::nullopt},
                       SecondsCase{".", std::nullopt}, SecondsCase{"1e3", std::nullopt},
                       SecondsCase{"1.0000001", std::nullopt}, SecondsCase{"1.2.3", std::nullopt},
-                      SecondsCase{"+1", std::nullopt}));
+                      SecondsCase{"+1", std::nullopt}),
+    test_support::NumberedCaseName());
 
 TEST(Values, IntegersMustFitTheirType) {
   EXPECT_EQ(sandbox::cli::ParseUnsigned64("18446744073709551615", "id"), UINT64_MAX);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "sandbox/cli/command_help.hpp"
 #include "sandbox/cli/interpreter.hpp"
 #include "sandbox/cli/prompt_source.hpp"
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MistakeCase{"help bogus", "no command is named bogus"},
                       MistakeCase{"help wiat", "no command is named wiat; did you mean wait?"},
                       MistakeCase{"help say more", "unexpected \"more\""},
-                      MistakeCase{"quit now", "unexpected \"now\""}));
+                      MistakeCase{"quit now", "unexpected \"now\""}),
+    test_support::NumberedCaseName());
 
 class Quitting : public Typing, public ::testing::WithParamInterface<const char*> {};
 
@@ -120,6 +122,7 @@ TEST_P(Quitting, EndsTheSessionAtThatLine) {
   EXPECT_EQ(interpreter.ExitStatus(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, Quitting, ::testing::Values("quit", "exit", "  quit  # done"));
+INSTANTIATE_TEST_SUITE_P(Words, Quitting, ::testing::Values("quit", "exit", "  quit  # done"),
+                         test_support::NumberedCaseName());
 
 }  // namespace

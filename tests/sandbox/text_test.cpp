@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+#include "case_names.hpp"
+
 namespace {
 
 FWideString Units(std::initializer_list<char16_t> units) {
@@ -40,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"\xFFx", Units({0xFFFD, 'x'})},
                       DecodeCase{"\xC3x", Units({0xFFFD, 'x'})},
                       DecodeCase{"\xED\xA0\x80", Units({0xFFFD, 0xFFFD, 0xFFFD})},  // surrogate
-                      DecodeCase{"\xF4\x90\x80\x80", Units({0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD})}));
+                      DecodeCase{"\xF4\x90\x80\x80", Units({0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD})}),
+    test_support::NumberedCaseName());
 
 TEST(Utf8Decoding, KeepsThreeByteSurrogatesWhenAsked) {
   EXPECT_EQ(sandbox::FromUtf8("\xED\xA0\x80z", true), Units({0xD800, 'z'}));
@@ -68,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{Units({0xD83D, 0xDE00}), "\xF0\x9F\x98\x80"},
                       EncodeCase{Units({0xD83D, 'x'}), "\xEF\xBF\xBDx"},
                       EncodeCase{Units({0xDE00, 0xD83D}), "\xEF\xBF\xBD\xEF\xBF\xBD"},
-                      EncodeCase{Units({'a', 0xD800}), "a\xEF\xBF\xBD"}));
+                      EncodeCase{Units({'a', 0xD800}), "a\xEF\xBF\xBD"}),
+    test_support::NumberedCaseName());
 
 }  // namespace

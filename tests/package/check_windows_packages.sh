@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The Windows packages as an owner gets them, unpacked into empty folders:
+# - every program and library in them finds each library it imports in its package, in the
+#   host (ArkApi.dll, for the server package) or in the system, and carries no debug information;
+# - the server package holds the plugin's folder and no config.json;
+# - the sandbox package runs the demo and check-config under wine from its own folder, with
+#   nothing else on the path, and loads the server package's plugin as a server would.
+# Usage: check_windows_packages.sh BUILD_DIR WINE   (WINEPREFIX and the wine server set up)
+set -euo pipefail
+build=$(cd "$1" && pwd)
+wine=$2
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+server_zip=$build/Cradlebond-$version-windows-x64.zip
+sandbox_zip=$build/Cradlebond-sandbox-$version-windows-x64.zip
+objdump=x86_64-w64-mingw32-objdump
+
+failures=0
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
+work=$build/package-check
+rm -rf "$work"
+mkdir -p "$work"
+
+# unpack ZIP FOLDER: FOLDER is made new and empty first.
+unpack() {
+  mkdir -p "$2"
+  (cd "$2" && cmake -E tar xf "$1")
+}
+
+# check_imports FOLDER HOST_DLL...: each import of each PE file below FOLDER is a file of the
+# package, one of HOST_DLL, or the system's.
+check_imports() {
+  local folder=$1
+  shift
+  local provided
+  provided=$(find "$folder" -type f -printf '%f\n' | tr '[:upper:]' '[:lower:]')
+  local extra=" $(echo "$*" | tr '[:upper:]' '[:lower:]') "
+  local file dll lower
+  while IFS= read -r file; do
+    while IFS= read -r dll; do
+      lower=$(echo "$dll" | tr '[:upper:]' '[:lower:]')
+      if grep -qxF "$lower" <<<"$provided" || [[ $extra == *" $lower "* ]]; then
+        continue
+      fi
+      case $lower in
+        kernel32.dll | msvcrt.dll | ntdll.dll | user32.dll | advapi32.dll | api-ms-win-*) ;;
+        *) fail "${file#"$folder"/} imports $dll: not in the package, nor the host's or the system's" ;;
+      esac
+    done < <("$objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
+    if "$objdump" -h "$file" | grep -q ' \.debug_'; then
+      fail "${file#"$folder"/} carries debug information"
+    fi
+  done < <(find "$folder" -type f \( -iname '*.dll' -o -iname '*.exe' \) | sort)
+}
+
+for zip in "$server_zip" "$sandbox_zip"; do
+  [ -f "$zip" ] || fail "$zip was not built"
+done
+[ "$failures" -eq 0 ] || exit 1
+
+server=$work/server
+unpack "$server_zip" "$server"
+plugin_folder=$server/ArkApi/Plugins/Cradlebond
+for file in Cradlebond.dll CradlebondResident.dll config.example.json README.txt LICENSE.txt; do
+  [ -f "$plugin_folder/$file" ] || fail "the server package has no ArkApi/Plugins/Cradlebond/$file"
+done
+if [ -n "$(find "$server" -iname config.json)" ]; then
+  fail "the server package holds a config.json, which an update would write over an owner's"
+fi
+check_imports "$server" ArkApi.dll
+
+sandbox=$work/sandbox
+unpack "$sandbox_zip" "$sandbox"
+sandbox=$sandbox/Cradlebond-sandbox-$version-windows-x64
+[ -f "$sandbox/cradlebond-sandbox.exe" ] || fail "the sandbox package has no cradlebond-sandbox.exe"
+[ -f "$sandbox/permissions/Permissions.dll" ] ||
+  fail "the sandbox package has no permissions/Permissions.dll"
+check_imports "$sandbox"
+
+# run EXPECTED_STATUS EXPECTED_TEXT ARGUMENT...: the unpacked sandbox, from its own folder.
+run() {
+  local expected=$1 text=$2
+  shift 2
+  local status=0 output=$work/output.txt
+  # To a file: wine's services may hold on to a pipe long after the program has ended.
+  (cd "$sandbox" && WINEPATH= timeout 120 "$wine" cradlebond-sandbox.exe "$@" >"$output" 2>&1 \
+    </dev/null) || status=$?
+  if [ "$status" -ne "$expected" ] || ! grep -qF -- "$text" "$output"; then
+    fail "cradlebond-sandbox.exe $* in the unpacked sandbox package: exit $status (expected" \
+      "$expected, with \"$text\"); its output:"
+    sed 's/^/    /' "$output"
+  else
+    echo "ok   cradlebond-sandbox.exe $*"
+  fi
+}
+run 0 "Dino Max Imprinted!" 'examples\demo.sbx'
+run 0 "ImprintCommand" check-config 'examples\config.json'
+run 1 "" check-config 'examples\broken-config.json'
+
+# The server package's plugin, set up as its readme says, loaded by the sandbox package's host.
+cp "$plugin_folder/config.example.json" "$plugin_folder/config.json"
+windows_path() { echo "Z:${1//\//\\}"; }
+run 0 "Dino Max Imprinted!" --plugin "$(windows_path "$plugin_folder/Cradlebond.dll")" \
+  --server-dir "$(windows_path "$server")" \
+  "$(windows_path "$(cd "$(dirname "$0")" && pwd)/installed_plugin.sbx")"
+
+if [ "$failures" -ne 0 ]; then
+  echo "windows packages: $failures failures"
+  exit 1
+fi
+echo "windows packages: complete, and the sandbox package runs on its own"
