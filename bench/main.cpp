@@ -15,7 +15,9 @@ namespace {
 constexpr double kCommandGoal = 1.25;
 constexpr double kScanGoal = 1.1;
 constexpr double kContentionGoal = 3.0;
+constexpr double kStopGoal = 2.0;
 constexpr int kListSizes[] = {16, 1024, 65536, 1048576};
+constexpr int kQueryDelaysMilliseconds[] = {1, 100, 1000};
 
 std::vector<bench::Ratio> Ratios() {
   std::vector<bench::Ratio> ratios;
@@ -32,6 +34,9 @@ std::vector<bench::Ratio> Ratios() {
     const std::string n = fmt::format("/{}", size);
     ratios.push_back({"BM_IsAdminMemberContended" + n, "BM_IsAdminMember" + n,
                       size == 1024 ? kContentionGoal : 0.0});
+  }
+  for (const int delay : kQueryDelaysMilliseconds) {
+    ratios.push_back({fmt::format("BM_StopDuringSlowRefresh/{}", delay), "BM_Stop", kStopGoal});
   }
   return ratios;
 }

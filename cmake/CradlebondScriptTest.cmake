@@ -1,7 +1,10 @@
 # cradlebond_add_script_test(NAME <name> SCRIPT <file> [EXIT <code>] [ARGS <arg>...])
 #
 # A test that runs the sandbox on a script file and passes when the sandbox exits with <code>
-# (default 0). ARGS go before the script on the sandbox's command line.
+# (default 0). ARGS go before the script on the sandbox's command line. The stand-in
+# permissions library's folder is on the library search path of every script, so that a plugin
+# that would load a library the host has not loaded finds one there (the Windows stage does the
+# same with WINEPATH).
 function(cradlebond_add_script_test)
   cmake_parse_arguments(PARSE_ARGV 0 SCRIPT_TEST "" "NAME;SCRIPT;EXIT" "ARGS")
   if(NOT SCRIPT_TEST_NAME OR NOT SCRIPT_TEST_SCRIPT)
@@ -18,4 +21,8 @@ function(cradlebond_add_script_test)
       -DEXPECTED_EXIT=${SCRIPT_TEST_EXIT}
       "-DARGS=${SCRIPT_TEST_ARGS}"
       -P ${PROJECT_SOURCE_DIR}/cmake/RunScriptTest.cmake)
+  if(NOT WIN32)
+    set_tests_properties(${SCRIPT_TEST_NAME} PROPERTIES
+      ENVIRONMENT "LD_LIBRARY_PATH=$<TARGET_FILE_DIR:Permissions>")
+  endif()
 endfunction()

@@ -1,5 +1,9 @@
 #include "sandbox/cli/command_context.hpp"
 
+#include <cstdio>
+#include <iostream>
+
+#include "platform/process_exit.hpp"
 #include "sandbox/cli/script_error.hpp"
 
 namespace sandbox::cli {
@@ -16,6 +20,16 @@ void CommandContext::End() {
   if (std::optional<Word> extra = cursor_.Next()) {
     throw ScriptError("unexpected \"" + extra->text + "\"");
   }
+}
+
+void CommandContext::Shutdown() {
+  if (state_.before_shutdown) {
+    state_.before_shutdown();
+  }
+  std::cout << std::flush;
+  std::cerr << std::flush;
+  std::fflush(nullptr);
+  platform::EndProcess(state_.failed_expects > 0 ? 1 : 0);
 }
 
 void CommandContext::Expect(bool ok, const std::string& message) {

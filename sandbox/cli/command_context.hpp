@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <ostream>
@@ -27,6 +28,8 @@ struct ScriptState {
   // Where words for a person go (help); standard error when standard output carries JSON.
   std::ostream* messages = &std::cout;
   bool quit = false;  // set by quit and exit
+  // Run by shutdown just before the process ends, which skips every destructor.
+  std::function<void()> before_shutdown = nullptr;
 };
 
 // What a command's handler works with: the session, the rest of its line, and where it stands.
@@ -47,6 +50,9 @@ class CommandContext {
   [[nodiscard]] std::ostream& Messages() { return *state_.messages; }
   // Ends the session after this line.
   void Quit() { state_.quit = true; }
+  // Ends the process now, as a server's shutdown does, with the exit status the session has so
+  // far; the plugin stays loaded.
+  [[noreturn]] void Shutdown();
 
   // The next word; throws ScriptError("missing <what>") at the end of the line.
   Word Require(std::string_view what, bool byte_escapes = false);

@@ -30,9 +30,12 @@ const std::vector<CommandHelp>& CommandHelpTable() {
        "at its next refresh of the member lists."},
       {"permissions", "Permission groups",
        "makes the permissions plugin bindable, missing, failing or slow",
-       "permissions present|absent|throwing\npermissions delay SECONDS",
-       "present: it can be bound (the start); absent: it cannot be bound; throwing: its\n"
-       "GetGroupMembers throws. delay: each query answers only after SECONDS of real time."},
+       "permissions present|absent|throwing\npermissions delay SECONDS\n"
+       "permissions loader on|off",
+       "present: the host has loaded it (the start); absent: the host has not loaded it, so it\n"
+       "cannot be bound, wherever its file lies; throwing: its GetGroupMembers throws.\n"
+       "delay: each query answers only after SECONDS of real time. loader on: each query, after\n"
+       "the delay, loads and releases a system library, as one that opens a driver may."},
       {"config", "Server", "puts the plugin's configuration file in place, or removes it",
        "config none\nconfig file PATH\nconfig text \"TEXT\"",
        "file copies PATH (relative to the script's folder); text writes TEXT's bytes, where\n"
@@ -47,9 +50,16 @@ const std::vector<CommandHelp>& CommandHelpTable() {
       {"command", "Server", "hands a text to the plugin's chat command, whatever it says",
        "command PLAYER TEXT", ""},
       {"wait", "Server", "advances the server's clock, running the timer tasks that fall due",
-       "wait SECONDS",
+       "wait SECONDS\nwait SECONDS background",
        "The plugin first fetches the group member lists 60 seconds after its start, then\n"
-       "every 30 seconds."},
+       "every 30 seconds, on the host's worker thread. background: such a task is started and\n"
+       "not waited for; the wait returns once it is inside a query of the permissions plugin\n"
+       "(or has finished), so that the next command, an unload say, meets it there."},
+      {"settle", "Server", "waits until no timer task is running", "settle", ""},
+      {"shutdown", "Server", "ends the process as a server's shutdown does, the plugin loaded",
+       "shutdown",
+       "Windows: ExitProcess (the plugin's detach sees the process ending); Linux: exit. The\n"
+       "exit status is what it would be at the end of the script."},
       {"echo", "Server", "prints a line", "echo TEXT", ""},
       {"log", "Server", "writes a record of the host's own logger through the shared sinks",
        "log LEVEL \"TEXT\"",

@@ -30,6 +30,8 @@ class Interpreter {
   [[nodiscard]] std::size_t FailedExpects() const { return state_.failed_expects; }
   [[nodiscard]] std::size_t Expects() const { return state_.expects; }
   [[nodiscard]] bool Quit() const { return state_.quit; }
+  // What shutdown runs before it ends the process.
+  void BeforeShutdown(std::function<void()> work) { state_.before_shutdown = std::move(work); }
   // Every word that starts a command, in order.
   [[nodiscard]] std::vector<std::string> CommandNames() const;
   [[nodiscard]] bool HadScriptError() const { return had_error_; }

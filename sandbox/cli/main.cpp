@@ -93,6 +93,8 @@ int RunSession(const Options& options, const char* argv0) {
   // With JSON on standard output, words for a person go where they cannot spoil it.
   std::ostream& messages = json ? std::cerr : std::cout;
   Interpreter interpreter(session, plugin, messages);
+  // The process ends at once with the plugin still loaded; only the folder made here is removed.
+  interpreter.BeforeShutdown([&temporary] { temporary.reset(); });
   if (options.scripts.empty()) {
     const bool person = platform::StandardInputIsTerminal();
     if (person) {

@@ -1,6 +1,7 @@
-// config, load, unload, say, command, wait, echo, log.
+// config, load, unload, say, command, wait, settle, shutdown, echo, log.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -73,8 +74,26 @@ void CommandCommand(CommandContext& context) {
 
 void WaitCommand(CommandContext& context) {
   const std::int64_t microseconds = ParseSeconds(context.Require("seconds").text);
+  bool background = false;
+  if (const std::optional<Word> mode = context.Cursor().Next()) {
+    if (mode->quoted || mode->text != "background") {
+      throw ScriptError("wait takes SECONDS [background], not " + mode->text);
+    }
+    background = true;
+  }
   context.End();
-  context.GetSession().Wait(microseconds);
+  context.GetSession().Wait(microseconds, background);
+}
+
+void SettleCommand(CommandContext& context) {
+  context.End();
+  context.GetSession().Settle();
+}
+
+void ShutdownCommand(CommandContext& context) {
+  context.End();
+  context.GetSession().Emit("shutdown", nlohmann::ordered_json::object());
+  context.Shutdown();
 }
 
 void EchoCommand(CommandContext& context) {
@@ -97,6 +116,8 @@ void AddServerCommands(CommandTable& table) {
   table["say"] = &SayCommand;
   table["command"] = &CommandCommand;
   table["wait"] = &WaitCommand;
+  table["settle"] = &SettleCommand;
+  table["shutdown"] = &ShutdownCommand;
   table["echo"] = &EchoCommand;
   table["log"] = &LogCommand;
 }

@@ -193,6 +193,9 @@ Entry Describe(const Event& event, const std::string& kind, Colours colours) {
   if (kind == "call") {
     return Call(event);
   }
+  if (kind == "shutdown") {
+    return {"server", "shuts down, the plugin still loaded"};
+  }
   return Generic(event, kind);
 }
 

@@ -197,7 +197,16 @@ void GroupCommand(CommandContext& context) {
 }
 
 void PermissionsCommand(CommandContext& context) {
-  const std::string mode = context.Require("present, absent, throwing or delay").text;
+  const std::string mode = context.Require("present, absent, throwing, delay or loader").text;
+  if (mode == "loader") {
+    const std::string use = context.Require("on or off").text;
+    context.End();
+    if (use != "on" && use != "off") {
+      throw ScriptError("permissions loader is on or off, not " + use);
+    }
+    context.GetSession().SetPermissionsUseLoader(use == "on");
+    return;
+  }
   if (mode == "delay") {
     const std::int64_t microseconds = ParseSeconds(context.Require("seconds").text);
     context.End();
@@ -212,7 +221,7 @@ void PermissionsCommand(CommandContext& context) {
   } else if (mode == "throwing") {
     context.GetSession().SetPermissionsMode(PermissionsMode::kThrowing);
   } else {
-    throw ScriptError("permissions are present, absent, throwing or delay, not " + mode);
+    throw ScriptError("permissions are present, absent, throwing, delay or loader, not " + mode);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "sandbox/host/session.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -61,6 +63,8 @@ Session::~Session() {
   if (IsLoaded()) {
     Unload(true);
   }
+  // A task still running on the worker thread may be inside the permissions library.
+  Settle();
   ClosePermissionsLibrary();
   current_session.store(nullptr);
 }
@@ -250,12 +254,22 @@ std::vector<Notification> Session::LastNotifications() const {
           notifications_.end()};
 }
 
-void Session::Wait(std::int64_t microseconds) {
+void Session::Wait(std::int64_t microseconds, bool background) {
   if (microseconds < 0) {
     throw Error("cannot wait a negative time");
   }
-  timer_.Advance(microseconds);
+  if (microseconds > VirtualTimer::kEndMicroseconds - timer_.NowMicroseconds()) {
+    throw Error(fmt::format("waiting {} s would take the host clock past its end at {} s",
+                            microseconds / 1'000'000, VirtualTimer::kEndMicroseconds / 1'000'000));
+  }
+  if (background) {
+    timer_.AdvanceInBackground(microseconds, [this] { return queries_begun_.load(); });
+  } else {
+    timer_.Advance(microseconds);
+  }
 }
+
+void Session::Settle() { timer_.Settle(); }
 
 std::optional<FWideString> Session::RegisteredCommand() const {
   const CommandRegistry::Entry* entry = commands_.First();

@@ -2,6 +2,7 @@
 
 #include <spdlog/common.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -101,6 +102,12 @@ class Session {
   PermissionGroups& Groups() { return groups_; }
   void SetPermissionsMode(PermissionsMode mode);
   [[nodiscard]] PermissionsMode GetPermissionsMode() const { return permissions_mode_; }
+  // Whether GetGroupMembers, after any delay, loads and releases a system library through the
+  // platform's loader before it answers, as a permissions plugin that opens a driver may.
+  void SetPermissionsUseLoader(bool use) { permissions_use_loader_.store(use); }
+  [[nodiscard]] bool PermissionsUseLoader() const { return permissions_use_loader_.load(); }
+  // Told by the stand-in permissions library when a query begins.
+  void NoteQueryBegun() { queries_begun_.fetch_add(1); }
 
   // The plugin. Load opens the library as the host does at start and emits `load`; true when it
   // is loaded afterwards. Unload closes it as the host does at stop and emits `unload` unless
@@ -122,8 +129,12 @@ class Session {
   // Whether any Say or Command has happened yet.
   [[nodiscard]] bool HasSpoken() const;
 
-  // Time. Wait runs every timer task that falls due.
-  void Wait(std::int64_t microseconds);
+  // Time. Wait runs every timer task that falls due; `background` hands a task due on the
+  // worker thread over and goes on once it has finished or is inside a query of the
+  // permissions plugin. A wait that would take the clock past its end throws sandbox::Error.
+  void Wait(std::int64_t microseconds, bool background = false);
+  // Returns once no timer task is running.
+  void Settle();
   [[nodiscard]] double Now() const { return timer_.NowSeconds(); }
   VirtualTimer& Timer() { return timer_; }
   // A host whose timer fails: while `what` is not empty, each request to run a task throws
@@ -171,6 +182,8 @@ class Session {
   RemovedMembers removed_members_;
   std::string timer_failure_;
   PermissionsMode permissions_mode_ = PermissionsMode::kPresent;
+  std::atomic<bool> permissions_use_loader_{false};
+  std::atomic<std::uint64_t> queries_begun_{0};
   void* permissions_library_ = nullptr;
   void* plugin_ = nullptr;
   std::uint64_t loads_ = 0;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -16,7 +17,16 @@ constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
 
 }  // namespace
 
-VirtualTimer::VirtualTimer(FailureHandler on_failure) : on_failure_(std::move(on_failure)) {}
+VirtualTimer::VirtualTimer(FailureHandler on_failure)
+    : on_failure_(std::move(on_failure)), worker_([this](const std::exception_ptr& failure) {
+        try {
+          std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+          on_failure_("worker", error.what());
+        } catch (...) {
+          on_failure_("worker", "an exception that is not a std::exception");
+        }
+      }) {}
 
 VirtualTimer::~VirtualTimer() {
   for (std::unique_ptr<Entry>& entry : entries_) {
@@ -79,7 +89,16 @@ void VirtualTimer::RunOne(Entry& entry) {
   }
 }
 
-void VirtualTimer::AfterRun(Entry* entry) {
+void VirtualTimer::HandOver(Entry& entry, const Milestones& milestones) {
+  const std::uint64_t before = milestones();
+  worker_.Start(entry.task);
+  // Polled: the milestones come from code that knows nothing of this wait.
+  while (worker_.Busy() && milestones() == before) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void VirtualTimer::AfterRun(Entry* entry, bool handed_over) {
   std::unique_ptr<Entry> finished;
   {
     std::lock_guard lock(mutex_);
@@ -95,15 +114,31 @@ void VirtualTimer::AfterRun(Entry* entry) {
     finished = std::move(*found);
     entries_.erase(found);
   }
+  if (handed_over) {
+    KeepUntilExit(std::move(finished));
+  }
   // Destroyed outside the lock: a task's destructor may hand the timer a new task.
 }
 
-void VirtualTimer::Advance(std::int64_t microseconds) {
+void VirtualTimer::Advance(std::int64_t microseconds) { Move(microseconds, nullptr); }
+
+void VirtualTimer::AdvanceInBackground(std::int64_t microseconds, const Milestones& milestones) {
+  Move(microseconds, &milestones);
+}
+
+void VirtualTimer::Settle() { worker_.WaitIdle(); }
+
+void VirtualTimer::Move(std::int64_t microseconds, const Milestones* background) {
   const std::int64_t target = now_.load() + microseconds;
   while (Entry* entry = NextDue(target)) {
     now_.store(std::max(now_.load(), entry->due));
-    RunOne(*entry);
-    AfterRun(entry);
+    const bool hand_over = background != nullptr && entry->on_worker;
+    if (hand_over) {
+      HandOver(*entry, *background);
+    } else {
+      RunOne(*entry);
+    }
+    AfterRun(entry, hand_over);
   }
   now_.store(target);
 }

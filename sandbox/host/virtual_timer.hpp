@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,15 @@ class VirtualTimer {
   using Task = std::function<void()>;
   // Told when a task ends by exception; `thread` is "chat" or "worker".
   using FailureHandler = std::function<void(const std::string& thread, const std::string& what)>;
+  // A count that grows when a task handed over in the background reaches a point worth
+  // waiting for (the session counts queries of the permissions plugin).
+  using Milestones = std::function<std::uint64_t()>;
+
+  // The clock reads microseconds in a signed 64-bit number and must stay clear of its end by
+  // the longest interval or delay a task may be given (2^31 - 1 seconds).
+  static constexpr std::int64_t kEndMicroseconds =
+      std::numeric_limits<std::int64_t>::max() -
+      std::int64_t{std::numeric_limits<std::int32_t>::max()} * 1'000'000;
 
   explicit VirtualTimer(FailureHandler on_failure);
   // The tasks still held are not destroyed, their code may belong to a library that is gone;
@@ -36,8 +46,16 @@ class VirtualTimer {
   void Recurring(const Task& task, int interval_seconds, int count, bool on_worker);
 
   // Moves the clock forward, running each task as it falls due: in time order, ties in the order
-  // given, each finished before the next starts, tasks given meanwhile included when due.
+  // given, each finished before the next starts, tasks given meanwhile included when due. The
+  // caller keeps the clock short of kEndMicroseconds.
   void Advance(std::int64_t microseconds);
+  // The same, but a task due on the worker thread is handed over and not waited for: each
+  // hand-over returns once the task has finished or `milestones` has grown, so that what the
+  // caller does next meets the task in a known place. A task due while the worker is busy waits
+  // for it.
+  void AdvanceInBackground(std::int64_t microseconds, const Milestones& milestones);
+  // Returns once no task is running on the worker thread.
+  void Settle();
 
   [[nodiscard]] std::int64_t NowMicroseconds() const { return now_.load(); }
   [[nodiscard]] double NowSeconds() const { return static_cast<double>(now_.load()) / 1e6; }
@@ -58,8 +76,11 @@ class VirtualTimer {
            bool on_worker);
   // The earliest entry due at or before `until`, or null.
   Entry* NextDue(std::int64_t until);
+  void Move(std::int64_t microseconds, const Milestones* background);
   void RunOne(Entry& entry);
-  void AfterRun(Entry* entry);
+  void HandOver(Entry& entry, const Milestones& milestones);
+  // `handed_over`: the task may still be running, so a finished entry is kept, not destroyed.
+  void AfterRun(Entry* entry, bool handed_over);
 
   FailureHandler on_failure_;
   mutable std::mutex mutex_;

@@ -4,7 +4,8 @@
 
 namespace sandbox {
 
-WorkerThread::WorkerThread() : thread_([this] { Loop(); }) {}
+WorkerThread::WorkerThread(FailureHandler on_failure)
+    : on_failure_(std::move(on_failure)), thread_([this] { Loop(); }) {}
 
 WorkerThread::~WorkerThread() {
   {
@@ -17,23 +18,46 @@ WorkerThread::~WorkerThread() {
 
 void WorkerThread::Run(const std::function<void()>& task) {
   std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return job_ == nullptr; });
   job_ = &task;
+  waited_for_ = true;
   finished_ = false;
   failure_ = nullptr;
   changed_.notify_all();
   changed_.wait(lock, [this] { return finished_; });
   job_ = nullptr;
-  if (failure_) {
-    std::rethrow_exception(std::exchange(failure_, nullptr));
+  std::exception_ptr failure = std::exchange(failure_, nullptr);
+  changed_.notify_all();
+  if (failure) {
+    std::rethrow_exception(failure);
   }
+}
+
+void WorkerThread::Start(const std::function<void()>& task) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return job_ == nullptr; });
+  job_ = &task;
+  waited_for_ = false;
+  finished_ = false;
+  changed_.notify_all();
+}
+
+bool WorkerThread::Busy() const {
+  std::lock_guard lock(mutex_);
+  return job_ != nullptr;
+}
+
+void WorkerThread::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return job_ == nullptr; });
 }
 
 void WorkerThread::Loop() {
   std::unique_lock lock(mutex_);
   while (true) {
     changed_.wait(lock, [this] { return stopping_ || (job_ != nullptr && !finished_); });
-    if (stopping_) {
-      return;
+    if (job_ == nullptr || finished_) {
+      return;  // stopping, with nothing left to run
     }
     const std::function<void()>* job = job_;
     lock.unlock();
@@ -43,9 +67,17 @@ void WorkerThread::Loop() {
     } catch (...) {
       failure = std::current_exception();
     }
+    if (failure && !waited_for_) {
+      // Reported before the worker counts as free, so that a caller waiting for that sees it.
+      on_failure_(failure);
+    }
     lock.lock();
-    failure_ = failure;
     finished_ = true;
+    if (waited_for_) {
+      failure_ = failure;
+    } else {
+      job_ = nullptr;
+    }
     changed_.notify_all();
   }
 }

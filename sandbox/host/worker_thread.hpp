@@ -8,25 +8,37 @@
 
 namespace sandbox {
 
-// The host's one persistent worker thread. The caller hands it a task and waits for the task to
-// finish, so the worker never runs beside the chat thread.
+// The host's one persistent worker thread. It runs one task at a time: a caller either hands it
+// a task and waits for the task to finish, or hands it over and goes on.
 class WorkerThread {
  public:
-  WorkerThread();
+  // Told, on the worker thread, what a task that was handed over and not waited for threw.
+  using FailureHandler = std::function<void(std::exception_ptr)>;
+
+  explicit WorkerThread(FailureHandler on_failure);
+  // Lets a running task finish, then ends the thread.
   ~WorkerThread();
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;
 
-  // Returns once the task has finished; rethrows what it threw.
+  // Waits until the worker is free, runs the task there and returns once it has finished;
+  // rethrows what it threw.
   void Run(const std::function<void()>& task);
+  // Waits until the worker is free and hands the task over; `task` must outlive its run.
+  void Start(const std::function<void()>& task);
+  [[nodiscard]] bool Busy() const;
+  // Returns once no task is running.
+  void WaitIdle();
   [[nodiscard]] std::thread::id Id() const { return thread_.get_id(); }
 
  private:
   void Loop();
 
-  std::mutex mutex_;
+  FailureHandler on_failure_;
+  mutable std::mutex mutex_;
   std::condition_variable changed_;
-  const std::function<void()>* job_ = nullptr;
+  const std::function<void()>* job_ = nullptr;  // null: the worker is free
+  bool waited_for_ = false;                     // Run waits for the job and collects it
   bool finished_ = false;
   bool stopping_ = false;
   std::exception_ptr failure_;

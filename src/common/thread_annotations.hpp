@@ -15,3 +15,4 @@
 #define ACQUIRE(...) CRADLEBOND_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
 #define RELEASE(...) CRADLEBOND_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
 #define EXCLUDES(...) CRADLEBOND_THREAD_ANNOTATION(locks_excluded(__VA_ARGS__))
+#define NO_THREAD_SAFETY_ANALYSIS CRADLEBOND_THREAD_ANNOTATION(no_thread_safety_analysis)

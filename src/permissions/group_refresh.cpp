@@ -1,70 +1,100 @@
 #include "permissions/group_refresh.hpp"
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <exception>
+#include <string>
 
 #include "config/plugin_settings.hpp"
 #include "host/host_api.hpp"
 #include "permissions/member_lists.hpp"
-#include "permissions/permissions_binding.hpp"
+#include "permissions/refresh_reports.hpp"
 #include "platform/dynamic_library.hpp"
-#include "plugin/logger.hpp"
 #include "plugin/resident_library.hpp"
 
 namespace cradlebond {
 namespace {
 
 constexpr int kRefreshIntervalSeconds = 30;
+constexpr std::int32_t kAdminsGroup = 0;
 
-// The permissions plugin is called without the lock, so that a membership test on the chat
-// thread never waits for it; only the copy into a list is made under the lock. Each block
-// releases the lock, then the returned array, then the name.
-void RefreshBothLists(Permissions::GetGroupMembersFunction get_group_members) {
-  {
-    const FString admins("Admins");
-    const TArray<std::uint64_t> returned = get_group_members(admins);
-    MutexLockAfterOthers lock(MemberListLock);
-    ReplaceMembers(AdminMembers, returned);
-  }
-  {
-    const TArray<std::uint64_t> returned = get_group_members(PluginSettings.AllowedGroup);
-    MutexLockAfterOthers lock(MemberListLock);
-    ReplaceMembers(AllowedGroupMembers, returned);
+std::string PermissionsLibraryName() { return platform::LibraryFileName("Permissions"); }
+
+// The steps are entered from the resident library through a C interface, which no exception
+// may cross.
+
+// "Admins" is built anew at each refresh. The configured group is a copy of AllowedGroup:
+// the permissions plugin may still be reading the name after this library has unloaded, and
+// the resident library frees the copy then.
+bool GroupName(std::int32_t group, FString* name) noexcept {
+  try {
+    *name = group == kAdminsGroup ? FString("Admins") : FString(PluginSettings.AllowedGroup);
+    return true;
+  } catch (const std::exception& error) {
+    ReportRefreshFailed(fmt::format("cannot make the group name: {}", error.what()),
+                        "The game's allocator is out of memory.");
+    return false;
   }
 }
+
+// The permissions plugin was asked without the lock, so that a membership test on the chat
+// thread never waits for it; only the copy into a list is made under the lock, which is given
+// back before the resident library frees the answer.
+bool ReplaceGroup(std::int32_t group, const TArray<std::uint64_t>* members) noexcept {
+  try {
+    MutexLockAfterOthers lock(MemberListLock);
+    ReplaceMembers(group == kAdminsGroup ? AdminMembers : AllowedGroupMembers, *members);
+    return true;
+  } catch (const std::exception& error) {
+    ReportRefreshFailed(fmt::format("cannot copy the members: {}", error.what()),
+                        "The game's allocator is out of memory.");
+    return false;
+  }
+}
+
+void Failed(resident::RefreshFailure failure, const char* detail) noexcept {
+  try {
+    switch (failure) {
+      case resident::RefreshFailure::kCannotBind:
+        ReportRefreshFailed(fmt::format("cannot bind {}: {}", PermissionsLibraryName(), detail),
+                            "Install the permissions plugin; Cradlebond uses it once the server "
+                            "has loaded it, and never loads it itself.");
+        break;
+      case resident::RefreshFailure::kThrew:
+        ReportRefreshFailed(
+            fmt::format("GetGroupMembers of {} failed: {}", PermissionsLibraryName(), detail),
+            "See the permissions plugin's own records.");
+        break;
+      case resident::RefreshFailure::kThrewUnknown:
+        ReportRefreshFailed(fmt::format("GetGroupMembers of {} failed with an unknown exception",
+                                        PermissionsLibraryName()),
+                            "See the permissions plugin's own records.");
+        break;
+    }
+  } catch (...) {
+    // Logging itself failed (out of memory); nothing is left to tell.
+  }
+}
+
+void Succeeded() noexcept {
+  try {
+    ReportRefreshWorked();
+  } catch (...) {
+    // As above.
+  }
+}
+
+// Read by the resident library's tasks only while this load is open.
+constexpr resident::RefreshSteps kRefreshSteps{&GroupName, &ReplaceGroup, &Failed, &Succeeded};
 
 }  // namespace
 
 void StartGroupRefresh() {
   API::Timer::Get().RecurringExecuteInternal(
-      ResidentLibrary::MakeBindingTask(&RefreshGroupMembers, PermissionsBinding::LibraryName(),
+      ResidentLibrary::MakeRefreshTask(kRefreshSteps, PermissionsLibraryName(),
                                        platform::GetGroupMembersSymbol()),
       kRefreshIntervalSeconds, -1, true);
-}
-
-void RefreshGroupMembers(void* get_group_members, const char* bind_error) {
-  // The task keeps the library bound until this returns: an exception thrown by the
-  // permissions plugin may need its code until the handlers below are done with it.
-  const PermissionsBinding permissions(get_group_members, bind_error);
-  if (permissions.GetGroupMembers() == nullptr) {
-    LogWarning("Group members not refreshed: cannot bind {}: {}. Trying again at the next refresh.",
-               PermissionsBinding::LibraryName(), permissions.Error());
-    return;
-  }
-  // An exception must not reach the host's timer, which may end the server for it.
-  try {
-    RefreshBothLists(permissions.GetGroupMembers());
-  } catch (const std::exception& error) {
-    LogWarning(
-        "Group members not refreshed: GetGroupMembers of {} failed: {}. Lists not yet refreshed "
-        "keep their members until the next refresh.",
-        PermissionsBinding::LibraryName(), error.what());
-  } catch (...) {
-    LogWarning(
-        "Group members not refreshed: GetGroupMembers of {} failed with an unknown exception. "
-        "Lists not yet refreshed keep their members until the next refresh.",
-        PermissionsBinding::LibraryName());
-  }
 }
 
 }  // namespace cradlebond

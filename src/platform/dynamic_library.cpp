@@ -23,6 +23,21 @@ LibraryHandle OpenLibrary(const std::filesystem::path& name, std::string& error)
   return reinterpret_cast<LibraryHandle>(module);
 }
 
+// Without GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT the handle is a counted reference, which
+// FreeLibrary gives back.
+LibraryHandle BindLoadedLibrary(const std::string& name, std::string& error) {
+  HMODULE module = nullptr;
+  const std::filesystem::path file(name);
+  if (GetModuleHandleExW(0, file.c_str(), &module) == 0) {
+    const DWORD code = GetLastError();
+    error = code == ERROR_MOD_NOT_FOUND
+                ? "the server has not loaded it"
+                : "GetModuleHandleEx failed with error " + std::to_string(code);
+    return nullptr;
+  }
+  return reinterpret_cast<LibraryHandle>(module);
+}
+
 void CloseLibrary(LibraryHandle library) {
   if (library != nullptr) {
     FreeLibrary(reinterpret_cast<HMODULE>(library));
@@ -84,6 +99,17 @@ LibraryHandle OpenLibrary(const std::filesystem::path& name, std::string& error)
   return library;
 }
 
+// RTLD_NOLOAD finds a loaded library (by its path or its soname) and counts one more reference
+// to it, which dlclose gives back; it never searches the library path.
+LibraryHandle BindLoadedLibrary(const std::string& name, std::string& error) {
+  void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (library == nullptr) {
+    const char* reason = dlerror();
+    error = reason != nullptr ? reason : "the server has not loaded it";
+  }
+  return library;
+}
+
 void CloseLibrary(LibraryHandle library) {
   if (library != nullptr) {
     dlclose(library);
@@ -116,6 +142,14 @@ bool PinLibraryHolding(const void* address) {
 }
 
 #endif
+
+const char* SystemLibraryFileName() {
+#ifdef _WIN32
+  return "version.dll";
+#else
+  return "libm.so.6";
+#endif
+}
 
 const char* GetGroupMembersSymbol() {
 #ifdef _MSC_VER

@@ -16,6 +16,10 @@ std::string LibraryFileName(const std::string& base);
 // Binds a library by file name (found among loaded libraries first, then on the platform's
 // search path) or by path. Null when it cannot be bound; `error` then says why.
 LibraryHandle OpenLibrary(const std::filesystem::path& name, std::string& error);
+// Binds a library that the process has loaded already, by file name, taking a counted reference
+// so that it stays loaded until CloseLibrary; never loads one. Null when none of that name is
+// loaded; `error` then says why.
+LibraryHandle BindLoadedLibrary(const std::string& name, std::string& error);
 void CloseLibrary(LibraryHandle library);
 // Null when the library has no such symbol.
 void* FindSymbol(LibraryHandle library, const char* symbol);
@@ -28,6 +32,10 @@ std::filesystem::path ExecutablePath();
 
 // Keeps the library that holds `address` loaded until the process ends. False if it cannot.
 bool PinLibraryHolding(const void* address);
+
+// A library that every process of the platform can load, for testing what a plugin that uses
+// the system loader does.
+const char* SystemLibraryFileName();
 
 // The symbol under which the compiler exports Permissions::GetGroupMembers(const FString&).
 const char* GetGroupMembersSymbol();

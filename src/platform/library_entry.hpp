@@ -18,5 +18,6 @@ struct LibraryHooks {
 namespace cradlebond {
 // Provided by the plugin. Attach returns false when the start failed.
 bool OnLibraryAttach();
-void OnLibraryDetach();
+// `process_ending`: the process is ending and its other threads are gone already.
+void OnLibraryDetach(bool process_ending);
 }  // namespace cradlebond

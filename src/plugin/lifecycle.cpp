@@ -79,8 +79,8 @@ void Unload() {
 bool OnLibraryAttach() {
   // The timer's tasks are made in the resident library, which must stay mapped after this
   // library unloads, for as long as the host keeps the tasks.
-  std::string resident_error;
-  const bool resident_bound = ResidentLibrary::Bind(resident_error);
+  std::string resident_problem;
+  const bool resident_bound = ResidentLibrary::Bind(resident_problem);
   ResidentLibrary::OpenLoad();
   try {
     Load();
@@ -88,8 +88,7 @@ bool OnLibraryAttach() {
       API::Timer::Get().DelayExecuteInternal(ResidentLibrary::MakeTask(&StartGroupRefresh),
                                              kFirstRefreshDelaySeconds);
     } else {
-      LogError("Group members will not be refreshed: cannot bind the resident library {}",
-               resident_error);
+      LogError("{}", resident_problem);
     }
   } catch (const nlohmann::json::exception& error) {
     // Only the configuration reader throws these, before the command exists.
@@ -103,9 +102,17 @@ bool OnLibraryAttach() {
   return true;
 }
 
-void OnLibraryDetach() {
-  // Waits for a task that is running right now; after this no task of this load acts.
-  ResidentLibrary::CloseLoad();
+void OnLibraryDetach(bool process_ending) {
+  // Waits for a step of a task that is running right now, never for the permissions plugin;
+  // after this no task of this load acts. When the process is ending it waits for nothing.
+  ResidentLibrary::CloseLoad(process_ending);
+  if (process_ending) {
+    // The other threads are gone, perhaps in the middle of a call that held a lock of the host
+    // or of the game's allocator: nothing is asked of either, and the system takes back the
+    // values' storage with the process.
+    LeaveValuesToTheSystem();
+    return;
+  }
   Unload();
 }
 

@@ -9,4 +9,8 @@ void Load();
 // The stop: removes the chat command if Load registered it.
 void Unload();
 
+// At the end of the process: empties the process-wide values without giving their storage back,
+// so that their release at static destruction makes no call to the game's allocator.
+void LeaveValuesToTheSystem();
+
 }  // namespace cradlebond

@@ -1,8 +1,9 @@
 #include "plugin/logger.hpp"
 
-#include <spdlog/pattern_formatter.h>
+#include <spdlog/formatter.h>
 
 #include "host/host_api.hpp"
+#include "plugin/resident_library.hpp"
 
 namespace cradlebond {
 
@@ -17,7 +18,13 @@ void CreatePluginLogger() {
   // Made directly rather than through spdlog's registry: the name must stay free for the next
   // load of the library, and the registry would outlive it.
   holder = std::make_shared<spdlog::logger>("Cradlebond", sinks.begin(), sinks.end());
-  holder->set_pattern("%D %R [%n][%l] %v", spdlog::pattern_time_type::local);
+  // The sinks keep the formatter after this library has gone, so it is the resident library's
+  // (local time). Without that library the sinks keep the formatter they have: one made here
+  // would leave this library's code in the host's sinks.
+  if (std::unique_ptr<spdlog::formatter> formatter =
+          ResidentLibrary::MakeLogFormatter("%D %R [%n][%l] %v")) {
+    holder->set_formatter(std::move(formatter));
+  }
   holder->flush_on(spdlog::level::info);
 }
 

@@ -15,6 +15,13 @@ std::shared_ptr<spdlog::logger>& LoggerHolder();
 void CreatePluginLogger();
 
 template <class... Args>
+void LogInfo(fmt::format_string<Args...> format, Args&&... args) {
+  if (const auto& logger = LoggerHolder()) {
+    logger->info(format, std::forward<Args>(args)...);
+  }
+}
+
+template <class... Args>
 void LogWarning(fmt::format_string<Args...> format, Args&&... args) {
   if (const auto& logger = LoggerHolder()) {
     logger->warn(format, std::forward<Args>(args)...);

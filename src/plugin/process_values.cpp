@@ -8,6 +8,7 @@
 #include "config/plugin_settings.hpp"
 #include "permissions/member_lists.hpp"
 #include "platform/library_entry.hpp"
+#include "plugin/lifecycle.hpp"
 
 namespace cradlebond {
 
@@ -17,6 +18,21 @@ TArray<std::uint64_t> AdminMembers;
 TArray<std::uint64_t> AllowedGroupMembers;
 // Holds AllowedGroup before ImprintCommand, so ImprintCommand is released first.
 Settings PluginSettings;
+
+// Runs only when no other thread is left, so the member-list lock (which a thread ended while
+// holding it would never release) is not taken.
+void LeaveValuesToTheSystem() NO_THREAD_SAFETY_ANALYSIS {
+  struct Values {
+    TArray<std::uint64_t> admin_members;
+    TArray<std::uint64_t> allowed_group_members;
+    FString allowed_group;
+    FString imprint_command;
+  };
+  // Never destroyed; moved from, the process-wide values hold no storage.
+  [[maybe_unused]] static const Values* const left =
+      new Values{std::move(AdminMembers), std::move(AllowedGroupMembers),
+                 std::move(PluginSettings.AllowedGroup), std::move(PluginSettings.ImprintCommand)};
+}
 
 }  // namespace cradlebond
 

@@ -1,5 +1,8 @@
 #include "plugin/resident_library.hpp"
 
+#include <fmt/format.h>
+#include <spdlog/formatter.h>
+
 #include <filesystem>
 
 #include "platform/dynamic_library.hpp"
@@ -7,78 +10,92 @@
 namespace cradlebond {
 namespace {
 
-struct ResidentFunctions {
-  void (*open_load)() = nullptr;
-  void (*close_load)() = nullptr;
-  void (*make_task)(void (*)(), std::function<void()>*) = nullptr;
-  void (*make_binding_task)(void (*)(void*, const char*), const char*, const char*,
-                            std::function<void()>*) = nullptr;
-};
+// Filled during attach, before any task exists; read-only afterwards. Null when not bound.
+const resident::Interface* resident_interface = nullptr;
 
-// Filled during attach, before any task exists; read-only afterwards.
-ResidentFunctions resident;
-
-template <class Function>
-Function Symbol(platform::LibraryHandle library, const char* name) {
-  return reinterpret_cast<Function>(platform::FindSymbol(library, name));
+std::string VersionMismatch(const std::filesystem::path& path, const std::string& found) {
+  return fmt::format(
+      "Group members will not be refreshed: the resident library {} that this server has "
+      "loaded is of another version of Cradlebond ({}, this plugin needs interface {}). It stays "
+      "loaded until the server ends: restart the server after an update of Cradlebond.",
+      path.string(), found, resident::kInterfaceVersion);
 }
 
 }  // namespace
 
-bool ResidentLibrary::Bind(std::string& error) {
-  const std::filesystem::path path = platform::PathOfLibraryHolding(&resident).parent_path() /
-                                     platform::LibraryFileName("CradlebondResident");
+bool ResidentLibrary::Bind(std::string& problem) {
+  const std::filesystem::path path =
+      platform::PathOfLibraryHolding(&resident_interface).parent_path() /
+      platform::LibraryFileName("CradlebondResident");
+  std::string error;
   platform::LibraryHandle library = platform::OpenLibrary(path, error);
   if (library == nullptr) {
-    error = path.string() + ": " + error;
+    problem = fmt::format(
+        "Group members will not be refreshed: cannot bind the resident library {}: {}. Install "
+        "both files of the package in the plugin's folder.",
+        path.string(), error);
     return false;
   }
-  ResidentFunctions bound{
-      Symbol<void (*)()>(library, "CradlebondOpenLoad"),
-      Symbol<void (*)()>(library, "CradlebondCloseLoad"),
-      Symbol<void (*)(void (*)(), std::function<void()>*)>(library, "CradlebondMakeTask"),
-      Symbol<void (*)(void (*)(void*, const char*), const char*, const char*,
-                      std::function<void()>*)>(library, "CradlebondMakeBindingTask")};
-  if (bound.open_load == nullptr || bound.close_load == nullptr || bound.make_task == nullptr ||
-      bound.make_binding_task == nullptr) {
-    error = path.string() + " lacks its functions";
+  using InterfaceFunction = const resident::Interface* (*)();
+  const auto get_interface = reinterpret_cast<InterfaceFunction>(
+      platform::FindSymbol(library, "CradlebondResidentInterface"));
+  if (get_interface == nullptr) {
+    problem = VersionMismatch(path, "an earlier interface");
+    platform::CloseLibrary(library);
+    return false;
+  }
+  // Only the version is read before it is known to match; the rest may be laid out otherwise.
+  const resident::Interface* bound = get_interface();
+  if (bound == nullptr || bound->version != resident::kInterfaceVersion) {
+    problem = VersionMismatch(
+        path, bound == nullptr ? "no interface" : fmt::format("interface {}", bound->version));
     platform::CloseLibrary(library);
     return false;
   }
   // The handle is never closed: the library must outlive every task the host keeps.
-  if (!platform::PinLibraryHolding(reinterpret_cast<const void*>(bound.make_task))) {
-    error = path.string() + " cannot be pinned";
+  if (!platform::PinLibraryHolding(reinterpret_cast<const void*>(get_interface))) {
+    problem = fmt::format(
+        "Group members will not be refreshed: the resident library {} cannot be pinned.",
+        path.string());
     platform::CloseLibrary(library);
     return false;
   }
-  resident = bound;
+  resident_interface = bound;
   return true;
 }
 
 void ResidentLibrary::OpenLoad() {
-  if (resident.open_load != nullptr) {
-    resident.open_load();
+  if (resident_interface != nullptr) {
+    resident_interface->open_load();
   }
 }
 
-void ResidentLibrary::CloseLoad() {
-  if (resident.close_load != nullptr) {
-    resident.close_load();
+void ResidentLibrary::CloseLoad(bool process_ending) {
+  if (resident_interface != nullptr) {
+    resident_interface->close_load(process_ending);
   }
 }
 
 std::function<void()> ResidentLibrary::MakeTask(void (*target)()) {
   std::function<void()> task;
-  resident.make_task(target, &task);
+  resident_interface->make_task(target, &task);
   return task;
 }
 
-std::function<void()> ResidentLibrary::MakeBindingTask(void (*target)(void*, const char*),
+std::function<void()> ResidentLibrary::MakeRefreshTask(const resident::RefreshSteps& steps,
                                                        const std::string& library,
                                                        const char* symbol) {
   std::function<void()> task;
-  resident.make_binding_task(target, library.c_str(), symbol, &task);
+  resident_interface->make_refresh_task(&steps, library.c_str(), symbol, &task);
   return task;
+}
+
+std::unique_ptr<spdlog::formatter> ResidentLibrary::MakeLogFormatter(const char* pattern) {
+  std::unique_ptr<spdlog::formatter> formatter;
+  if (resident_interface != nullptr) {
+    resident_interface->make_log_formatter(pattern, &formatter);
+  }
+  return formatter;
 }
 
 }  // namespace cradlebond

@@ -1,27 +1,48 @@
-// The plugin finds its resident library beside itself. A plugin installed without it still
-// answers chat commands, says what is missing, and schedules no task it could not make safe.
+// The plugin finds its resident library beside itself. A plugin installed without it, or beside
+// one of another version (as a server holds after an update, the first one being pinned), still
+// answers chat commands, says what to do, and schedules no task it could not make safe.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <mutex>
+#include <string>
 
+#include "platform/dynamic_library.hpp"
 #include "plugin_session.hpp"
+#include "resident/resident_interface.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ResidentLibrary, PluginWithoutItRunsWithoutRefreshingAndSaysSo) {
-  const fs::path lonely = fs::temp_directory_path() / "cradlebond-without-resident";
-  fs::create_directories(lonely);
-  const fs::path plugin = lonely / PluginSession::PluginPath().filename();
-  fs::copy_file(PluginSession::PluginPath(), plugin, fs::copy_options::overwrite_existing);
+struct Installation {
+  const char* name;
+  // The file put beside the plugin as its resident library; empty: none.
+  fs::path resident;
+  const char* record;
+};
+
+class ResidentLibrary : public ::testing::TestWithParam<Installation> {};
+
+TEST_P(ResidentLibrary, PluginWithoutAFittingOneRunsWithoutRefreshingAndSaysWhatToDo) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("cradlebond-resident-" + std::string(GetParam().name));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path plugin = folder / PluginSession::PluginPath().filename();
+  fs::copy_file(PluginSession::PluginPath(), plugin);
+  if (!GetParam().resident.empty()) {
+    fs::copy_file(GetParam().resident, folder / platform::LibraryFileName("CradlebondResident"));
+  }
 
   {
     PluginSession session;
     session.Configure(false, "", false, "/imprint");
     session->Groups().Add("Admins", {1});
     ASSERT_TRUE(session->Load(plugin));
-    EXPECT_TRUE(session->HasLog(spdlog::level::err, "cannot bind the resident library"));
+    EXPECT_TRUE(session->HasLog(spdlog::level::err, GetParam().record));
     EXPECT_EQ(session->RegisteredCommand(), FWideString(u"/imprint"));
     session->Wait(120'000'000);
     EXPECT_TRUE(session->Events().OfKind("permissions").empty());
@@ -29,7 +50,78 @@ TEST(ResidentLibrary, PluginWithoutItRunsWithoutRefreshingAndSaysSo) {
     session->Unload();
     EXPECT_EQ(session->OutstandingBlocks(), 0U);
   }
-  fs::remove_all(lonely);
+  fs::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Installations, ResidentLibrary,
+    ::testing::Values(
+        Installation{"missing", {}, "cannot bind the resident library"},
+        Installation{"of_another_version", OTHER_RESIDENT,
+                     "is of another version of Cradlebond (interface 3, this plugin needs "
+                     "interface 2). It stays loaded until the server ends: restart the server"},
+        Installation{"without_an_interface",
+                     sandbox::ExecutableDirectory() / "permissions" /
+                         platform::LibraryFileName("Permissions"),
+                     "(an earlier interface, this plugin needs interface 2)"}),
+    [](const ::testing::TestParamInfo<Installation>& each) {
+      return std::string(each.param.name);
+    });
+
+// The resident library's gate on its own: a close waits for a step that is running, unless the
+// process is ending, when the thread running it may be gone with the gate still held.
+class ResidentGate : public ::testing::TestWithParam<bool> {};
+
+std::mutex step_mutex;
+std::promise<void>* step_entered = nullptr;
+std::shared_future<void>* step_released = nullptr;
+
+void HeldStep() {
+  step_entered->set_value();
+  step_released->wait();
+}
+
+TEST_P(ResidentGate, ACloseWaitsForARunningStepUnlessTheProcessIsEnding) {
+  const bool process_ending = GetParam();
+  std::string error;
+  const platform::LibraryHandle library = platform::OpenLibrary(
+      sandbox::ExecutableDirectory() / platform::LibraryFileName("CradlebondResident"), error);
+  ASSERT_NE(library, nullptr) << error;
+  const auto get = reinterpret_cast<const resident::Interface* (*)()>(
+      platform::FindSymbol(library, "CradlebondResidentInterface"));
+  ASSERT_NE(get, nullptr);
+  const resident::Interface& resident = *get();
+  ASSERT_EQ(resident.version, resident::kInterfaceVersion);
+
+  const std::lock_guard lock(step_mutex);
+  std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  step_entered = &entered;
+  step_released = &released;
+  resident.open_load();
+  std::function<void()> task;
+  resident.make_task(&HeldStep, &task);
+  std::future<void> running = std::async(std::launch::async, task);
+  entered.get_future().wait();
+
+  std::future<void> closed =
+      std::async(std::launch::async, [&] { resident.close_load(process_ending); });
+  const bool closed_while_held =
+      closed.wait_for(std::chrono::milliseconds(process_ending ? 30'000 : 200)) ==
+      std::future_status::ready;
+  EXPECT_EQ(closed_while_held, process_ending);
+  release.set_value();
+  running.get();
+  closed.get();
+  // Closed either way: the task does nothing now.
+  task();
+  // The library stays loaded, as the plugin leaves it: the tasks' code is in it.
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, ResidentGate, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& each) {
+                           return std::string(each.param ? "at_process_end" : "at_unload");
+                         });
 
 }  // namespace

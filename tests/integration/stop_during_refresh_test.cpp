@@ -1,7 +1,7 @@
 // The host stops the plugin while a refresh is inside the permissions plugin on the worker
-// thread. The stop runs inside the system loader (the library's detach), and it waits for the
-// refresh; the refresh must therefore never need the loader itself before it has left the plugin,
-// or the server hangs at its stop.
+// thread. The stop runs inside the system loader (the library's detach); it must not wait for
+// the permissions plugin, however slow, nor for one that needs the loader itself while it
+// answers. The answer that arrives after the stop goes back to the game's allocator.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,12 +13,14 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "plugin_session.hpp"
+#include "member_and_admin.hpp"
 
 namespace {
 
-constexpr std::int64_t kSeconds = 1'000'000;
+using namespace member_and_admin;
+
 constexpr auto kLongEnough = std::chrono::seconds(30);
 
 // Holds the first query inside the permissions plugin until released; later queries pass.
@@ -52,51 +54,83 @@ class FirstQueryGate {
 // A hang cannot be recovered from inside the process: the threads involved hold each other.
 void EndIfStuck(std::future<void>& done, const char* what) {
   if (done.wait_for(kLongEnough) != std::future_status::ready) {
-    std::fprintf(stderr,
-                 "%s did not return within 30 s: the stop and the refresh wait for each "
-                 "other\n",
+    std::fprintf(stderr, "%s did not return within 30 s: it waits for the permissions plugin\n",
                  what);
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
   }
 }
 
-TEST(StopDuringRefresh, WaitsForTheRefreshThenGivesEverythingBack) {
+struct Case {
+  const char* name;
+  bool permissions_use_loader;  // the answer needs the loader, which the stop may hold
+};
+
+class StopDuringRefresh : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StopDuringRefresh, ReturnsWhileThePermissionsPluginAnswersAndLeavesNothingBehind) {
   PluginSession session;
-  session.Configure(true, "Breeders", false, "/imprint");
-  session->Groups().Add("Admins", {1});
-  session->Groups().Add("Breeders", {2});
+  Populate(session);
   ASSERT_TRUE(session.Load());
   session->Wait(60 * kSeconds);  // the first refresh: both lists hold storage
 
   FirstQueryGate gate;
   session->Groups().SetQueryHook([&gate](const std::string&) { gate.OnQuery(); });
+  session->SetPermissionsUseLoader(GetParam().permissions_use_loader);
   std::future<void> refresh =
       std::async(std::launch::async, [&session] { session->Wait(30 * kSeconds); });
   ASSERT_TRUE(gate.WaitUntilEntered());
 
+  // The query is held for as long as the stop takes: the stop must end by itself.
   std::future<void> stop = std::async(std::launch::async, [&session] { session->Unload(); });
-  // Long enough for the stop to reach the point where it waits for the refresh; were it not
-  // there yet, the refresh would simply finish first.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  gate.Release();
   EndIfStuck(stop, "the stop");
+  EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
+  EXPECT_EQ(session->OutstandingBlocks(), 1U);  // the name "Admins", with the query
+
+  gate.Release();
   EndIfStuck(refresh, "the refresh");
   session->Groups().SetQueryHook(nullptr);
-
-  EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
+  session->SetPermissionsUseLoader(false);
+  // The answer and the name went back; the plugin's task asked for nothing more.
   EXPECT_EQ(session->OutstandingBlocks(), 0U);
+  EXPECT_EQ(session->Events().OfKind("permissions").size(), 3U);  // two, then "Admins"
 
   // The next load starts and refreshes as usual; the old load's task stays quiet.
-  session->GetWorld().AddPlayer("member", {.id = 2, .team = 1});
-  sandbox::Creature& pup = session->GetWorld().AddCreature("pup", 1, true);
-  session->PlayerNamed("member").aim = &pup;
   ASSERT_TRUE(session.Load());
   session->Wait(60 * kSeconds);
   session->Command("member", "/imprint");
-  EXPECT_EQ(session.LastAnswer(), "Dino Max Imprinted!");
+  EXPECT_EQ(session.LastAnswer(), kImprinted);
   session->Unload();
   EXPECT_EQ(session->OutstandingBlocks(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(PermissionsPlugins, StopDuringRefresh,
+                         ::testing::Values(Case{"slow", false}, Case{"using_the_loader", true}),
+                         [](const ::testing::TestParamInfo<Case>& each) {
+                           return std::string(each.param.name);
+                         });
+
+// Many stops, each landing at another point of a refresh of lists of many ids: between steps,
+// inside one, inside the permissions plugin. Whatever the point, the stop ends, the lists are
+// whole while loaded, and once the refresh is over every block has gone back.
+TEST(StopDuringRefreshAnywhere, EveryStopEndsAndGivesEverythingBack) {
+  PluginSession session;
+  Populate(session);
+  std::vector<std::uint64_t> many(20'000, 7);
+  session->Groups().Add("Breeders", many);
+  session->Groups().Add("Admins", many);
+  for (int cycle = 0; cycle < 40; ++cycle) {
+    SCOPED_TRACE("cycle " + std::to_string(cycle));
+    session->Groups().SetQueryDelay(std::chrono::microseconds(cycle % 4 == 0 ? 0 : 50 * cycle));
+    ASSERT_TRUE(session.Load());
+    session->Wait(60 * kSeconds);
+    session->Wait(30 * kSeconds, true);
+    std::this_thread::sleep_for(std::chrono::microseconds(37 * cycle));
+    std::future<void> stop = std::async(std::launch::async, [&session] { session->Unload(); });
+    EndIfStuck(stop, "the stop");
+    session->Settle();
+    ASSERT_EQ(session->OutstandingBlocks(), 0U);
+  }
 }
 
 }  // namespace

@@ -97,6 +97,9 @@ TEST(UnloadSoak, StartsAndStopsWhileTheTimerRunsOnAnotherThread) {
     }
     EXPECT_EQ(answer, kImprinted);
     session->Unload();
+    // The stop does not wait for a refresh inside the permissions plugin; once that refresh is
+    // over, its name and answer are back too.
+    session->Settle();
     ASSERT_EQ(session->OutstandingBlocks(), 0U);
   }
   stop.store(true);

@@ -123,7 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "APrimalDinoCharacter.bIsBaby?"},
         ErrorCase{"game restore AActor.TargetingTeam x", "unexpected \"x\""},
         ErrorCase{"permissions maybe",
-                  "permissions are present, absent, throwing or delay, not maybe"},
+                  "permissions are present, absent, throwing, delay or loader, not maybe"},
+        ErrorCase{"permissions loader", "missing on or off"},
+        ErrorCase{"permissions loader yes", "permissions loader is on or off, not yes"},
+        ErrorCase{"wait 1 later", "wait takes SECONDS [background], not later"},
+        ErrorCase{"wait 1 background now", "unexpected \"now\""},
+        ErrorCase{"settle now", "unexpected \"now\""},
+        ErrorCase{"shutdown now", "unexpected \"now\""},
         ErrorCase{"permissions delay", "missing seconds"},
         ErrorCase{"permissions delay soon", "\"soon\" is not a non-negative number of seconds"},
         ErrorCase{"permissions delay 1 2", "unexpected \"2\""},
@@ -231,8 +237,26 @@ TEST_F(Scripts, WorldCommandsSetUpWhatTheGameReports) {
 }
 
 TEST_F(Scripts, WaitAdvancesTheHostClock) {
-  ASSERT_EQ(Run({"wait 1.5", "wait 28.5", "echo at thirty"}).status, 0);
-  EXPECT_EQ(session->Events().OfKind("echo").at(0)["t"], 30.0);
+  ASSERT_EQ(Run({"wait 1.5", "wait 28.5", "wait 30 background", "echo at sixty"}).status, 0);
+  EXPECT_EQ(session->Events().OfKind("echo").at(0)["t"], 60.0);
+}
+
+// The clock counts microseconds in 64 bits; a wait that would pass its end is refused, where it
+// used to wrap round to a time before the start.
+TEST_F(Scripts, AWaitPastTheEndOfTheClockIsAScriptError) {
+  const std::vector<std::string> waits(9, "wait 999999999999");
+  std::vector<std::string> lines = waits;
+  lines.push_back("wait 999999999999");
+  lines.push_back("echo after");
+  const Outcome outcome = Run(lines);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.errors.rfind("test.sbx:10: waiting 999999999999 s would take the host clock "
+                                 "past its end",
+                                 0),
+            0U)
+      << outcome.errors;
+  EXPECT_TRUE(Echoes().empty());
+  EXPECT_EQ(session->Now(), 9 * 999999999999.0);
 }
 
 }  // namespace

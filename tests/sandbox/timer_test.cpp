@@ -1,6 +1,9 @@
 // The host's timer, reached through the host's entry points as a plugin reaches it.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -141,6 +144,38 @@ TEST_F(Timer, ATaskThatThrowsIsReportedAndKeepsItsLaterRuns) {
             (std::vector<nlohmann::ordered_json>{"boom", "bang", "boom"}));
   EXPECT_EQ(session.Field("task-error", "thread"),
             (std::vector<nlohmann::ordered_json>{"worker", "chat", "worker"}));
+}
+
+// In the background a worker task is handed over and not waited for: the wait goes on once the
+// task is inside a query of the permissions plugin (here it says so itself), the next worker
+// task waits for the worker, and settle waits for the last.
+TEST_F(Timer, BackgroundWaitsLeaveAWorkerTaskRunningUntilSettle) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> finished{0};
+  timer.RecurringExecuteInternal(
+      [&, released] {
+        session->NoteQueryBegun();
+        released.wait();
+        finished.fetch_add(1);
+      },
+      10, 2, true);
+  timer.DelayExecuteInternal(Recorder("chat"), 15);
+
+  session->Wait(16 * kSecond, true);
+  EXPECT_EQ(finished.load(), 0);  // still inside its query
+  EXPECT_EQ(runs, (std::vector<TaskRun>{{"chat", 15}}));
+  EXPECT_EQ(session->Now(), 16.0);
+
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    release.set_value();
+  });
+  session->Wait(10 * kSecond, true);  // the second run waits for the first to end
+  session->Settle();
+  releaser.join();
+  EXPECT_EQ(finished.load(), 2);
+  EXPECT_EQ(session->Timer().Pending(), 0U);
 }
 
 TEST_F(Timer, EventsCarryTheClockOfTheTaskThatProducedThem) {

@@ -1,0 +1,19 @@
+#include "platform/process_exit.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cstdlib>
+#endif
+
+namespace platform {
+
+void EndProcess(int status) {
+#ifdef _WIN32
+  ExitProcess(static_cast<UINT>(status));
+#else
+  std::exit(status);
+#endif
+}
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#include "resident/refresh_task.hpp"
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "host/permissions_api.hpp"
+#include "platform/dynamic_library.hpp"
+#include "resident/load_gate.hpp"
+
+namespace resident {
+namespace {
+
+constexpr std::int32_t kGroups = 2;  // "Admins", then the configured group
+
+struct Refresh {
+  std::uint64_t load;
+  RefreshSteps steps;
+  std::string library;
+  std::string symbol;
+};
+
+void ReportFailure(const Refresh& refresh, RefreshFailure failure, const char* detail) {
+  RunWhileOpen(refresh.load, [&] { refresh.steps.failed(failure, detail); });
+}
+
+// One group: false when the refresh ends here. The answer is freed before the name, each
+// through the game's allocator, whether or not the load is still open.
+bool RefreshGroup(const Refresh& refresh, Permissions::GetGroupMembersFunction get_group_members,
+                  std::int32_t group) {
+  FString name;
+  bool made = false;
+  if (!RunWhileOpen(refresh.load, [&] { made = refresh.steps.group_name(group, &name); }) ||
+      !made) {
+    return false;
+  }
+  std::optional<TArray<std::uint64_t>> members;
+  try {
+    members.emplace(get_group_members(name));
+  } catch (const std::exception& error) {
+    // Reported from inside the handler: the exception and its text may belong to the
+    // permissions library, which stays bound until the refresh is over.
+    ReportFailure(refresh, RefreshFailure::kThrew, error.what());
+    return false;
+  } catch (...) {
+    ReportFailure(refresh, RefreshFailure::kThrewUnknown, "");
+    return false;
+  }
+  bool replaced = false;
+  return RunWhileOpen(refresh.load,
+                      [&] { replaced = refresh.steps.replace_members(group, &*members); }) &&
+         replaced;
+}
+
+void Run(const Refresh& refresh) {
+  // Read without the gate, only to spare closed loads the binding; the gate decides later.
+  if (CurrentLoad() != refresh.load || refresh.load == 0) {
+    return;
+  }
+  std::string error;
+  const platform::LibraryHandle library = platform::BindLoadedLibrary(refresh.library, error);
+  Permissions::GetGroupMembersFunction get_group_members = nullptr;
+  if (library != nullptr) {
+    get_group_members = reinterpret_cast<Permissions::GetGroupMembersFunction>(
+        platform::FindSymbol(library, refresh.symbol.c_str()));
+    if (get_group_members == nullptr) {
+      error = "it has no function " + refresh.symbol;
+    }
+  }
+  if (get_group_members == nullptr) {
+    ReportFailure(refresh, RefreshFailure::kCannotBind, error.c_str());
+  } else {
+    bool complete = true;
+    for (std::int32_t group = 0; group < kGroups && complete; ++group) {
+      complete = RefreshGroup(refresh, get_group_members, group);
+    }
+    if (complete) {
+      RunWhileOpen(refresh.load, [&] { refresh.steps.succeeded(); });
+    }
+  }
+  // The counted reference kept the library loaded while its code or its objects were in use,
+  // even if the host unloaded it meanwhile.
+  platform::CloseLibrary(library);
+}
+
+}  // namespace
+
+void MakeRefreshTask(const RefreshSteps* steps, const char* library, const char* symbol,
+                     std::function<void()>* task) {
+  // Read without the gate: the plugin makes this task inside a task of its own.
+  Refresh refresh{CurrentLoad(), *steps, library, symbol};
+  *task = [refresh = std::move(refresh)] { Run(refresh); };
+}
+
+}  // namespace resident

@@ -1,0 +1,24 @@
+#include "resident/resident_interface.hpp"
+
+#include "resident/load_gate.hpp"
+#include "resident/log_formatter.hpp"
+#include "resident/refresh_task.hpp"
+
+namespace resident {
+namespace {
+
+void MakeTask(void (*target)(), std::function<void()>* task) {
+  // Read without the gate: a task that is entering the plugin may itself make tasks.
+  const std::uint64_t load = CurrentLoad();
+  *task = [target, load] { RunWhileOpen(load, target); };
+}
+
+}  // namespace
+}  // namespace resident
+
+extern "C" const resident::Interface* CradlebondResidentInterface() {
+  static const resident::Interface table{resident::kInterfaceVersion, &resident::OpenLoad,
+                                         &resident::CloseLoad,        &resident::MakeTask,
+                                         &resident::MakeRefreshTask,  &resident::MakeLogFormatter};
+  return &table;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "host/fstring.hpp"
+#include "host/tarray.hpp"
+
+namespace spdlog {
+class formatter;
+}  // namespace spdlog
+
+// What the plugin and its resident library exchange.
+//
+// The host's timer keeps every task it is given for as long as the host runs and offers no way
+// to withdraw one, but the plugin library may be unloaded and loaded again meanwhile. A task
+// whose code lived in the plugin would then call into unloaded memory, and one from an earlier
+// load would act on the values of a later one. The host's log sinks likewise keep the formatter
+// that the plugin's logger gives them. So these are made in a small library that the plugin
+// binds and pins: their code stays mapped for the life of the process. Each task remembers the
+// load it was made for and enters the plugin only while that load is open.
+//
+// Being pinned, the resident library outlives updates of the plugin's files: a server that
+// loads an updated plugin still holds the resident library it loaded first. The plugin reads
+// `version` before anything else and uses the rest only when it is the version it was built
+// with; every change to what follows it is a new version.
+namespace resident {
+
+inline constexpr std::uint32_t kInterfaceVersion = 2;
+
+// Why a refresh ended early, for RefreshSteps::failed.
+enum class RefreshFailure : std::int32_t {
+  kCannotBind = 1,    // the permissions library is not loaded, or lacks its function
+  kThrew = 2,         // its function threw a std::exception; the detail is what() said
+  kThrewUnknown = 3,  // it threw something else
+};
+
+// The plugin's part of a refresh of the member lists. The resident library binds the
+// permissions library and calls it; it enters the plugin only for these steps, each short and
+// bounded, none calling the permissions plugin or the loader, and each only while the load that
+// made the task is open. A stop of the plugin therefore waits at most for one step, never for
+// the permissions plugin.
+struct RefreshSteps {
+  // Makes the name of group `group` (0: "Admins", 1: the configured group) in `name`, which the
+  // resident library keeps while the permissions plugin answers and then frees. False when it
+  // could not; the refresh then ends.
+  bool (*group_name)(std::int32_t group, FString* name);
+  // Replaces the cached list of group `group` with `members`, which the resident library frees
+  // afterwards. False when it could not; the refresh then ends.
+  bool (*replace_members)(std::int32_t group, const TArray<std::uint64_t>* members);
+  void (*failed)(RefreshFailure failure, const char* detail);
+  // Both lists were replaced.
+  void (*succeeded)();
+};
+
+struct Interface {
+  std::uint32_t version;
+  // Begins a new load: tasks made from now on enter the plugin until close_load.
+  void (*open_load)();
+  // Ends the current load: waits for a step that is running right now, and from then on no task
+  // of that load enters the plugin. With `process_ending` it waits for nothing: the process is
+  // ending, and the threads that might hold the gate may be gone.
+  void (*close_load)(bool process_ending);
+  // A task for the host's timer that calls `target` while the current load is open.
+  void (*make_task)(void (*target)(), std::function<void()>* task);
+  // A task that refreshes the member lists with `steps` while the current load is open: it binds
+  // `library` (file name) only if the host has loaded it, and calls its `symbol` as
+  // Permissions::GetGroupMembers.
+  void (*make_refresh_task)(const RefreshSteps* steps, const char* library, const char* symbol,
+                            std::function<void()>* task);
+  // A formatter of log records with `pattern`, in local time, for the host's sinks.
+  void (*make_log_formatter)(const char* pattern, std::unique_ptr<spdlog::formatter>* formatter);
+};
+
+}  // namespace resident
+
+// The resident library's one export, bound by name.
+extern "C" const resident::Interface* CradlebondResidentInterface();

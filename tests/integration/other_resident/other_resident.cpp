@@ -1,0 +1,9 @@
+// A resident library of another interface version, as a server holds after an update of the
+// plugin's files: it stays pinned from the first load, and the updated plugin meets it.
+#include "resident/resident_interface.hpp"
+
+extern "C" const resident::Interface* CradlebondResidentInterface() {
+  static const resident::Interface table{
+      resident::kInterfaceVersion + 1, nullptr, nullptr, nullptr, nullptr, nullptr};
+  return &table;
+}

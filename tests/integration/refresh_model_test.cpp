@@ -1,0 +1,144 @@
+// Random sessions of starts, stops, refreshes, permissions plugins that come, go and fail, and
+// group edits, each step checked against a small model of what the plugin must answer: who
+// passes, how much game memory it holds, and how often the log has warned. A stop may land while
+// a refresh is inside the permissions plugin; the model then expects nothing of that refresh.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "member_and_admin.hpp"
+
+namespace {
+
+using namespace member_and_admin;
+
+struct Model {
+  bool loaded = false;
+  std::int64_t load_time = 0;
+  bool member_in_group = true;  // of the groups the permissions plugin holds
+  bool admin_in_group = true;
+  sandbox::PermissionsMode mode = sandbox::PermissionsMode::kPresent;
+  // What this load's lists hold, as last fetched.
+  bool member_listed = false;
+  bool admin_listed = false;
+  bool failing = false;
+  std::size_t warnings = 0;
+
+  // The refreshes of this load that fall due in (from, to].
+  void Advance(std::int64_t from, std::int64_t to) {
+    if (!loaded) {
+      return;
+    }
+    const std::int64_t first = load_time + 60 * kSeconds;
+    for (std::int64_t due = first; due <= to; due += 30 * kSeconds) {
+      if (due > from) {
+        Refresh();
+      }
+    }
+  }
+  void Refresh() {
+    if (mode == sandbox::PermissionsMode::kPresent) {
+      admin_listed = admin_in_group;
+      member_listed = member_in_group;
+      failing = false;
+      return;
+    }
+    if (!failing) {
+      ++warnings;
+    }
+    failing = true;
+  }
+  [[nodiscard]] std::size_t Memory() const {
+    return loaded ? 2 + (member_listed ? 1 : 0) + (admin_listed ? 1 : 0) : 0;
+  }
+};
+
+std::size_t Warnings(PluginSession& session) {
+  std::size_t count = 0;
+  for (const sandbox::Event& log : session->Events().OfKind("log")) {
+    if (log["level"] == "warning") {
+      ++count;
+    }
+  }
+  return count;
+}
+
+class RefreshModel : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RefreshModel, RandomSessionsAnswerAsTheModelSays) {
+  std::mt19937 random(GetParam());
+  PluginSession session;
+  Populate(session);
+  Model model;
+  std::size_t warnings_before_load = 0;
+  const sandbox::PermissionsMode modes[] = {sandbox::PermissionsMode::kPresent,
+                                            sandbox::PermissionsMode::kAbsent,
+                                            sandbox::PermissionsMode::kThrowing};
+  for (int step = 0; step < 150; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const std::int64_t now = static_cast<std::int64_t>(session->Now() * 1e6 + 0.5);
+    switch (random() % 8) {
+      case 0:
+        if (!model.loaded) {
+          ASSERT_TRUE(session.Load());
+          model = Model{true, now, model.member_in_group, model.admin_in_group, model.mode};
+          warnings_before_load = Warnings(session);
+        } else {
+          session->Unload();
+          model.loaded = false;
+        }
+        break;
+      case 1:
+        model.mode = modes[random() % 3];
+        session->SetPermissionsMode(model.mode);
+        break;
+      case 2:
+        model.member_in_group = !model.member_in_group;
+        if (model.member_in_group) {
+          session->Groups().Add("Breeders", {kMemberId});
+        } else {
+          session->Groups().Remove("Breeders", {kMemberId});
+        }
+        break;
+      case 3:
+        model.admin_in_group = !model.admin_in_group;
+        if (model.admin_in_group) {
+          session->Groups().Add("Admins", {kAdminId});
+        } else {
+          session->Groups().Remove("Admins", {kAdminId});
+        }
+        break;
+      case 4:
+        if (model.loaded) {
+          // A refresh inside the permissions plugin when the stop comes: it changes nothing
+          // that the model could see, and leaves nothing behind once it is over.
+          session->Wait(30 * kSeconds, true);
+          session->Unload();
+          session->Settle();
+          model.loaded = false;
+        }
+        break;
+      default: {
+        const std::int64_t wait = (random() % 100) * kSeconds;
+        session->Wait(wait);
+        model.Advance(now, now + wait);
+        break;
+      }
+    }
+    if (model.loaded) {
+      session->Command("member", "/imprint");
+      ASSERT_EQ(session.LastAnswer(), model.member_listed ? kImprinted : kNotInTribe);
+      session->Command("admin", "/imprint");
+      ASSERT_EQ(session.LastAnswer(), model.admin_listed ? kImprinted : kNotInTribe);
+      ASSERT_EQ(Warnings(session) - warnings_before_load, model.warnings);
+    }
+    ASSERT_EQ(session->OutstandingBlocks(), model.Memory());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RefreshModel, ::testing::Range(1U, 9U));
+
+}  // namespace
