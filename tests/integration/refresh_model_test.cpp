@@ -139,6 +139,9 @@ TEST_P(RefreshModel, RandomSessionsAnswerAsTheModelSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RefreshModel, ::testing::Range(1U, 9U));
+INSTANTIATE_TEST_SUITE_P(Seeds, RefreshModel, ::testing::Range(1U, 9U),
+                         [](const ::testing::TestParamInfo<unsigned>& seed) {
+                           return "seed_" + std::to_string(seed.param);
+                         });
 
 }  // namespace
