@@ -31,6 +31,7 @@ struct Options {
   bool trace = false;
   std::vector<std::string> scripts;
   std::string check_config_file;
+  bool check_config_json = false;
 };
 
 std::unique_ptr<LineSource> SourceFor(const std::string& script) {
@@ -139,9 +140,23 @@ int main(int argc, char** argv) {
   app.add_flag("--json", options.json, "Events as JSON Lines instead of the transcript");
   app.add_flag("--trace", options.trace, "Also report game-member lookups and calls");
   app.add_option("SCRIPT", options.scripts, "Scripts to run in order; - reads standard input");
+  app.set_version_flag("--version", std::string("cradlebond-sandbox ") + CRADLEBOND_VERSION,
+                       "Print the version and exit");
   CLI::App* check = app.add_subcommand(
-      "check-config", "Reads a configuration file with the plugin's reader and prints it");
-  check->add_option("FILE", options.check_config_file, "The configuration file")->required();
+      "check-config",
+      "Reads a configuration file with the plugin's own reader and says whether the plugin\n"
+      "would start with it: the four settings and what they mean for the players, or what is\n"
+      "wrong, each point as FILE:LINE:COLUMN:, with the error record a server would log and a\n"
+      "good file that keeps every setting that can be read.");
+  check->add_option("FILE", options.check_config_file, "The configuration file (config.json)")
+      ->required();
+  check->add_flag("--json", options.check_config_json,
+                  "The verdict as one JSON object: file, path, starts, settings, problems, "
+                  "record, suggestion");
+  check->footer(
+      "Exit status: 0 when the plugin would start with the file, 1 when it would not, or when\n"
+      "the file does not exist or is not a regular file. On a server the file is\n"
+      "ArkApi/Plugins/Cradlebond/config.json below the server's folder.");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -149,7 +164,8 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : 2;
   }
   if (*check) {
-    return sandbox::cli::CheckConfig(options.check_config_file, std::cout, std::cerr);
+    return sandbox::cli::CheckConfig(options.check_config_file, options.check_config_json,
+                                     std::cout);
   }
   try {
     return RunSession(options, argv[0]);
