@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "sandbox/cli/config_origin.hpp"
 #include "sandbox/cli/line_cursor.hpp"
 #include "sandbox/host/session.hpp"
 
@@ -27,6 +29,8 @@ struct ScriptState {
   // Where words for a person go (help); standard error when standard output carries JSON.
   std::ostream* messages = &std::cout;
   bool quit = false;  // set by quit and exit
+  // Told which script file the configuration is a copy of; null where no one asks.
+  ConfigOrigin* config_origin = nullptr;
 };
 
 // What a command's handler works with: the session, the rest of its line, and where it stands.
@@ -45,6 +49,12 @@ class CommandContext {
   [[nodiscard]] LineCursor& Cursor() { return cursor_; }
   [[nodiscard]] const std::filesystem::path& BaseDirectory() const { return base_directory_; }
   [[nodiscard]] std::ostream& Messages() { return *state_.messages; }
+  // The configuration file is now a copy of `file`, or (none) of no file.
+  void SetConfigOrigin(std::optional<std::filesystem::path> file) {
+    if (state_.config_origin != nullptr) {
+      state_.config_origin->Set(std::move(file));
+    }
+  }
   // Ends the session after this line.
   void Quit() { state_.quit = true; }
 

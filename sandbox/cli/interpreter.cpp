@@ -2,15 +2,18 @@
 
 #include <iostream>
 
+#include "sandbox/cli/interruption.hpp"
 #include "sandbox/cli/nearest_word.hpp"
 #include "sandbox/cli/script_error.hpp"
 #include "sandbox/host/errors.hpp"
 
 namespace sandbox::cli {
 
-Interpreter::Interpreter(Session& session, std::filesystem::path plugin, std::ostream& messages)
+Interpreter::Interpreter(Session& session, std::filesystem::path plugin, std::ostream& messages,
+                         ConfigOrigin* origin)
     : state_{session, std::move(plugin)} {
   state_.messages = &messages;
+  state_.config_origin = origin;
   AddWorldCommands(commands_);
   AddServerCommands(commands_);
   AddExpectCommands(commands_);
@@ -51,6 +54,7 @@ bool Interpreter::Run(LineSource& source) {
     }
     ++where.line;
     try {
+      const RunningCommand running;
       Execute(*line, where, source.BaseDirectory());
     } catch (const ScriptError& error) {
       if (StopAt(source, where, error.what())) {

@@ -28,7 +28,7 @@ class LineSource {
   }
 };
 
-// A script file; throws ScriptError when it cannot be opened.
+// A script file; throws ScriptError, with the system's reason, when it cannot be opened.
 std::unique_ptr<LineSource> OpenScriptFile(const std::filesystem::path& path);
 // Standard input read as a script.
 std::unique_ptr<LineSource> StandardInputScript();

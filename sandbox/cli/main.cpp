@@ -10,9 +10,11 @@
 #include "platform/terminal.hpp"
 #include "sandbox/cli/check_config.hpp"
 #include "sandbox/cli/colour_choice.hpp"
+#include "sandbox/cli/config_origin.hpp"
 #include "sandbox/cli/event_printers.hpp"
 #include "sandbox/cli/interactive_prompt.hpp"
 #include "sandbox/cli/interpreter.hpp"
+#include "sandbox/cli/interruption.hpp"
 #include "sandbox/cli/line_source.hpp"
 #include "sandbox/cli/script_error.hpp"
 #include "sandbox/cli/temporary_directory.hpp"
@@ -66,6 +68,19 @@ void Summary(const Interpreter& interpreter, sandbox::cli::Colours colours) {
 }
 
 int RunSession(const Options& options, const char* argv0) {
+  // Every script is opened before the session starts, so that a mistyped name costs nothing.
+  std::vector<std::unique_ptr<LineSource>> sources;
+  for (const std::string& script : options.scripts) {
+    try {
+      sources.push_back(SourceFor(script));
+    } catch (const sandbox::cli::ScriptError& error) {
+      std::cerr << script << ": " << error.what() << std::endl;
+      return 2;
+    }
+  }
+  const bool person = options.scripts.empty() && platform::StandardInputIsTerminal();
+  sandbox::cli::AnswerSignals(person);
+
   std::optional<sandbox::cli::TemporaryDirectory> temporary;
   std::filesystem::path server_dir = options.server_dir;
   if (server_dir.empty()) {
@@ -81,21 +96,29 @@ int RunSession(const Options& options, const char* argv0) {
   session_options.permissions_library = sandbox::ExecutableDirectory(argv0) / "permissions" /
                                         platform::LibraryFileName("Permissions");
   session_options.trace = options.trace;
+  // A temporary folder is gone when the sandbox ends; records name the script's files instead.
+  std::optional<sandbox::cli::ConfigOrigin> origin;
+  if (temporary) {
+    origin.emplace(session_options.server_dir);
+  }
   sandbox::Session session(session_options);
   const bool json = options.json;
   const sandbox::cli::Colours colours =
       json ? sandbox::cli::Colours::kNone : sandbox::cli::ColoursForStandardOutput();
-  session.Events().Listen([json, colours](const sandbox::Event& event) {
-    std::cout << (json ? sandbox::cli::JsonLine(event)
-                       : sandbox::cli::TranscriptLine(event, colours))
-              << std::endl;
+  session.Events().Listen([json, colours, &origin](const sandbox::Event& event) {
+    if (json) {
+      std::cout << sandbox::cli::JsonLine(origin ? origin->ForJson(event) : event) << std::endl;
+    } else {
+      std::cout << sandbox::cli::TranscriptLine(origin ? origin->ForTranscript(event) : event,
+                                                colours)
+                << std::endl;
+    }
   });
 
   // With JSON on standard output, words for a person go where they cannot spoil it.
   std::ostream& messages = json ? std::cerr : std::cout;
-  Interpreter interpreter(session, plugin, messages);
+  Interpreter interpreter(session, plugin, messages, origin ? &*origin : nullptr);
   if (options.scripts.empty()) {
-    const bool person = platform::StandardInputIsTerminal();
     if (person) {
       Welcome(messages, plugin, session_options.server_dir);
     }
@@ -103,14 +126,7 @@ int RunSession(const Options& options, const char* argv0) {
                                : sandbox::cli::StandardInputScript();
     interpreter.Run(*source);
   }
-  for (const std::string& script : options.scripts) {
-    std::unique_ptr<LineSource> source;
-    try {
-      source = SourceFor(script);
-    } catch (const sandbox::cli::ScriptError& error) {
-      std::cerr << script << ":0: " << error.what() << std::endl;
-      return 2;
-    }
+  for (const std::unique_ptr<LineSource>& source : sources) {
     if (!interpreter.Run(*source)) {
       break;
     }

@@ -1,5 +1,6 @@
-# Runs `cradlebond-sandbox ARGS` (or `check-config FILE`) and checks its exit status and that
-# its standard output holds EXPECTED_OUTPUT and its standard error is empty.
+# Runs `cradlebond-sandbox ARGS` (or `check-config FILE`) and checks its exit status, that its
+# standard output holds EXPECTED_OUTPUT, and that its standard error holds EXPECTED_ERROR (is
+# empty when that is not given).
 if(DEFINED FILE)
   set(args check-config ${FILE})
 else()
@@ -17,6 +18,11 @@ string(FIND "${output}" "${EXPECTED_OUTPUT}" found)
 if(found EQUAL -1)
   message(FATAL_ERROR "${ARGS} printed\n${output}\nwhich lacks\n${EXPECTED_OUTPUT}")
 endif()
-if(NOT errors STREQUAL "")
+if(DEFINED EXPECTED_ERROR)
+  string(FIND "${errors}" "${EXPECTED_ERROR}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${ARGS} wrote to standard error\n${errors}\nwhich lacks\n${EXPECTED_ERROR}")
+  endif()
+elseif(NOT errors STREQUAL "")
   message(FATAL_ERROR "${ARGS} wrote to standard error:\n${errors}")
 endif()
