@@ -149,6 +149,7 @@ bool Session::Load(const std::filesystem::path& plugin) {
   if (plugin_ == nullptr) {
     commands_.SetCurrentLoad(0);
     fields["error"] = error;
+    Note("cannot load the plugin: " + error);
   } else {
     loaded_load_ = loads_;
   }
