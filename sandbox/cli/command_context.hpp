@@ -28,7 +28,8 @@ struct ScriptState {
   std::size_t expects = 0;
   // Where words for a person go (help); standard error when standard output carries JSON.
   std::ostream* messages = &std::cout;
-  bool quit = false;  // set by quit and exit
+  bool quit = false;       // set by quit and exit
+  bool at_prompt = false;  // a person types the lines
   // Told which script file the configuration is a copy of; null where no one asks.
   ConfigOrigin* config_origin = nullptr;
 };
@@ -53,6 +54,12 @@ class CommandContext {
   void SetConfigOrigin(std::optional<std::filesystem::path> file) {
     if (state_.config_origin != nullptr) {
       state_.config_origin->Set(std::move(file));
+    }
+  }
+  // Tells a person at the prompt what the command did; scripts stay quiet.
+  void Tell(const std::string& text) {
+    if (state_.at_prompt) {
+      Messages() << text << '\n' << std::flush;
     }
   }
   // Ends the session after this line.

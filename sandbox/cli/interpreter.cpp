@@ -47,6 +47,7 @@ void Interpreter::Execute(std::string_view line, const Location& where,
 
 bool Interpreter::Run(LineSource& source) {
   Location where{source.Name(), 0};
+  state_.at_prompt = source.ForAPerson();
   while (!state_.quit) {
     const std::optional<std::string> line = source.ReadLine();
     if (!line) {

@@ -96,6 +96,9 @@ for line in "player alice" "dino pup baby" "aim alice pup" \
   "wait 60" "say alice /imprint" "expect quality pup 1"; do
   type_at_prompt "$line"
 done
+wait_for "player alice: id 76561190000000001, team 1, alive, aiming at nothing"
+wait_for "creature pup: team 1, baby, imprinting quality 0"
+wait_for "alice aims at creature pup: team 1, baby, imprinting quality 0"
 wait_for 'host         loaded the plugin; chat command "/imprint"'
 wait_for '"Breeders": 1 member'
 wait_for 'alice        sees green "Dino Max Imprinted!"'
@@ -109,6 +112,8 @@ wait_for '[ 120.0s] permissions'
 tmux_ send-keys -t "$pane" C-c
 wait_for "wait stopped by Ctrl-C at "
 type_at_prompt "permissions delay 0"
+type_at_prompt "set pup adult"
+wait_for "error: \"adult\" is not KEY=VALUE; set takes KEY=VALUE: did you mean baby=false?"
 type_at_prompt "set pup baby=false"
 type_at_prompt "say alice /imprint"
 wait_for 'alice        sees red "Dino is not a baby!"'
