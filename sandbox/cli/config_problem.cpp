@@ -446,10 +446,13 @@ std::vector<ConfigProblem> UnusableValues(const WrittenConfig& written,
                                           const ConfigValues& values) {
   std::vector<ConfigProblem> out;
   if (values.ImprintCommand.empty()) {
+    const bool written_down = LastSetting(written, "ImprintCommand") != nullptr;
     out.push_back({SettingPlace(written, "ImprintCommand"), "warning",
-                   "General.ImprintCommand is empty: the plugin then registers no chat command "
-                   "and writes a warning to the server's log, and no one can imprint; set it to "
-                   "the word players type, such as \"/imprint\""});
+                   std::string("General.ImprintCommand is ") +
+                       (written_down ? "empty" : "missing") +
+                       ": the plugin then registers no chat command and writes a warning to the "
+                       "server's log, and no one can imprint; set it to the word players type, "
+                       "such as \"/imprint\""});
   } else if (values.ImprintCommand.find(' ') != std::string::npos) {
     out.push_back({SettingPlace(written, "ImprintCommand"), "warning",
                    "General.ImprintCommand holds a space, and the plugin reads a message word by "

@@ -45,7 +45,8 @@ ConfigVerdict JudgeConfig(const std::string& file) {
         {std::nullopt, "error",
          "cannot be read: " + reason +
              ". A check of a file that is not there fails; on a server without a readable file "
-             "the plugin starts with its initial values, with no chat command"});
+             "the plugin starts with its initial values: it registers no chat command and "
+             "writes a warning to the log"});
     return verdict;
   }
   const WrittenConfig written = ReadWrittenConfig(*text);
