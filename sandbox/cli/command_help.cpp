@@ -44,7 +44,7 @@ const std::vector<CommandHelp>& CommandHelpTable() {
       {"wait", "Server", "advances the server's clock, running the timer tasks that fall due",
        "wait SECONDS",
        "The plugin first fetches the group member lists 60 seconds after its start, then\n"
-       "every 30 seconds."},
+       "every 30 seconds. At the prompt, Ctrl-C stops a long wait where the clock got to."},
       {"echo", "Server", "prints a line", "echo TEXT", ""},
       {"log", "Server", "writes a record of the host's own logger through the shared sinks",
        "log LEVEL \"TEXT\"",

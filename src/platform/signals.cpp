@@ -6,6 +6,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +61,14 @@ void OnSignal(int number) {
 }
 
 void Watch() {
+  // The signals go to the program's other threads, as they would without this one: a line
+  // editor's handler, which forwards a signal to the whole process, expects to see it there.
+  sigset_t ours;
+  sigemptyset(&ours);
+  for (const int number : kSignals) {
+    sigaddset(&ours, number);
+  }
+  pthread_sigmask(SIG_BLOCK, &ours, nullptr);
   for (;;) {
     unsigned char byte = 0;
     const ssize_t got = read(signal_pipe[0], &byte, 1);
@@ -73,6 +82,10 @@ void Watch() {
     if (!Handler()(number == SIGINT ? Signal::kInterrupt : Signal::kEnd)) {
       // Ends the process as the signal would have without a handler, status included.
       std::signal(number, SIG_DFL);
+      sigset_t just_this;
+      sigemptyset(&just_this);
+      sigaddset(&just_this, number);
+      pthread_sigmask(SIG_UNBLOCK, &just_this, nullptr);
       std::raise(number);
     }
   }
