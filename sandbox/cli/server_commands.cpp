@@ -59,16 +59,24 @@ void ConfigCommand(CommandContext& context) {
 void LoadCommand(CommandContext& context) {
   context.End();
   Session& session = context.GetSession();
+  const std::string path = context.PluginPath().string();
+  if (const std::optional<std::string> reason = WhyUnreadable(context.PluginPath(), true)) {
+    throw ScriptError("cannot load the plugin " + path + ": " + *reason);
+  }
+  const std::size_t records = session.Events().OfKind("log").size();
   if (session.Load(context.PluginPath())) {
     return;
   }
-  // The load event, just emitted, carries the system's reason.
+  // A plugin whose own start refused (on Windows its entry then fails the load) has said why
+  // in the log, as on a server; only a library the system could not load is a script error.
+  const std::vector<Event> after = session.Events().OfKind("log");
+  if (after.size() > records) {
+    return;
+  }
+  // The load event, just emitted, carries the system's reason, which often names the file.
   const std::vector<Event> loads = session.Events().OfKind("load");
-  const std::string path = context.PluginPath().string();
-  const std::string reason = loads.empty()
-                                 ? "no reason given"
-                                 : loads.back().value("error", std::string("no reason given"));
-  // The system's reason often names the file itself.
+  const std::string reason =
+      loads.empty() ? "no reason given" : loads.back().value("error", "no reason given");
   throw ScriptError(reason.rfind(path, 0) == 0 ? "cannot load the plugin " + reason
                                                : "cannot load the plugin " + path + ": " + reason);
 }
