@@ -1,87 +1,126 @@
 #include "sandbox/cli/check_config.hpp"
 
-#include <exception>
-#include <fstream>
+#include <cstddef>
 #include <nlohmann/json.hpp>
-#include <system_error>
+#include <string>
 
-#include "config/plugin_settings.hpp"
-#include "config/read_config.hpp"
-#include "sandbox/cli/config_problem.hpp"
+#include "sandbox/cli/config_verdict.hpp"
 #include "sandbox/cli/settings_explanation.hpp"
-#include "sandbox/host/fstring_text.hpp"
+#include "sandbox/cli/shown_value.hpp"
 
 namespace sandbox::cli {
 namespace {
 
-constexpr const char* kGoodFile = R"({
-  "General": {
-    "RequireGroupToImprint": false,
-    "AllowedGroup": "",
-    "AllowAdultImprinting": false,
-    "ImprintCommand": "/imprint"
-  }
-})";
+using nlohmann::ordered_json;
 
-std::string Quoted(const FString& text) {
-  return nlohmann::json(FStringToUtf8(text))
-      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+// A value line or the record may be longer than a screen, but not much.
+constexpr std::size_t kShownSettingBytes = 200;
+constexpr std::size_t kShownRecordBytes = 600;
+// Of a long line, the part around the column that a syntax error names.
+constexpr std::size_t kMarkedLineContext = 60;
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
-// The reader passes over a folder and a file it cannot open alike.
-bool Readable(const std::filesystem::path& file) {
-  std::error_code ignored;
-  return !std::filesystem::is_directory(file, ignored) && std::ifstream(file).is_open();
+// The line and a mark under the column; tabs stay tabs so that the mark lines up. Of a long
+// line only the part around the column is shown.
+void PrintMarkedLine(const MarkedLine& marked, std::ostream& out) {
+  std::size_t first = 0;
+  std::size_t column = marked.column;
+  std::string line = marked.text;
+  std::string before;
+  if (column > kMarkedLineContext + 1) {
+    first = column - 1 - kMarkedLineContext;
+    before = "...";
+  }
+  std::string shown = line.substr(first, 2 * kMarkedLineContext);
+  const std::string after = first + shown.size() < line.size() ? "..." : "";
+  const std::string gutter = "  " + std::to_string(marked.number) + " | ";
+  std::string mark(before.size(), ' ');
+  for (std::size_t i = first; i + 1 < column && i < line.size(); ++i) {
+    mark += line[i] == '\t' ? '\t' : ' ';
+  }
+  out << gutter << before << shown << after << '\n'
+      << std::string(gutter.size() - 2, ' ') << "| " << mark << "^\n";
 }
 
-void ExplainRefusal(const std::string& reason, std::ostream& notes) {
-  notes << "\nThe plugin would not start with this file. On a server its log would show one "
-           "error record,\n"
-           "  Cradlebond did not start: cannot use the configuration file PATH: "
-        << reason
-        << "\nno chat command would be registered and no group lists fetched; the server runs "
-           "on\nwithout the plugin until it is started again with a good file, such as this one:\n"
-        << kGoodFile << '\n';
+// The suggestion as the owner would write it, with any long text cut for the screen.
+std::string ShownSuggestion(ordered_json suggestion) {
+  for (auto& [key, value] : suggestion["General"].items()) {
+    if (value.is_string() && value.get_ref<const std::string&>().size() > kShownBytes) {
+      value = CutText(value.get<std::string>());
+    }
+  }
+  return suggestion.dump(2, ' ', false, ordered_json::error_handler_t::replace);
 }
 
-void ExplainStart(const cradlebond::Settings& settings, bool readable, std::ostream& notes) {
-  notes << '\n'
-        << (readable ? "The plugin would start with this file:\n"
-                     : "The plugin would start with its initial values, as on a server without "
-                       "the file:\n");
-  ExplainSettings(settings, notes);
-  notes << "On a server the file is ArkApi/Plugins/Cradlebond/config.json below the server's "
+void PrintText(const ConfigVerdict& verdict, std::ostream& out) {
+  if (verdict.settings) {
+    const ConfigValues& values = *verdict.settings;
+    out << "RequireGroupToImprint: " << Bool(values.RequireGroupToImprint) << '\n'
+        << "AllowedGroup: " << QuotedText(values.AllowedGroup, kShownSettingBytes) << '\n'
+        << "AllowAdultImprinting: " << Bool(values.AllowAdultImprinting) << '\n'
+        << "ImprintCommand: " << QuotedText(values.ImprintCommand, kShownSettingBytes) << '\n';
+  }
+  for (std::size_t i = 0; i < verdict.problems.size(); ++i) {
+    out << ProblemLine(verdict, verdict.problems[i]) << '\n';
+    if (i == 0 && verdict.marked) {
+      PrintMarkedLine(*verdict.marked, out);
+    }
+  }
+  if (verdict.starts) {
+    out << "\nThe plugin would start with this file:\n";
+    ExplainSettings(*verdict.settings, out);
+    out << "On a server the file is ArkApi/Plugins/Cradlebond/config.json below the server's "
            "folder;\nthe plugin reads it once, when it starts.\n";
+    return;
+  }
+  if (!verdict.record) {
+    return;
+  }
+  out << "\nThe plugin would not start with this file. On a server its log would show one "
+         "error record,\n  "
+      << CutText(*verdict.record, kShownRecordBytes)
+      << "\nno chat command would be registered and no group lists fetched; the server runs "
+         "on\nwithout the plugin until it is started again with a good file. This one keeps "
+         "every\nsetting of the file that can be read:\n"
+      << ShownSuggestion(*verdict.suggestion) << '\n';
+}
+
+void PrintJson(const ConfigVerdict& verdict, std::ostream& out) {
+  ordered_json settings = nullptr;
+  if (verdict.settings) {
+    settings = {{"RequireGroupToImprint", verdict.settings->RequireGroupToImprint},
+                {"AllowedGroup", verdict.settings->AllowedGroup},
+                {"AllowAdultImprinting", verdict.settings->AllowAdultImprinting},
+                {"ImprintCommand", verdict.settings->ImprintCommand}};
+  }
+  ordered_json problems = ordered_json::array();
+  for (const ConfigProblem& problem : verdict.problems) {
+    problems.push_back(ProblemLine(verdict, problem));
+  }
+  const ordered_json object = {
+      {"file", verdict.file},
+      {"path", verdict.path},
+      {"starts", verdict.starts},
+      {"settings", settings},
+      {"problems", problems},
+      {"record", verdict.record ? ordered_json(*verdict.record) : ordered_json(nullptr)},
+      {"suggestion", verdict.suggestion ? *verdict.suggestion : ordered_json(nullptr)},
+  };
+  out << object.dump(-1, ' ', false, ordered_json::error_handler_t::replace) << '\n';
 }
 
 }  // namespace
 
-int CheckConfig(const std::filesystem::path& file, std::ostream& out, std::ostream& notes) {
-  const bool readable = Readable(file);
-  if (!readable) {
-    notes << "note: " << file.string()
-          << " cannot be opened; the plugin starts with its initial values\n";
+int CheckConfig(const std::string& file, bool json, std::ostream& out) {
+  const ConfigVerdict verdict = JudgeConfig(file);
+  if (json) {
+    PrintJson(verdict, out);
+  } else {
+    PrintText(verdict, out);
   }
-  cradlebond::Settings settings;
-  nlohmann::json document;
-  try {
-    cradlebond::ReadConfigFrom(file.string(), settings, document);
-  } catch (const std::exception& error) {
-    out << error.what() << '\n' << std::flush;
-    notes << '\n';
-    PointAtProblem(file, error, document, notes);
-    ExplainRefusal(error.what(), notes);
-    return 1;
-  }
-  out << "RequireGroupToImprint: " << Bool(settings.RequireGroupToImprint) << '\n'
-      << "AllowedGroup: " << Quoted(settings.AllowedGroup) << '\n'
-      << "AllowAdultImprinting: " << Bool(settings.AllowAdultImprinting) << '\n'
-      << "ImprintCommand: " << Quoted(settings.ImprintCommand) << '\n'
-      << std::flush;
-  ExplainStart(settings, readable, notes);
-  return 0;
+  out << std::flush;
+  return verdict.starts ? 0 : 1;
 }
 
 }  // namespace sandbox::cli

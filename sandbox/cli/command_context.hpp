@@ -5,10 +5,12 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "sandbox/cli/config_origin.hpp"
 #include "sandbox/cli/line_cursor.hpp"
 #include "sandbox/host/session.hpp"
 
@@ -27,7 +29,10 @@ struct ScriptState {
   std::size_t expects = 0;
   // Where words for a person go (help); standard error when standard output carries JSON.
   std::ostream* messages = &std::cout;
-  bool quit = false;  // set by quit and exit
+  bool quit = false;       // set by quit and exit
+  bool at_prompt = false;  // a person types the lines
+  // Told which script file the configuration is a copy of; null where no one asks.
+  ConfigOrigin* config_origin = nullptr;
   // Run by shutdown just before the process ends, which skips every destructor.
   std::function<void()> before_shutdown = nullptr;
 };
@@ -48,6 +53,18 @@ class CommandContext {
   [[nodiscard]] LineCursor& Cursor() { return cursor_; }
   [[nodiscard]] const std::filesystem::path& BaseDirectory() const { return base_directory_; }
   [[nodiscard]] std::ostream& Messages() { return *state_.messages; }
+  // The configuration file is now a copy of `file`, or (none) of no file.
+  void SetConfigOrigin(std::optional<std::filesystem::path> file) {
+    if (state_.config_origin != nullptr) {
+      state_.config_origin->Set(std::move(file));
+    }
+  }
+  // Tells a person at the prompt what the command did; scripts stay quiet.
+  void Tell(const std::string& text) {
+    if (state_.at_prompt) {
+      Messages() << text << '\n' << std::flush;
+    }
+  }
   // Ends the session after this line.
   void Quit() { state_.quit = true; }
   // Ends the process now, as a server's shutdown does, with the exit status the session has so

@@ -54,7 +54,8 @@ const std::vector<CommandHelp>& CommandHelpTable() {
        "The plugin first fetches the group member lists 60 seconds after its start, then\n"
        "every 30 seconds, on the host's worker thread. background: such a task is started and\n"
        "not waited for; the wait returns once it is inside a query of the permissions plugin\n"
-       "(or has finished), so that the next command, an unload say, meets it there."},
+       "(or has finished), so that the next command, an unload say, meets it there. At the\n"
+       "prompt, Ctrl-C stops a long wait where the clock got to."},
       {"settle", "Server", "waits until no timer task is running", "settle", ""},
       {"shutdown", "Server", "ends the process as a server's shutdown does, the plugin loaded",
        "shutdown",

@@ -3,10 +3,12 @@
 #include <spdlog/common.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sandbox/cli/command_context.hpp"
+#include "sandbox/cli/nearest_word.hpp"
 #include "sandbox/cli/script_error.hpp"
 #include "sandbox/cli/script_values.hpp"
 #include "sandbox/host/text.hpp"
@@ -167,7 +169,12 @@ void ExpectCommandWord(CommandContext& context) {
   } else if (kind == "allocations") {
     ExpectAllocations(context);
   } else {
-    throw ScriptError("unknown expect \"" + kind + "\"");
+    const std::optional<std::string> nearest = NearestWord(
+        kind, {"notify", "silent", "quality", "command", "log", "memory", "allocations"});
+    throw ScriptError(
+        "unknown expect \"" + kind +
+        "\"; expect takes notify, silent, quality, command, log, memory or allocations" +
+        (nearest ? "; did you mean " + *nearest + "?" : ""));
   }
 }
 

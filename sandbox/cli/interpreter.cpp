@@ -2,15 +2,18 @@
 
 #include <iostream>
 
+#include "sandbox/cli/interruption.hpp"
 #include "sandbox/cli/nearest_word.hpp"
 #include "sandbox/cli/script_error.hpp"
 #include "sandbox/host/errors.hpp"
 
 namespace sandbox::cli {
 
-Interpreter::Interpreter(Session& session, std::filesystem::path plugin, std::ostream& messages)
+Interpreter::Interpreter(Session& session, std::filesystem::path plugin, std::ostream& messages,
+                         ConfigOrigin* origin)
     : state_{session, std::move(plugin)} {
   state_.messages = &messages;
+  state_.config_origin = origin;
   AddWorldCommands(commands_);
   AddServerCommands(commands_);
   AddExpectCommands(commands_);
@@ -44,6 +47,7 @@ void Interpreter::Execute(std::string_view line, const Location& where,
 
 bool Interpreter::Run(LineSource& source) {
   Location where{source.Name(), 0};
+  state_.at_prompt = source.ForAPerson();
   while (!state_.quit) {
     const std::optional<std::string> line = source.ReadLine();
     if (!line) {
@@ -51,6 +55,7 @@ bool Interpreter::Run(LineSource& source) {
     }
     ++where.line;
     try {
+      const RunningCommand running;
       Execute(*line, where, source.BaseDirectory());
     } catch (const ScriptError& error) {
       if (StopAt(source, where, error.what())) {

@@ -17,8 +17,10 @@ namespace sandbox::cli {
 // Carries out script lines against a session and keeps the outcome for the exit status.
 class Interpreter {
  public:
-  // `plugin` is the library that `load` loads; `messages` takes what is said to a person.
-  Interpreter(Session& session, std::filesystem::path plugin, std::ostream& messages = std::cout);
+  // `plugin` is the library that `load` loads; `messages` takes what is said to a person;
+  // `origin`, if any, is told which script file the configuration file is a copy of.
+  Interpreter(Session& session, std::filesystem::path plugin, std::ostream& messages = std::cout,
+              ConfigOrigin* origin = nullptr);
 
   // Runs the source's lines in order, reporting errors as FILE:LINE: message on standard
   // error. False when an error stopped a source that stops at errors, or the session quit.

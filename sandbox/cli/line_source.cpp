@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "sandbox/cli/file_reading.hpp"
 #include "sandbox/cli/script_error.hpp"
 
 namespace sandbox::cli {
@@ -21,9 +22,14 @@ std::optional<std::string> ReadFrom(std::istream& in) {
 
 class ScriptFile final : public LineSource {
  public:
-  explicit ScriptFile(const std::filesystem::path& path) : path_(path), in_(path) {
+  explicit ScriptFile(const std::filesystem::path& path) : path_(path) {
+    // A folder opens as a stream that reads nothing on some systems; it is told apart first.
+    if (const std::optional<std::string> reason = WhyUnreadable(path, false)) {
+      throw ScriptError("cannot open the script: " + *reason);
+    }
+    in_.open(path);
     if (!in_) {
-      throw ScriptError("cannot open the script " + path.string());
+      throw ScriptError("cannot open the script");
     }
   }
   std::optional<std::string> ReadLine() override { return ReadFrom(in_); }

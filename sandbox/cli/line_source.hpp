@@ -22,13 +22,15 @@ class LineSource {
   [[nodiscard]] virtual std::filesystem::path BaseDirectory() const = 0;
   // A script stops at its first error; a person at a prompt goes on.
   [[nodiscard]] virtual bool StopsAtError() const { return true; }
+  // Whether a person types the lines, and is told what each command did.
+  [[nodiscard]] virtual bool ForAPerson() const { return false; }
   // How an error names its line: "scripts/a.sbx:12".
   [[nodiscard]] virtual std::string Where(std::size_t line) const {
     return Name() + ":" + std::to_string(line);
   }
 };
 
-// A script file; throws ScriptError when it cannot be opened.
+// A script file; throws ScriptError, with the system's reason, when it cannot be opened.
 std::unique_ptr<LineSource> OpenScriptFile(const std::filesystem::path& path);
 // Standard input read as a script.
 std::unique_ptr<LineSource> StandardInputScript();

@@ -10,9 +10,11 @@
 #include "platform/terminal.hpp"
 #include "sandbox/cli/check_config.hpp"
 #include "sandbox/cli/colour_choice.hpp"
+#include "sandbox/cli/config_origin.hpp"
 #include "sandbox/cli/event_printers.hpp"
 #include "sandbox/cli/interactive_prompt.hpp"
 #include "sandbox/cli/interpreter.hpp"
+#include "sandbox/cli/interruption.hpp"
 #include "sandbox/cli/line_source.hpp"
 #include "sandbox/cli/script_error.hpp"
 #include "sandbox/cli/temporary_directory.hpp"
@@ -31,6 +33,7 @@ struct Options {
   bool trace = false;
   std::vector<std::string> scripts;
   std::string check_config_file;
+  bool check_config_json = false;
 };
 
 std::unique_ptr<LineSource> SourceFor(const std::string& script) {
@@ -65,6 +68,19 @@ void Summary(const Interpreter& interpreter, sandbox::cli::Colours colours) {
 }
 
 int RunSession(const Options& options, const char* argv0) {
+  // Every script is opened before the session starts, so that a mistyped name costs nothing.
+  std::vector<std::unique_ptr<LineSource>> sources;
+  for (const std::string& script : options.scripts) {
+    try {
+      sources.push_back(SourceFor(script));
+    } catch (const sandbox::cli::ScriptError& error) {
+      std::cerr << script << ": " << error.what() << std::endl;
+      return 2;
+    }
+  }
+  const bool person = options.scripts.empty() && platform::StandardInputIsTerminal();
+  sandbox::cli::AnswerSignals(person);
+
   std::optional<sandbox::cli::TemporaryDirectory> temporary;
   std::filesystem::path server_dir = options.server_dir;
   if (server_dir.empty()) {
@@ -80,23 +96,31 @@ int RunSession(const Options& options, const char* argv0) {
   session_options.permissions_library = sandbox::ExecutableDirectory(argv0) / "permissions" /
                                         platform::LibraryFileName("Permissions");
   session_options.trace = options.trace;
+  // A temporary folder is gone when the sandbox ends; records name the script's files instead.
+  std::optional<sandbox::cli::ConfigOrigin> origin;
+  if (temporary) {
+    origin.emplace(session_options.server_dir);
+  }
   sandbox::Session session(session_options);
   const bool json = options.json;
   const sandbox::cli::Colours colours =
       json ? sandbox::cli::Colours::kNone : sandbox::cli::ColoursForStandardOutput();
-  session.Events().Listen([json, colours](const sandbox::Event& event) {
-    std::cout << (json ? sandbox::cli::JsonLine(event)
-                       : sandbox::cli::TranscriptLine(event, colours))
-              << std::endl;
+  session.Events().Listen([json, colours, &origin](const sandbox::Event& event) {
+    if (json) {
+      std::cout << sandbox::cli::JsonLine(origin ? origin->ForJson(event) : event) << std::endl;
+    } else {
+      std::cout << sandbox::cli::TranscriptLine(origin ? origin->ForTranscript(event) : event,
+                                                colours)
+                << std::endl;
+    }
   });
 
   // With JSON on standard output, words for a person go where they cannot spoil it.
   std::ostream& messages = json ? std::cerr : std::cout;
-  Interpreter interpreter(session, plugin, messages);
+  Interpreter interpreter(session, plugin, messages, origin ? &*origin : nullptr);
   // The process ends at once with the plugin still loaded; only the folder made here is removed.
   interpreter.BeforeShutdown([&temporary] { temporary.reset(); });
   if (options.scripts.empty()) {
-    const bool person = platform::StandardInputIsTerminal();
     if (person) {
       Welcome(messages, plugin, session_options.server_dir);
     }
@@ -104,14 +128,7 @@ int RunSession(const Options& options, const char* argv0) {
                                : sandbox::cli::StandardInputScript();
     interpreter.Run(*source);
   }
-  for (const std::string& script : options.scripts) {
-    std::unique_ptr<LineSource> source;
-    try {
-      source = SourceFor(script);
-    } catch (const sandbox::cli::ScriptError& error) {
-      std::cerr << script << ":0: " << error.what() << std::endl;
-      return 2;
-    }
+  for (const std::unique_ptr<LineSource>& source : sources) {
     if (!interpreter.Run(*source)) {
       break;
     }
@@ -141,9 +158,23 @@ int main(int argc, char** argv) {
   app.add_flag("--json", options.json, "Events as JSON Lines instead of the transcript");
   app.add_flag("--trace", options.trace, "Also report game-member lookups and calls");
   app.add_option("SCRIPT", options.scripts, "Scripts to run in order; - reads standard input");
+  app.set_version_flag("--version", std::string("cradlebond-sandbox ") + CRADLEBOND_VERSION,
+                       "Print the version and exit");
   CLI::App* check = app.add_subcommand(
-      "check-config", "Reads a configuration file with the plugin's reader and prints it");
-  check->add_option("FILE", options.check_config_file, "The configuration file")->required();
+      "check-config",
+      "Reads a configuration file with the plugin's own reader and says whether the plugin\n"
+      "would start with it: the four settings and what they mean for the players, or what is\n"
+      "wrong, each point as FILE:LINE:COLUMN:, with the error record a server would log and a\n"
+      "good file that keeps every setting that can be read.");
+  check->add_option("FILE", options.check_config_file, "The configuration file (config.json)")
+      ->required();
+  check->add_flag("--json", options.check_config_json,
+                  "The verdict as one JSON object: file, path, starts, settings, problems, "
+                  "record, suggestion");
+  check->footer(
+      "Exit status: 0 when the plugin would start with the file, 1 when it would not, or when\n"
+      "the file does not exist or is not a regular file. On a server the file is\n"
+      "ArkApi/Plugins/Cradlebond/config.json below the server's folder.");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -151,7 +182,8 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : 2;
   }
   if (*check) {
-    return sandbox::cli::CheckConfig(options.check_config_file, std::cout, std::cerr);
+    return sandbox::cli::CheckConfig(options.check_config_file, options.check_config_json,
+                                     std::cout);
   }
   try {
     return RunSession(options, argv[0]);

@@ -18,6 +18,7 @@ class PromptSource : public LineSource {
     return std::filesystem::current_path();
   }
   [[nodiscard]] bool StopsAtError() const override { return false; }
+  [[nodiscard]] bool ForAPerson() const override { return true; }
   // The person typed the line a moment ago; its number tells them nothing.
   [[nodiscard]] std::string Where(std::size_t /*line*/) const override { return "error"; }
 };

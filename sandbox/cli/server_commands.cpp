@@ -1,13 +1,17 @@
 // config, load, unload, say, command, wait, settle, shutdown, echo, log.
+#include <fmt/format.h>
+
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "config/read_config.hpp"
 #include "sandbox/cli/command_context.hpp"
+#include "sandbox/cli/file_reading.hpp"
+#include "sandbox/cli/interruption.hpp"
 #include "sandbox/cli/script_error.hpp"
 #include "sandbox/cli/script_values.hpp"
 #include "sandbox/host/host_logger.hpp"
@@ -29,18 +33,24 @@ void ConfigCommand(CommandContext& context) {
     context.End();
     std::error_code ignored;
     std::filesystem::remove(session.ConfigFile(), ignored);
+    context.SetConfigOrigin(std::nullopt);
   } else if (mode == "file") {
-    const std::filesystem::path source = context.BaseDirectory() / context.Require("path").text;
+    const std::string given = context.Require("path").text;
     context.End();
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
-      throw ScriptError("cannot read " + source.string());
+    const std::filesystem::path source = context.BaseDirectory() / given;
+    std::string reason;
+    const std::optional<std::string> bytes = ReadFileBytes(source, false, reason);
+    if (!bytes) {
+      throw ScriptError("cannot read the configuration file " + given + " (" + source.string() +
+                        "): " + reason);
     }
-    WriteConfig(session, std::string(std::istreambuf_iterator<char>(in), {}));
+    WriteConfig(session, *bytes);
+    context.SetConfigOrigin(source);
   } else if (mode == "text") {
     const std::string text = context.Require("text", true).text;
     context.End();
     WriteConfig(session, text);
+    context.SetConfigOrigin(std::nullopt);
   } else {
     throw ScriptError("config takes none, file or text, not " + word.text);
   }
@@ -48,7 +58,27 @@ void ConfigCommand(CommandContext& context) {
 
 void LoadCommand(CommandContext& context) {
   context.End();
-  context.GetSession().Load(context.PluginPath());
+  Session& session = context.GetSession();
+  const std::string path = context.PluginPath().string();
+  if (const std::optional<std::string> reason = WhyUnreadable(context.PluginPath(), true)) {
+    throw ScriptError("cannot load the plugin " + path + ": " + *reason);
+  }
+  const std::size_t records = session.Events().OfKind("log").size();
+  if (session.Load(context.PluginPath())) {
+    return;
+  }
+  // A plugin whose own start refused (on Windows its entry then fails the load) has said why
+  // in the log, as on a server; only a library the system could not load is a script error.
+  const std::vector<Event> after = session.Events().OfKind("log");
+  if (after.size() > records) {
+    return;
+  }
+  // The load event, just emitted, carries the system's reason, which often names the file.
+  const std::vector<Event> loads = session.Events().OfKind("load");
+  const std::string reason =
+      loads.empty() ? "no reason given" : loads.back().value("error", "no reason given");
+  throw ScriptError(reason.rfind(path, 0) == 0 ? "cannot load the plugin " + reason
+                                               : "cannot load the plugin " + path + ": " + reason);
 }
 
 void UnloadCommand(CommandContext& context) {
@@ -82,7 +112,14 @@ void WaitCommand(CommandContext& context) {
     background = true;
   }
   context.End();
-  context.GetSession().Wait(microseconds, background);
+  if (background) {
+    // Not stepped: the wait returns as soon as the task it started is inside its query.
+    context.GetSession().Wait(microseconds, true);
+  } else if (!WaitUnlessStopped(context.GetSession(), microseconds)) {
+    context.Messages() << fmt::format("wait stopped by Ctrl-C at {:.1f}s; the session goes on\n",
+                                      context.GetSession().Now())
+                       << std::flush;
+  }
 }
 
 void SettleCommand(CommandContext& context) {

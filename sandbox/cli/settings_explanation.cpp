@@ -1,27 +1,24 @@
 #include "sandbox/cli/settings_explanation.hpp"
 
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "sandbox/host/fstring_text.hpp"
+#include "sandbox/cli/shown_value.hpp"
 
 namespace sandbox::cli {
 namespace {
 
-std::string Quoted(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+std::string Quoted(const std::string& text) { return QuotedText(text); }
 
 void ExplainCommand(const std::string& word, std::ostream& out) {
   if (word.empty()) {
-    out << "  - the command word is empty, and no message's first word is: no one can "
-           "imprint;\n";
+    out << "  - the command word is empty: the plugin registers no chat command and writes a\n"
+           "    warning to the server's log, and no one can imprint;\n";
   } else if (word.find(' ') != std::string::npos) {
     out << "  - the command word " << Quoted(word)
         << " holds a space, and the plugin reads a message\n"
            "    word by word, so no message matches it: no one can imprint;\n";
   } else {
-    out << "  - a player imprints a creature by aiming at it and typing " << word
+    out << "  - a player imprints a creature by aiming at it and typing " << CutText(word)
         << " in the chat,\n"
            "    in exactly this letter case (any other is answered \"Invalid chat "
            "command!\");\n";
@@ -30,11 +27,10 @@ void ExplainCommand(const std::string& word, std::ostream& out) {
 
 }  // namespace
 
-void ExplainSettings(const cradlebond::Settings& settings, std::ostream& out) {
-  ExplainCommand(FStringToUtf8(settings.ImprintCommand), out);
+void ExplainSettings(const ConfigValues& settings, std::ostream& out) {
+  ExplainCommand(settings.ImprintCommand, out);
   if (settings.RequireGroupToImprint) {
-    out << "  - only members of the permission group "
-        << Quoted(FStringToUtf8(settings.AllowedGroup))
+    out << "  - only members of the permission group " << Quoted(settings.AllowedGroup)
         << " may imprint, and only their own tribe's\n"
            "    creatures; the plugin learns the members 60 seconds after it starts, then every "
            "30 seconds;\n";

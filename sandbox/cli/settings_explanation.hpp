@@ -2,11 +2,11 @@
 
 #include <ostream>
 
-#include "config/plugin_settings.hpp"
+#include "sandbox/cli/config_verdict.hpp"
 
 namespace sandbox::cli {
 
 // What the settings mean for the players, one point a line, in a server owner's words.
-void ExplainSettings(const cradlebond::Settings& settings, std::ostream& out);
+void ExplainSettings(const ConfigValues& settings, std::ostream& out);
 
 }  // namespace sandbox::cli

@@ -199,6 +199,22 @@ Entry Describe(const Event& event, const std::string& kind, Colours colours) {
   return Generic(event, kind);
 }
 
+// The clock in seven characters, so that the columns after it stay put: tenths of a second
+// under 10,000 s, then whole seconds, minutes, and hours, each cut down, never rounded up.
+std::string Clock(double seconds) {
+  if (seconds < 9'999.95) {
+    return fmt::format("{:6.1f}s", seconds);
+  }
+  constexpr double kFits = 999'999.0;
+  if (seconds < kFits + 1) {
+    return fmt::format("{:6.0f}s", std::floor(seconds));
+  }
+  if (seconds / 60 < kFits + 1) {
+    return fmt::format("{:6.0f}m", std::floor(seconds / 60));
+  }
+  return fmt::format("{:6.0f}h", std::floor(seconds / 3'600));
+}
+
 }  // namespace
 
 std::string TranscriptLine(const Event& event, Colours colours) {
@@ -207,7 +223,7 @@ std::string TranscriptLine(const Event& event, Colours colours) {
     return Paint(event["text"].get<std::string>(), kBold, colours);
   }
   const Entry entry = Describe(event, kind, colours);
-  return fmt::format("[{:6.1f}s] {:<12} {}", event["t"].get<double>(), entry.who, entry.what);
+  return fmt::format("[{}] {:<12} {}", Clock(event["t"].get<double>()), entry.who, entry.what);
 }
 
 }  // namespace sandbox::cli

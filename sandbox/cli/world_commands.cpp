@@ -1,6 +1,9 @@
 // player, dino, actor, set, aim, game, group, permissions.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,14 +20,42 @@ struct Setting {
   std::string value;
 };
 
-// KEY=VALUE
-Setting SplitSetting(const Word& word) {
+std::string DidYouMean(const std::string& word, const std::vector<std::string>& candidates) {
+  const std::optional<std::string> nearest = NearestWord(word, candidates);
+  return nearest ? "; did you mean " + *nearest + "?" : "";
+}
+
+// KEY=VALUE; `usage` says what the command takes instead.
+Setting SplitSetting(const Word& word, const std::string& usage) {
   const std::size_t equals = word.text.find('=');
   if (word.quoted || equals == std::string::npos) {
-    throw ScriptError("\"" + word.text + "\" is not KEY=VALUE");
+    throw ScriptError("\"" + word.text + "\" is not KEY=VALUE; " + usage);
   }
   return {word.text.substr(0, equals), word.text.substr(equals + 1)};
 }
+
+// What a person at the prompt is told of what a command made or changed.
+std::string PlayerSummary(const Player& player) {
+  std::string text =
+      fmt::format("player {}: id {}, team {}", player.Name(), player.id, player.Team());
+  text += player.dead ? ", dead" : ", alive";
+  if (!player.HasState()) {
+    text += ", no player state";
+  }
+  if (!player.has_character) {
+    text += ", no character";
+  }
+  return text;
+}
+
+std::string CreatureSummary(const Creature& creature) {
+  return fmt::format("creature {}: team {}, {}, imprinting quality {}", creature.name,
+                     creature.targeting_team, creature.IsBaby() ? "baby" : "adult",
+                     creature.imprinting_quality);
+}
+
+constexpr const char* kPlayerUsage = "a player takes id=N, team=N, dead, no-state and no-character";
+constexpr const char* kCreatureUsage = "a creature takes team=N and baby or adult";
 
 void PlayerCommand(CommandContext& context) {
   const std::string name = context.Require("player name").text;
@@ -36,18 +67,30 @@ void PlayerCommand(CommandContext& context) {
       setup.has_state = false;
     } else if (word->text == "no-character") {
       setup.has_character = false;
+    } else if (word->text.find('=') == std::string::npos) {
+      throw ScriptError("\"" + word->text + "\" is not a word a player takes; " + kPlayerUsage +
+                        DidYouMean(word->text, {"dead", "no-state", "no-character"}));
     } else {
-      const Setting setting = SplitSetting(*word);
+      const Setting setting = SplitSetting(*word, kPlayerUsage);
       if (setting.key == "id") {
         setup.id = ParseUnsigned64(setting.value, "a player id");
       } else if (setting.key == "team") {
         setup.team = ParseInt32(setting.value, "a team");
+      } else if (setting.key == "dead" || setting.key == "no-state" ||
+                 setting.key == "no-character") {
+        const char* later = setting.key == "dead"       ? "dead=true"
+                            : setting.key == "no-state" ? "state=false"
+                                                        : "character=false";
+        throw ScriptError("write " + setting.key + " without a value, as in player " + name + " " +
+                          setting.key + " (set changes it later: set " + name + " " + later + ")");
       } else {
-        throw ScriptError("a player has no setting " + setting.key);
+        throw ScriptError("a player has no setting " + setting.key + "; " + kPlayerUsage +
+                          DidYouMean(setting.key, {"id", "team"}));
       }
     }
   }
-  context.GetSession().GetWorld().AddPlayer(name, setup);
+  Player& player = context.GetSession().GetWorld().AddPlayer(name, setup);
+  context.Tell(PlayerSummary(player) + ", aiming at nothing");
 }
 
 void DinoCommand(CommandContext& context) {
@@ -59,26 +102,40 @@ void DinoCommand(CommandContext& context) {
       baby = word->text == "baby";
       continue;
     }
-    const Setting setting = SplitSetting(*word);
+    if (word->text.find('=') == std::string::npos) {
+      throw ScriptError("a creature is baby or adult, not " + word->text + "; " + kCreatureUsage +
+                        DidYouMean(word->text, {"baby", "adult"}));
+    }
+    const Setting setting = SplitSetting(*word, kCreatureUsage);
+    if (setting.key == "baby" || setting.key == "adult") {
+      throw ScriptError("write baby or adult without a value, as in dino " + name + " baby");
+    }
     if (setting.key != "team") {
-      throw ScriptError("a creature has no setting " + setting.key);
+      throw ScriptError("a creature has no setting " + setting.key + "; " + kCreatureUsage +
+                        DidYouMean(setting.key, {"team"}));
     }
     team = ParseInt32(setting.value, "a team");
   }
-  context.GetSession().GetWorld().AddCreature(name, team, baby);
+  const Creature& creature = context.GetSession().GetWorld().AddCreature(name, team, baby);
+  context.Tell(CreatureSummary(creature));
 }
 
 void ActorCommand(CommandContext& context) {
   const std::string name = context.Require("actor name").text;
   std::int32_t team = 1;
   while (std::optional<Word> word = context.Cursor().Next()) {
-    const Setting setting = SplitSetting(*word);
+    const Setting setting = SplitSetting(*word, "an actor takes team=N");
     if (setting.key != "team") {
-      throw ScriptError("an actor has no setting " + setting.key);
+      throw ScriptError("an actor has no setting " + setting.key + "; it takes team=N");
     }
     team = ParseInt32(setting.value, "a team");
   }
   context.GetSession().GetWorld().AddActor(name, team);
+}
+
+// "true or false: dead=true or dead=false"
+std::string TrueOrFalse(const std::string& key) {
+  return "true or false: " + key + "=true or " + key + "=false";
 }
 
 void SetPlayer(Player& player, const Setting& setting) {
@@ -87,13 +144,15 @@ void SetPlayer(Player& player, const Setting& setting) {
   } else if (setting.key == "team") {
     player.SetTeam(ParseInt32(setting.value, "a team"));
   } else if (setting.key == "dead") {
-    player.dead = ParseBool(setting.value, "true or false");
+    player.dead = ParseBool(setting.value, TrueOrFalse(setting.key));
   } else if (setting.key == "state") {
-    player.SetHasState(ParseBool(setting.value, "true or false"));
+    player.SetHasState(ParseBool(setting.value, TrueOrFalse(setting.key)));
   } else if (setting.key == "character") {
-    player.has_character = ParseBool(setting.value, "true or false");
+    player.has_character = ParseBool(setting.value, TrueOrFalse(setting.key));
   } else {
-    throw ScriptError("a player has no setting " + setting.key);
+    throw ScriptError("a player has no setting " + setting.key +
+                      "; set takes id=N, team=N, dead=, state= and character= (true or false)" +
+                      DidYouMean(setting.key, {"id", "team", "dead", "state", "character"}));
   }
 }
 
@@ -101,12 +160,29 @@ void SetCreature(Creature& creature, const Setting& setting) {
   if (setting.key == "team") {
     creature.targeting_team = ParseInt32(setting.value, "a team");
   } else if (setting.key == "baby") {
-    creature.SetBaby(ParseBool(setting.value, "true or false"));
+    creature.SetBaby(ParseBool(setting.value, TrueOrFalse(setting.key)));
   } else if (setting.key == "quality") {
     creature.imprinting_quality = ParseFloat(setting.value, "a quality");
   } else {
-    throw ScriptError("a creature has no setting " + setting.key);
+    throw ScriptError("a creature has no setting " + setting.key +
+                      "; set takes team=N, baby=true or false and quality=VALUE" +
+                      DidYouMean(setting.key, {"team", "baby", "quality"}));
   }
+}
+
+// The KEY=VALUE that a bare word at `set` most likely meant.
+std::string SetUsage(const std::string& word) {
+  static const std::vector<std::pair<std::string, std::string>> meant = {
+      {"dead", "dead=true"},       {"alive", "dead=false"},
+      {"no-state", "state=false"}, {"no-character", "character=false"},
+      {"state", "state=true"},     {"character", "character=true"},
+      {"baby", "baby=true"},       {"adult", "baby=false"}};
+  for (const auto& [bare, setting] : meant) {
+    if (word == bare) {
+      return "set takes KEY=VALUE: did you mean " + setting + "?";
+    }
+  }
+  return "set takes KEY=VALUE, such as team=2 or dead=true";
 }
 
 void SetActor(PlainActor& actor, const Setting& setting) {
@@ -124,7 +200,7 @@ void SetCommand(CommandContext& context) {
   }
   std::vector<Setting> settings;
   while (std::optional<Word> word = context.Cursor().Next()) {
-    settings.push_back(SplitSetting(*word));
+    settings.push_back(SplitSetting(*word, SetUsage(word->text)));
   }
   if (settings.empty()) {
     throw ScriptError("missing KEY=VALUE");
@@ -144,9 +220,19 @@ void AimCommand(CommandContext& context) {
   Player& player = context.GetSession().PlayerNamed(context.Require("player name").text);
   const Word target = context.Require("target");
   context.End();
-  player.aim = !target.quoted && target.text == "nothing"
-                   ? nullptr
-                   : &context.GetSession().TargetNamed(target.text);
+  if (!target.quoted && target.text == "nothing") {
+    player.aim = nullptr;
+    context.Tell(player.Name() + " aims at nothing");
+    return;
+  }
+  player.aim = &context.GetSession().TargetNamed(target.text);
+  World& world = context.GetSession().GetWorld();
+  if (const Creature* creature = world.FindCreature(target.text)) {
+    context.Tell(player.Name() + " aims at " + CreatureSummary(*creature));
+  } else if (const PlainActor* actor = world.FindActor(target.text)) {
+    context.Tell(fmt::format("{} aims at actor {}: team {}, not a creature", player.Name(),
+                             actor->name, actor->targeting_team));
+  }
 }
 
 void GameCommand(CommandContext& context) {

@@ -255,17 +255,21 @@ std::vector<Notification> Session::LastNotifications() const {
 }
 
 void Session::Wait(std::int64_t microseconds, bool background) {
+  CheckWait(microseconds);
+  if (background) {
+    timer_.AdvanceInBackground(microseconds, [this] { return queries_begun_.load(); });
+  } else {
+    timer_.Advance(microseconds);
+  }
+}
+
+void Session::CheckWait(std::int64_t microseconds) const {
   if (microseconds < 0) {
     throw Error("cannot wait a negative time");
   }
   if (microseconds > VirtualTimer::kEndMicroseconds - timer_.NowMicroseconds()) {
     throw Error(fmt::format("waiting {} s would take the host clock past its end at {} s",
                             microseconds / 1'000'000, VirtualTimer::kEndMicroseconds / 1'000'000));
-  }
-  if (background) {
-    timer_.AdvanceInBackground(microseconds, [this] { return queries_begun_.load(); });
-  } else {
-    timer_.Advance(microseconds);
   }
 }
 

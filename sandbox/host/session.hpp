@@ -133,6 +133,8 @@ class Session {
   // worker thread over and goes on once it has finished or is inside a query of the
   // permissions plugin. A wait that would take the clock past its end throws sandbox::Error.
   void Wait(std::int64_t microseconds, bool background = false);
+  // Throws Error for a wait that Wait would refuse: a negative one, or one past the clock's end.
+  void CheckWait(std::int64_t microseconds) const;
   // Returns once no timer task is running.
   void Settle();
   [[nodiscard]] double Now() const { return timer_.NowSeconds(); }

@@ -1,9 +1,11 @@
-// check-config for a server owner: the verdict, the settings, and what is wrong with a file.
+// check-config for a server owner: the verdict, the settings, and what to change in a file.
 #include "sandbox/cli/check_config.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -14,44 +16,107 @@
 
 namespace {
 
+using nlohmann::json;
+
 struct CheckCase {
   const char* name;
-  std::optional<std::string> file;  // none: no file at all
+  std::string file;  // the bytes of config.json
   int status;
-  std::string printed_start;           // the start of what goes to standard output
-  std::vector<std::string> explained;  // each in what goes to standard error
+  std::vector<std::string> printed;  // each in the text verdict
+  // The settings of the JSON verdict, or the problem lines that begin as these do.
+  json settings;
+  std::vector<std::string> problems;
+  json suggestion = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const CheckCase& c) { return out << c.name; }
 
 std::string Settings(bool group, const char* name, bool adults, const char* word) {
-  std::ostringstream json;
-  json << R"({"General": {"RequireGroupToImprint": )" << (group ? "true" : "false")
+  std::ostringstream text;
+  text << R"({"General": {"RequireGroupToImprint": )" << (group ? "true" : "false")
        << R"(, "AllowedGroup": ")" << name << R"(", "AllowAdultImprinting": )"
        << (adults ? "true" : "false") << R"(, "ImprintCommand": ")" << word << "\"}}\n";
-  return json.str();
+  return text.str();
+}
+
+json Values(bool group, const char* name, bool adults, const char* word) {
+  return {{"RequireGroupToImprint", group},
+          {"AllowedGroup", name},
+          {"AllowAdultImprinting", adults},
+          {"ImprintCommand", word}};
+}
+
+json Suggested(bool group, const char* name, bool adults, const char* word) {
+  return {{"General", Values(group, name, adults, word)}};
+}
+
+std::string Utf16(const std::string& ascii) {
+  std::string bytes = "\xFF\xFE";
+  for (const char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
 }
 
 const char* kWouldNotStart =
     "The plugin would not start with this file. On a server its log would show one error "
-    "record,\n  Cradlebond did not start: cannot use the configuration file PATH: [json.exception.";
+    "record,\n  Cradlebond did not start: cannot use the configuration file ";
+
+struct Checked {
+  int status;
+  std::string text;
+  json verdict;
+};
+
+Checked Check(const std::filesystem::path& file) {
+  std::ostringstream text;
+  std::ostringstream json_text;
+  const int status = sandbox::cli::CheckConfig(file.string(), false, text);
+  EXPECT_EQ(sandbox::cli::CheckConfig(file.string(), true, json_text), status);
+  const std::string object = json_text.str();
+  EXPECT_EQ(object.find('\n'), object.size() - 1) << "not one line: " << object;
+  return {status, text.str(), json::parse(object)};
+}
 
 class CheckConfig : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(CheckConfig, GivesTheVerdictAndExplainsIt) {
+TEST_P(CheckConfig, GivesTheVerdictAndSaysWhatToChange) {
+  const CheckCase& c = GetParam();
   const sandbox::cli::TemporaryDirectory folder;
   const std::filesystem::path file = folder.Path() / "config.json";
-  if (GetParam().file) {
-    std::ofstream(file, std::ios::binary) << *GetParam().file;
+  std::ofstream(file, std::ios::binary) << c.file;
+  const Checked checked = Check(file);
+
+  EXPECT_EQ(checked.status, c.status);
+  for (const std::string& part : c.printed) {
+    EXPECT_NE(checked.text.find(part), std::string::npos) << "missing: " << part << "\nin:\n"
+                                                          << checked.text;
   }
-  std::ostringstream out;
-  std::ostringstream notes;
-  EXPECT_EQ(sandbox::cli::CheckConfig(file, out, notes), GetParam().status);
-  EXPECT_EQ(out.str().substr(0, GetParam().printed_start.size()), GetParam().printed_start);
-  for (const std::string& part : GetParam().explained) {
-    EXPECT_NE(notes.str().find(part), std::string::npos) << "missing: " << part << "\nin:\n"
-                                                         << notes.str();
+  const json& verdict = checked.verdict;
+  EXPECT_EQ(verdict["file"], file.string());
+  EXPECT_EQ(verdict["starts"], c.status == 0);
+  EXPECT_EQ(verdict["settings"], c.settings);
+  ASSERT_EQ(verdict["problems"].size(), c.problems.size()) << verdict["problems"].dump(1);
+  for (std::size_t i = 0; i < c.problems.size(); ++i) {
+    const std::string line = verdict["problems"][i];
+    EXPECT_EQ(line.substr(0, file.string().size()), file.string());
+    EXPECT_EQ(line.substr(file.string().size(), c.problems[i].size()), c.problems[i])
+        << "problem " << i << ": " << line;
   }
+  if (c.status == 0) {
+    EXPECT_TRUE(verdict["record"].is_null());
+  } else {
+    EXPECT_EQ(verdict["record"],
+              "Cradlebond did not start: cannot use the configuration file " +
+                  std::filesystem::absolute(file).lexically_normal().string() + ": " +
+                  verdict["problems"][0].get<std::string>().substr(
+                      verdict["problems"][0].get<std::string>().find("[json.exception.")));
+    EXPECT_NE(checked.text.find(kWouldNotStart + verdict["path"].get<std::string>()),
+              std::string::npos)
+        << checked.text;
+  }
+  EXPECT_EQ(verdict["suggestion"], c.suggestion);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,81 +125,247 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"GroupRule",
                   Settings(true, "Breeders", false, "/imprint"),
                   0,
-                  "RequireGroupToImprint: true\nAllowedGroup: \"Breeders\"\n"
-                  "AllowAdultImprinting: false\nImprintCommand: \"/imprint\"\n",
-                  {"The plugin would start with this file:\n", "typing /imprint in the chat",
+                  {"RequireGroupToImprint: true\nAllowedGroup: \"Breeders\"\n"
+                   "AllowAdultImprinting: false\nImprintCommand: \"/imprint\"\n\n"
+                   "The plugin would start with this file:\n",
+                   "typing /imprint in the chat",
                    "only members of the permission group \"Breeders\" may imprint",
-                   "only baby creatures can be imprinted", "\"Admins\" may imprint any creature"}},
-        CheckCase{"OpenWithAdultsAndNoWord",
+                   "only baby creatures can be imprinted", "\"Admins\" may imprint any creature"},
+                  Values(true, "Breeders", false, "/imprint"),
+                  {}},
+        CheckCase{"EmptyWordRegistersNoCommand",
                   Settings(false, "", true, ""),
                   0,
-                  "RequireGroupToImprint: false\n",
-                  {"the command word is empty", "every player may imprint their own tribe's",
-                   "adult creatures can be imprinted as well"}},
+                  {"the command word is empty: the plugin registers no chat command and writes a\n"
+                   "    warning to the server's log",
+                   "every player may imprint their own tribe's",
+                   "adult creatures can be imprinted as well"},
+                  Values(false, "", true, ""),
+                  {":1:96: warning: General.ImprintCommand is empty: the plugin then registers "
+                   "no chat command"}},
         CheckCase{"WordWithASpace",
                   Settings(false, "", false, "/im print"),
                   0,
-                  "RequireGroupToImprint: false\n",
-                  {"the command word \"/im print\" holds a space"}},
-        CheckCase{"NoFile",
-                  std::nullopt,
+                  {"the command word \"/im print\" holds a space"},
+                  Values(false, "", false, "/im print"),
+                  {":1:97: warning: General.ImprintCommand holds a space"}},
+        CheckCase{"GroupRuleWithoutAGroup",
+                  Settings(true, "", false, "/imprint"),
                   0,
-                  "RequireGroupToImprint: false\nAllowedGroup: \"\"\n",
-                  {"cannot be opened; the plugin starts with its initial values",
-                   "would start with its initial values", "the command word is empty"}},
-        CheckCase{"TrailingComma",
-                  "{\n  \"General\": {\n    \"ImprintCommand\": \"/imprint\",\n  }\n}\n",
+                  {},
+                  Values(true, "", false, "/imprint"),
+                  {":1:45: warning: General.AllowedGroup is empty while RequireGroupToImprint is "
+                   "true"}},
+        CheckCase{"UnknownKeysAndOneGivenTwice",
+                  "{\"General\": {\"RequireGroupToImprint\": false, \"AllowedGroup\": \"\",\n"
+                  "  \"AllowAdultImprinting\": true, \"AllowAdultImprinting\": false,\n"
+                  "  \"ImprintComand\": \"/x\", \"ImprintCommand\": \"/imprint\", \"Colour\": 1},\n"
+                  " \"Comment\": \"mine\"}",
+                  0,
+                  {"AllowAdultImprinting: false\n"},
+                  Values(false, "", false, "/imprint"),
+                  {":2:3: warning: General.AllowAdultImprinting is given again at line 2; the "
+                   "plugin uses the later value",
+                   ":3:3: warning: General.ImprintComand is not a setting and is not read; did "
+                   "you mean ImprintCommand?",
+                   ":3:56: warning: General.Colour is not a setting and is not read; the settings "
+                   "are RequireGroupToImprint, AllowedGroup, AllowAdultImprinting and "
+                   "ImprintCommand",
+                   ":4:2: warning: \"Comment\" is not read: the plugin reads only \"General\""}},
+        CheckCase{"ZeroCharacterCutsAWord",
+                  Settings(true, "Bree\\u0000ders", false, "/imprint"),
+                  0,
+                  {"AllowedGroup: \"Bree\"\n"},
+                  Values(true, "Bree", false, "/imprint"),
+                  {":1:45: warning: General.AllowedGroup holds the character U+0000 (\\u0000) "
+                   "after \"Bree\", and the plugin's text ends there: it uses \"Bree\"; remove "
+                   "the \\u0000"}},
+        CheckCase{"TrailingCommaKeepsTheGroupRule",
+                  "{\n  \"General\": {\n    \"RequireGroupToImprint\": true,\n"
+                  "    \"AllowedGroup\": \"Breeders\",\n  }\n}\n",
                   1,
-                  "[json.exception.parse_error.101] parse error at line 4, column 3",
-                  {"The file is not valid JSON here:\n  4 |   }\n    |   ^\n",
-                   "JSON allows no comma after the last entry", kWouldNotStart,
-                   "\"ImprintCommand\": \"/imprint\""}},
+                  {":5:3: error: [json.exception.parse_error.101] parse error at line 5, column 3",
+                   "\n  5 |   }\n    |   ^\n"},
+                  nullptr,
+                  {":5:3: error: [json.exception.parse_error.101] parse error at line 5, column 3",
+                   ":4:31: note: JSON allows no comma after the last entry"},
+                  Suggested(true, "Breeders", false, "/imprint")},
         CheckCase{
             "MarkUnderATabbedLine",
             "{\"General\": {\n\t\"RequireGroupToImprint\": tru}}",
             1,
-            "[json.exception.parse_error.101] parse error at line 2, column 30",
-            {"  2 | \t\"RequireGroupToImprint\": tru}}\n    | \t" + std::string(28, ' ') + "^\n"}},
-        CheckCase{"EmptyFile",
-                  "",
+            {"  2 | \t\"RequireGroupToImprint\": tru}}\n    | \t" + std::string(28, ' ') + "^\n"},
+            nullptr,
+            {":2:30: error: [json.exception.parse_error.101]"},
+            Suggested(false, "", false, "/imprint")},
+        CheckCase{"GeneralInTheWrongCase",
+                  R"({"general": {"RequireGroupToImprint": true, "AllowedGroup": "Breeders",
+ "allowAdultImprinting": true, "ImprintCommand": "/imprint"}})",
                   1,
-                  "[json.exception.parse_error.101]",
-                  {"The file is empty. An empty file is not the same as no file"}},
-        CheckCase{"CutShort",
-                  "{\"General\": {\n",
+                  {"type must be boolean, but is null"},
+                  nullptr,
+                  {":1:1: error: [json.exception.type_error.302] type must be boolean, but is null",
+                   ":1:1: note: General.RequireGroupToImprint is missing; it must be true or false",
+                   ":1:1: note: General.AllowedGroup is missing",
+                   ":1:1: note: General.AllowAdultImprinting is missing",
+                   ":1:1: note: General.ImprintCommand is missing",
+                   ":1:2: warning: \"general\" is not read: the plugin reads \"General\", in "
+                   "exactly this letter case; rename it"},
+                  Suggested(true, "Breeders", true, "/imprint")},
+        CheckCase{"SettingInTheWrongCase",
+                  R"({"General": {"RequireGroupToImprint": false, "allowedGroup": "x"}})",
                   1,
-                  "[json.exception.parse_error.101]",
-                  {"The file ends before its JSON is complete."}},
+                  {},
+                  nullptr,
+                  {":1:2: error: [json.exception.type_error.302] type must be string, but is null",
+                   ":1:2: note: General.AllowedGroup is missing",
+                   ":1:2: note: General.AllowAdultImprinting is missing",
+                   ":1:2: note: General.ImprintCommand is missing",
+                   ":1:46: warning: General.allowedGroup is not read: write AllowedGroup, in "
+                   "exactly this letter case"},
+                  Suggested(false, "x", false, "/imprint")},
+        CheckCase{"SettingsOutsideGeneral",
+                  R"({"RequireGroupToImprint": true, "ImprintCommand": "/i"})",
+                  1,
+                  {},
+                  nullptr,
+                  {":1:1: error: [json.exception.type_error.302]",
+                   ":1:1: note: General.RequireGroupToImprint is missing",
+                   ":1:1: note: General.AllowedGroup is missing",
+                   ":1:1: note: General.AllowAdultImprinting is missing",
+                   ":1:1: note: General.ImprintCommand is missing",
+                   ":1:2: warning: \"RequireGroupToImprint\" is outside \"General\"",
+                   ":1:33: warning: \"ImprintCommand\" is outside \"General\""},
+                  Suggested(true, "", false, "/i")},
         CheckCase{"ValuesOfTheWrongKind",
-                  R"({"General": {"RequireGroupToImprint": "yes", "AllowAdultImprinting": 1}})",
+                  "{\"General\": {\"RequireGroupToImprint\": \"yes\",\n"
+                  "              \"AllowAdultImprinting\": 1}}",
                   1,
-                  "[json.exception.type_error.302] type must be boolean, but is string\n",
-                  {"General.RequireGroupToImprint must be true or false; the file has \"yes\".\n",
-                   "General.AllowedGroup is missing or null; it must be a text",
-                   "General.AllowAdultImprinting must be true or false; the file has 1.\n",
-                   "General.ImprintCommand is missing or null", kWouldNotStart}},
+                  {},
+                  nullptr,
+                  {":1:14: error: [json.exception.type_error.302] type must be boolean, but is "
+                   "string",
+                   ":1:14: note: General.RequireGroupToImprint must be true or false; the file "
+                   "has \"yes\"",
+                   ":1:2: note: General.AllowedGroup is missing; it must be a text",
+                   ":2:15: note: General.AllowAdultImprinting must be true or false; the file "
+                   "has 1",
+                   ":1:2: note: General.ImprintCommand is missing"},
+                  Suggested(false, "", false, "/imprint")},
         CheckCase{"GeneralNotAnObject",
                   R"({"General": [true]})",
                   1,
-                  "[json.exception.type_error.305]",
-                  {"\"General\" must be an object holding the four settings; the file has "
-                   "[true]."}},
+                  {},
+                  nullptr,
+                  {":1:2: error: [json.exception.type_error.305]",
+                   ":1:2: note: \"General\" must be an object holding the four settings; the "
+                   "file has [true]"},
+                  Suggested(false, "", false, "/imprint")},
         CheckCase{"NotAnObject",
-                  "[1, 2]",
+                  "  [1, 2]",
                   1,
-                  "[json.exception.type_error.305]",
-                  {"The file must hold one JSON object", "it holds [1,2]."}}),
+                  {},
+                  nullptr,
+                  {":1:3: error: [json.exception.type_error.305]",
+                   ":1:3: note: the file must hold one JSON object with the settings in its "
+                   "\"General\" object; it holds [1,2]"},
+                  Suggested(false, "", false, "/imprint")},
+        CheckCase{"EmptyFile",
+                  "",
+                  1,
+                  {},
+                  nullptr,
+                  {":1:1: error: [json.exception.parse_error.101]",
+                   ": note: the file is empty. An empty file is not the same as no file"},
+                  Suggested(false, "", false, "/imprint")},
+        CheckCase{"CutShort",
+                  "{\"General\": {\"AllowedGroup\": \"Breeders\",\n",
+                  1,
+                  {},
+                  nullptr,
+                  {":2:1: error: [json.exception.parse_error.101]",
+                   ":2:1: note: the file ends before its JSON is complete"},
+                  Suggested(false, "Breeders", false, "/imprint")},
+        CheckCase{"Utf16",
+                  Utf16(Settings(false, "", false, "/imprint")),
+                  1,
+                  {},
+                  nullptr,
+                  {":1:1: error: [json.exception.parse_error.101]",
+                   ":1:1: note: the file is in UTF-16, and the plugin reads UTF-8 only: save it "
+                   "as UTF-8"},
+                  Suggested(false, "", false, "/imprint")},
+        CheckCase{"Latin1",
+                  "{\"General\": {\"RequireGroupToImprint\": true,\n  \"AllowedGroup\": \"Br\xFC"
+                  "der\"}}",
+                  1,
+                  {},
+                  nullptr,
+                  {":2:22: error: [json.exception.parse_error.101]",
+                   ":2:22: note: the byte 0xFC (\"\xC3\xBC\" in Latin-1 or Windows-1252) is not "
+                   "UTF-8: the file was saved in another encoding; save it as UTF-8"},
+                  Suggested(true, "", false, "/imprint")}),
     [](const ::testing::TestParamInfo<CheckCase>& tested) {
       return std::string(tested.param.name);
     });
 
-TEST(CheckConfigOfAFolder, SaysItCannotBeOpenedAndTheInitialValuesApply) {
+// However large or deep the file, the verdict comes, and what it shows of a value is short.
+TEST(CheckConfigOfAHostileFile, ShowsValuesCutAndNeverRecursesIntoThem) {
   const sandbox::cli::TemporaryDirectory folder;
-  std::ostringstream out;
-  std::ostringstream notes;
-  EXPECT_EQ(sandbox::cli::CheckConfig(folder.Path(), out, notes), 0);
-  EXPECT_NE(notes.str().find("cannot be opened"), std::string::npos);
-  EXPECT_NE(notes.str().find("would start with its initial values"), std::string::npos);
+  struct Hostile {
+    const char* name;
+    std::string bytes;
+    int status;
+    bool cut;  // whether a value or the reader's text is shown cut
+  };
+  const std::string deep(100'000, '[');
+  const std::string huge(10'000'000, 'a');
+  const std::vector<Hostile> files = {
+      {"deep_top.json", deep + std::string(100'000, ']'), 1, false},
+      {"deep_general.json", "{\"General\": " + deep + std::string(100'000, ']') + "}", 1, false},
+      {"deep_unclosed.json", deep, 1, false},
+      {"deep_ignored.json",
+       "{\"General\": {\"RequireGroupToImprint\": false, \"AllowedGroup\": \"\", "
+       "\"AllowAdultImprinting\": false, \"ImprintCommand\": \"/imprint\", \"More\": " +
+           deep + std::string(100'000, ']') + "}}",
+       0, false},
+      {"huge_value.json",
+       "{\"General\": {\"RequireGroupToImprint\": true, \"AllowedGroup\": \"" + huge +
+           "\", \"AllowAdultImprinting\": false, \"ImprintCommand\": \"" + huge + "\"}}",
+       0, true},
+      {"huge_key.json", "{\"General\": {\"" + huge + "\": 1}}", 1, true},
+      {"huge_unclosed.json", "{\"General\": {\"AllowedGroup\": \"" + huge, 1, true},
+      {"huge_line_error.json", "{\"General\": {\"AllowedGroup\": \"" + huge + "\" x}}", 1, true},
+  };
+  for (const Hostile& hostile : files) {
+    const std::filesystem::path file = folder.Path() / hostile.name;
+    std::ofstream(file, std::ios::binary) << hostile.bytes;
+    std::ostringstream text;
+    EXPECT_EQ(sandbox::cli::CheckConfig(file.string(), false, text), hostile.status)
+        << hostile.name;
+    const std::string shown = text.str();
+    EXPECT_LT(shown.size(), 8'000U) << hostile.name << ":\n" << shown.substr(0, 2'000);
+    EXPECT_EQ(shown.find("more bytes") != std::string::npos, hostile.cut) << hostile.name << shown;
+  }
+}
+
+TEST(CheckConfigOfNoFile, FailsNamingThePath) {
+  const sandbox::cli::TemporaryDirectory folder;
+  std::filesystem::create_directory(folder.Path() / "ArkApi");
+  // A pipe is refused before it is opened: opening it would wait for a writer.
+  ASSERT_EQ(mkfifo((folder.Path() / "pipe").c_str(), 0600), 0);
+  for (const std::filesystem::path& file :
+       {folder.Path() / "config.jsno", folder.Path() / "ArkApi", folder.Path() / "pipe"}) {
+    const Checked checked = Check(file);
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.text.rfind(file.string() + ": error: cannot be read: ", 0), 0U)
+        << checked.text;
+    EXPECT_EQ(checked.verdict["starts"], false);
+    EXPECT_TRUE(checked.verdict["settings"].is_null());
+    EXPECT_TRUE(checked.verdict["record"].is_null());
+    ASSERT_EQ(checked.verdict["problems"].size(), 1U);
+    EXPECT_EQ(checked.verdict["problems"][0].get<std::string>().rfind(file.string() + ": ", 0), 0U);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "case_names.hpp"
 
@@ -127,6 +129,22 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{Make("echo", 3, {{"text", "words"}}), "\x1b[1mwords\x1b[0m", Colours::kAnsi},
         TranscriptCase{Make("echo", 3, {{"text", ""}}), "", Colours::kAnsi}),
     test_support::NumberedCaseName());
+
+// However late the clock, it takes the same columns, so that who and what stay lined up.
+TEST(TranscriptClock, FitsItsColumnAtAnyTime) {
+  const std::vector<std::pair<double, std::string>> clocks = {
+      {0, "[   0.0s] "},          {9'999.9, "[9999.9s] "},    {9'999.97, "[  9999s] "},
+      {86'430, "[ 86430s] "},     {999'999.9, "[999999s] "},  {1'000'000, "[ 16666m] "},
+      {59'999'999, "[999999m] "}, {60'000'000, "[ 16666h] "}, {3.6e9, "[1000000h] "}};
+  for (const auto& [t, start] : clocks) {
+    const std::string line =
+        sandbox::cli::TranscriptLine(Make("chat", t, {{"player", "carol"}, {"text", "hi"}}));
+    EXPECT_EQ(line.substr(0, start.size()), start) << t;
+    if (t < 3.6e9) {
+      EXPECT_EQ(line.substr(start.size()), "carol        says \"hi\" (ordinary chat)") << t;
+    }
+  }
+}
 
 TEST(JsonLines, PrintEventAndClockFirstAndReplaceBadBytes) {
   const sandbox::Event event = Make(

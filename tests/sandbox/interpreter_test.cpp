@@ -33,6 +33,7 @@ class Lines final : public sandbox::cli::LineSource {
     return std::filesystem::path(FAKE_PLUGIN).parent_path();
   }
   [[nodiscard]] bool StopsAtError() const override { return stops_at_error_; }
+  [[nodiscard]] bool ForAPerson() const override { return !stops_at_error_; }
 
  private:
   std::vector<std::string> lines_;
@@ -133,7 +134,37 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"permissions delay", "missing seconds"},
         ErrorCase{"permissions delay soon", "\"soon\" is not a non-negative number of seconds"},
         ErrorCase{"permissions delay 1 2", "unexpected \"2\""},
-        ErrorCase{"echo \"open", "a quoted word has no closing quote"}),
+        ErrorCase{"echo \"open", "a quoted word has no closing quote"},
+        // Argument errors say what was meant.
+        ErrorCase{"set alice dead",
+                  "\"dead\" is not KEY=VALUE; set takes KEY=VALUE: did you mean "
+                  "dead=true?"},
+        ErrorCase{"set alice adult",
+                  "\"adult\" is not KEY=VALUE; set takes KEY=VALUE: did you "
+                  "mean baby=false?"},
+        ErrorCase{"set alice dead=yes", "\"yes\" is not true or false: dead=true or dead=false"},
+        ErrorCase{"set alice tema=2",
+                  "a player has no setting tema; set takes id=N, team=N, "
+                  "dead=, state= and character= (true or false); did you mean "
+                  "team?"},
+        ErrorCase{"player bob dead=true",
+                  "write dead without a value, as in player bob dead (set changes it later: set "
+                  "bob dead=true)"},
+        ErrorCase{"player bob daed",
+                  "\"daed\" is not a word a player takes; a player takes "
+                  "id=N, team=N, dead, no-state and no-character; did you mean "
+                  "dead?"},
+        ErrorCase{"player bob tema=2",
+                  "a player has no setting tema; a player takes id=N, "
+                  "team=N, dead, no-state and no-character; did you mean "
+                  "team?"},
+        ErrorCase{"dino rex babby",
+                  "a creature is baby or adult, not babby; a creature takes "
+                  "team=N and baby or adult; did you mean baby?"},
+        ErrorCase{"dino rex baby=true", "write baby or adult without a value, as in dino rex baby"},
+        ErrorCase{"expect qualty rex 1",
+                  "unknown expect \"qualty\"; expect takes notify, silent, "
+                  "quality, command, log, memory or allocations; did you mean quality?"}),
     test_support::NumberedCaseName());
 
 TEST_F(Scripts, AtAPromptErrorsAreReportedAndTheSessionGoesOn) {
@@ -141,6 +172,27 @@ TEST_F(Scripts, AtAPromptErrorsAreReportedAndTheSessionGoesOn) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.errors, "test.sbx:1: unknown command \"bogus\"\n");
   EXPECT_EQ(Echoes(), std::vector<ordered_json>{"after"});
+}
+
+TEST_F(Scripts, AtAPromptWorldCommandsSayWhatTheyMade) {
+  const std::vector<std::string> lines = {"player alice team=2 dead no-character",
+                                          "dino pup baby",
+                                          "actor rock team=3",
+                                          "aim alice pup",
+                                          "aim alice rock",
+                                          "aim alice nothing"};
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(Run(lines, false).status, 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "player alice: id 76561190000000001, team 2, dead, no character, aiming at nothing\n"
+            "creature pup: team 1, baby, imprinting quality 0\n"
+            "alice aims at creature pup: team 1, baby, imprinting quality 0\n"
+            "alice aims at actor rock: team 3, not a creature\n"
+            "alice aims at nothing\n");
+  // A script is quiet about them.
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(Run({"player bob", "dino rex", "aim bob rex"}).status, 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(Scripts, ConfigWritesRemovesAndCopiesTheFile) {

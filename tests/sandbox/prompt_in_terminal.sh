@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The sandbox's prompt as a person meets it: in a real terminal (a tmux pane), typing help, a
-# mistyped command and a whole imprint, then leaving with quit. With line editing (second
-# argument ON) also Tab completion, recalling a line with the Up key, and Ctrl-C dropping a
-# half-typed line. Exits 77 (skipped) where tmux is missing.
+# mistyped command and a whole imprint, stopping a long wait with Ctrl-C and going on, then
+# leaving with quit. With line editing (second argument ON) also Tab completion, recalling a
+# line with the Up key, and Ctrl-C dropping a half-typed line. Last, a sandbox ended by SIGTERM
+# during a long wait leaves no temporary server folder behind. Exits 77 (skipped) where tmux is
+# missing.
 # Usage: prompt_in_terminal.sh SANDBOX PROJECT_DIR LINE_EDITING
 set -euo pipefail
 sandbox=$1
@@ -79,6 +81,7 @@ type_at_prompt() {
 tmux_ new-session -d -s "$pane" -x 150 -y 50 -c "$project" \
   "'$sandbox'; echo \"[sandbox exited with \$?]\"; read -r"
 wait_for "Type help for the commands"
+folder=$(screen | sed -n "s/^The server's folder is //p")
 wait_for "sandbox> "
 
 type_at_prompt "help"
@@ -93,10 +96,28 @@ for line in "player alice" "dino pup baby" "aim alice pup" \
   "wait 60" "say alice /imprint" "expect quality pup 1"; do
   type_at_prompt "$line"
 done
+wait_for "player alice: id 76561190000000001, team 1, alive, aiming at nothing"
+wait_for "creature pup: team 1, baby, imprinting quality 0"
+wait_for "alice aims at creature pup: team 1, baby, imprinting quality 0"
 wait_for 'host         loaded the plugin; chat command "/imprint"'
 wait_for '"Breeders": 1 member'
 wait_for 'alice        sees green "Dino Max Imprinted!"'
 wait_for "expect       ok  <stdin>:"
+
+# Ctrl-C while a command runs stops that command; the session, its world and the plugin go on.
+# Each refresh asks for two groups at 0.2 s each, so the wait would take about an hour.
+type_at_prompt "permissions delay 0.2"
+type_at_prompt "wait 100000"
+wait_for '[ 120.0s] permissions'
+tmux_ send-keys -t "$pane" C-c
+wait_for "wait stopped by Ctrl-C at "
+type_at_prompt "permissions delay 0"
+type_at_prompt "set pup adult"
+wait_for "error: \"adult\" is not KEY=VALUE; set takes KEY=VALUE: did you mean baby=false?"
+type_at_prompt "set pup baby=false"
+type_at_prompt "say alice /imprint"
+wait_for 'alice        sees red "Dino is not a baby!"'
+[ -d "$folder" ] || { echo "FAILED: the server folder $folder is gone while the session runs"; exit 1; }
 
 if [ "$line_editing" = ON ]; then
   at_prompt
@@ -122,4 +143,24 @@ fi
 type_at_prompt "quit"
 wait_for "The expect held."
 wait_for "[sandbox exited with 0]"
-echo "The prompt answered help, a mistyped command and a whole imprint."
+[ ! -e "$folder" ] || { echo "FAILED: quit left the server folder $folder behind"; exit 1; }
+
+# SIGTERM during a long wait: the process ends as the signal says, its server folder with it.
+pidfile=$(mktemp)
+trap 'tmux_ kill-server 2>/dev/null || true; rm -f "$pidfile"' EXIT
+pane=ended
+prompts=0
+tmux_ new-session -d -s "$pane" -x 150 -y 50 -c "$project" \
+  "echo \$\$ > '$pidfile'; '$sandbox'; echo \"[sandbox exited with \$?]\"; read -r"
+wait_for "Type help for the commands"
+folder=$(screen | sed -n "s/^The server's folder is //p")
+for line in "config file examples/config.json" "load" "permissions delay 0.2" "wait 100000"; do
+  type_at_prompt "$line"
+done
+wait_for '[  60.0s] permissions'
+sandbox_pid=$(pgrep -P "$(cat "$pidfile")")
+kill -TERM "$sandbox_pid"
+wait_for "[sandbox exited with 143]"
+[ ! -e "$folder" ] || { echo "FAILED: SIGTERM left the server folder $folder behind"; exit 1; }
+echo "The prompt answered help, a mistyped command, a whole imprint and Ctrl-C during a wait;"
+echo "SIGTERM removed the server folder."

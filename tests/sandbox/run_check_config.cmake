@@ -1,12 +1,28 @@
-# Runs `cradlebond-sandbox check-config FILE` and checks its exit status and that its standard
-# output is exactly EXPECTED_OUTPUT.
-execute_process(
-  COMMAND ${SANDBOX} check-config ${FILE}
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE output)
-if(NOT status STREQUAL EXPECTED_EXIT)
-  message(FATAL_ERROR "check-config ${FILE} exited with ${status}, expected ${EXPECTED_EXIT}")
+# Runs `cradlebond-sandbox ARGS` (or `check-config FILE`) and checks its exit status, that its
+# standard output holds EXPECTED_OUTPUT, and that its standard error holds EXPECTED_ERROR (is
+# empty when that is not given).
+if(DEFINED FILE)
+  set(args check-config ${FILE})
+else()
+  separate_arguments(args UNIX_COMMAND "${ARGS}")
 endif()
-if(NOT output STREQUAL EXPECTED_OUTPUT)
-  message(FATAL_ERROR "check-config ${FILE} printed\n${output}\ninstead of\n${EXPECTED_OUTPUT}")
+execute_process(
+  COMMAND ${SANDBOX} ${args}
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
+if(NOT status STREQUAL EXPECTED_EXIT)
+  message(FATAL_ERROR "${ARGS} exited with ${status}, expected ${EXPECTED_EXIT}:\n${output}${errors}")
+endif()
+string(FIND "${output}" "${EXPECTED_OUTPUT}" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "${ARGS} printed\n${output}\nwhich lacks\n${EXPECTED_OUTPUT}")
+endif()
+if(DEFINED EXPECTED_ERROR)
+  string(FIND "${errors}" "${EXPECTED_ERROR}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${ARGS} wrote to standard error\n${errors}\nwhich lacks\n${EXPECTED_ERROR}")
+  endif()
+elseif(NOT errors STREQUAL "")
+  message(FATAL_ERROR "${ARGS} wrote to standard error:\n${errors}")
 endif()

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace sandbox::cli {
+
+// Why `path` cannot be read as a file, in the system's words where it has some ("No such file
+// or directory", "it is a folder"); nothing when it can be opened for reading. With
+// `regular_only`, anything but a regular file (a FIFO, a device) is refused before it is
+// opened, so that nothing waits on it.
+std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, bool regular_only);
+
+// The file's bytes; nothing, with the reason in `error`, when they cannot be read (as
+// WhyUnreadable says).
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, bool regular_only,
+                                         std::string& error);
+
+}  // namespace sandbox::cli

@@ -1,0 +1,116 @@
+#include "sandbox/cli/shown_value.hpp"
+
+#include <fmt/format.h>
+
+#include <utility>
+#include <vector>
+
+namespace sandbox::cli {
+namespace {
+
+using nlohmann::json;
+
+std::string Dumped(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool ContinuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U; }
+
+std::string Mark(std::size_t left_out) { return fmt::format("... ({} more bytes)", left_out); }
+
+// Writes the value's JSON into `out` until it holds more than `limit` bytes. Containers are
+// walked with a stack of their own, so the depth of the value costs memory, not the call stack.
+void DumpBounded(const json& value, std::size_t limit, std::string& out) {
+  struct Open {
+    const json* container;
+    json::const_iterator next;
+  };
+  std::vector<Open> open;
+  const json* current = &value;
+  while (out.size() <= limit) {
+    if (current != nullptr) {
+      if (current->is_object() || current->is_array()) {
+        out += current->is_object() ? '{' : '[';
+        open.push_back({current, current->cbegin()});
+      } else {
+        out += Dumped(*current);
+      }
+      current = nullptr;
+      continue;
+    }
+    if (open.empty()) {
+      return;
+    }
+    Open& top = open.back();
+    if (top.next == top.container->cend()) {
+      out += top.container->is_object() ? '}' : ']';
+      open.pop_back();
+      continue;
+    }
+    if (top.next != top.container->cbegin()) {
+      out += ',';
+    }
+    if (top.container->is_object()) {
+      out += Dumped(json(top.next.key())) + ':';
+    }
+    current = &*top.next;
+    ++top.next;
+  }
+}
+
+// A control character from a file would act on the terminal instead of showing.
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      out += fmt::format("\\u{:04X}", byte);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string CutText(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) {
+    return Printable(text);
+  }
+  std::size_t cut = limit;
+  while (cut > 0 && ContinuesCharacter(text[cut])) {
+    --cut;
+  }
+  return Printable(text.substr(0, cut)) + Mark(text.size() - cut);
+}
+
+std::string QuotedText(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) {
+    return Dumped(json(std::string(text)));
+  }
+  std::size_t cut = limit;
+  while (cut > 0 && ContinuesCharacter(text[cut])) {
+    --cut;
+  }
+  std::string quoted = Dumped(json(std::string(text.substr(0, cut))));
+  quoted.pop_back();  // the closing quote: the text goes on
+  return quoted + Mark(text.size() - cut);
+}
+
+std::string ShownJson(const json& value, std::size_t limit) {
+  std::string out;
+  DumpBounded(value, limit, out);
+  if (out.size() <= limit) {
+    return out;
+  }
+  // A single long string may have overshot; cut it like any text.
+  std::size_t cut = limit;
+  while (cut > 0 && ContinuesCharacter(out[cut])) {
+    --cut;
+  }
+  return out.substr(0, cut) + "...";
+}
+
+}  // namespace sandbox::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+// Values from an owner's file shown to a person: never longer than a few lines however large
+// or deep the value, and cut with a mark that says so.
+namespace sandbox::cli {
+
+inline constexpr std::size_t kShownBytes = 80;
+
+// `text` itself up to about `limit` bytes, cut at a character's start, then "..." and how many
+// bytes were left out.
+std::string CutText(std::string_view text, std::size_t limit = kShownBytes);
+
+// `text` as a JSON string in double quotes, cut as CutText cuts.
+std::string QuotedText(std::string_view text, std::size_t limit = kShownBytes);
+
+// The value as compact JSON, written without recursion and cut after about `limit` bytes.
+std::string ShownJson(const nlohmann::json& value, std::size_t limit = kShownBytes);
+
+}  // namespace sandbox::cli

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sandbox::cli {
+
+// A place in a file as editors count it: lines and byte columns from 1.
+struct FilePosition {
+  std::size_t line = 1;
+  std::size_t column = 1;
+};
+
+// One member of an object that the owner wrote: its key, where the key stands, and its value
+// when that is a plain value (strings, booleans, numbers, null); of an object or an array only
+// the kind is kept.
+struct WrittenMember {
+  std::string key;
+  FilePosition at;
+  nlohmann::json::value_t type = nlohmann::json::value_t::null;
+  nlohmann::json value;  // null for an object or an array
+};
+
+// What the owner wrote in the file, read as far as the JSON is well-formed, for explaining a
+// verdict; the verdict itself is always the plugin's own reader's. Only the first two levels
+// are looked at, and however deep the file is nested, reading it takes no recursion.
+struct WrittenConfig {
+  // The kind of the first JSON value; discarded when the file holds none before an error.
+  nlohmann::json::value_t top_type = nlohmann::json::value_t::discarded;
+  FilePosition top_at;
+  // The members of the top-level object, in the file's order.
+  std::vector<WrittenMember> top_members;
+  // The members of each top-level member that is an object whose key is "General" in any
+  // letter case, in the file's order, each with the index of the top-level member it is in.
+  struct GeneralMember {
+    std::size_t in_top_member;
+    WrittenMember member;
+  };
+  std::vector<GeneralMember> general_members;
+};
+
+// Reads `text` (the file's bytes) as the plugin's reader does: one JSON value, a byte-order
+// mark skipped, whatever follows the value unread.
+WrittenConfig ReadWrittenConfig(const std::string& text);
+
+// The position of byte `offset` of `text`.
+FilePosition PositionOf(const std::string& text, std::size_t offset);
+
+}  // namespace sandbox::cli
