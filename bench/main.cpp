@@ -8,7 +8,7 @@
 
 #include "bench/command_cases.hpp"
 #include "bench/ratio_reporter.hpp"
-#include "platform/terminal.hpp"
+#include "sandbox/platform/terminal.hpp"
 
 namespace {
 

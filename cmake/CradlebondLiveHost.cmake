@@ -33,8 +33,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/CradlebondStagedHeaders.cmake)
 # spdlog's functions and data are imported from the host's DLL.
 set_property(TARGET spdlog::spdlog APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS SPDLOG_SHARED_LIB)
 
-# The plugin links "ArkApi" by name, as it links the sandbox's host elsewhere.
-add_library(ArkApi UNKNOWN IMPORTED)
-set_target_properties(ArkApi PROPERTIES
+# The plugin links the host as Cradlebond::Host, which names this target here.
+add_library(cradlebond_live_host UNKNOWN IMPORTED GLOBAL)
+set_target_properties(cradlebond_live_host PROPERTIES
   IMPORTED_LOCATION ${CRADLEBOND_HOST_IMPORT_LIBRARY}
   INTERFACE_LINK_LIBRARIES "nlohmann_json::nlohmann_json;spdlog::spdlog;fmt::fmt")
+set(CRADLEBOND_HOST_TARGET cradlebond_live_host)

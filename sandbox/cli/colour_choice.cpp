@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/terminal.hpp"
+#include "sandbox/platform/terminal.hpp"
 
 namespace sandbox::cli {
 namespace {

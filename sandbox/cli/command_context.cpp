@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "platform/process_exit.hpp"
 #include "sandbox/cli/script_error.hpp"
+#include "sandbox/platform/process_exit.hpp"
 
 namespace sandbox::cli {
 

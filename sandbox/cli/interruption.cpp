@@ -6,9 +6,9 @@
 #include <iostream>
 #include <limits>
 
-#include "platform/signals.hpp"
 #include "sandbox/cli/prompt_source.hpp"
 #include "sandbox/cli/temporary_directory.hpp"
+#include "sandbox/platform/signals.hpp"
 
 namespace sandbox::cli {
 namespace {

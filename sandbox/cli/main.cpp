@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/dynamic_library.hpp"
-#include "platform/terminal.hpp"
 #include "sandbox/cli/check_config.hpp"
 #include "sandbox/cli/colour_choice.hpp"
 #include "sandbox/cli/config_origin.hpp"
@@ -20,6 +19,7 @@
 #include "sandbox/cli/temporary_directory.hpp"
 #include "sandbox/host/errors.hpp"
 #include "sandbox/host/session.hpp"
+#include "sandbox/platform/terminal.hpp"
 
 namespace {
 

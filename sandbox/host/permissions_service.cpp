@@ -3,6 +3,7 @@
 #include "platform/dynamic_library.hpp"
 #include "sandbox/host/fstring_text.hpp"
 #include "sandbox/host/running_session.hpp"
+#include "sandbox/platform/system_files.hpp"
 
 namespace sandbox {
 

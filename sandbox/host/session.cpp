@@ -15,6 +15,7 @@
 #include "sandbox/host/errors.hpp"
 #include "sandbox/host/text.hpp"
 #include "sandbox/host/trace.hpp"
+#include "sandbox/platform/system_files.hpp"
 
 namespace sandbox {
 namespace {

@@ -1,10 +1,20 @@
+#include "config/plugin_config.hpp"
+
+#include <nlohmann/json.hpp>
+
 #include "config/plugin_settings.hpp"
-#include "config/read_config.hpp"
+#include "platform/library_entry.hpp"
 
 namespace cradlebond {
+namespace {
+
+// The parsed file the settings came from; lives for one library load.
+nlohmann::json config_document BUILT_BEFORE_LIBRARY_HOOKS;
+
+}  // namespace
 
 ConfigReadResult ReadConfig() {
-  return ReadConfigFrom(ConfigFilePath(), PluginSettings, ConfigDocument);
+  return ReadConfigFrom(ConfigFilePath(), PluginSettings, config_document);
 }
 
 }  // namespace cradlebond

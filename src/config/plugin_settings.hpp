@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include "host/fstring.hpp"
 
 namespace cradlebond {
@@ -14,8 +12,7 @@ struct Settings {
   FString ImprintCommand;
 };
 
-// The plugin's one instance, and the parsed file it came from; both live for one library load.
+// The plugin's one instance; lives for one library load.
 extern Settings PluginSettings;
-extern nlohmann::json ConfigDocument;
 
 }  // namespace cradlebond

@@ -37,7 +37,4 @@ struct ConfigReadResult {
 ConfigReadResult ReadConfigFrom(const std::string& path, Settings& settings,
                                 nlohmann::json& document);
 
-// Reads the plugin's own file into PluginSettings through ConfigDocument.
-ConfigReadResult ReadConfig();
-
 }  // namespace cradlebond

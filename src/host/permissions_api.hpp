@@ -14,4 +14,13 @@ TArray<std::uint64_t> GetGroupMembers(const FString& group);
 
 using GetGroupMembersFunction = TArray<std::uint64_t> (*)(const FString& group);
 
+// The symbol under which the compiler exports GetGroupMembers.
+#ifdef _MSC_VER
+inline constexpr const char* kGetGroupMembersSymbol =
+    "?GetGroupMembers@Permissions@@YA?AV?$TArray@_K@@AEBVFString@@@Z";
+#else
+inline constexpr const char* kGetGroupMembersSymbol =
+    "_ZN11Permissions15GetGroupMembersERK7FString";
+#endif
+
 }  // namespace Permissions

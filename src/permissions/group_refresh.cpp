@@ -8,10 +8,11 @@
 
 #include "config/plugin_settings.hpp"
 #include "host/host_api.hpp"
+#include "host/permissions_api.hpp"
 #include "permissions/member_lists.hpp"
 #include "permissions/refresh_reports.hpp"
 #include "platform/dynamic_library.hpp"
-#include "plugin/resident_library.hpp"
+#include "resident/resident_library.hpp"
 
 namespace cradlebond {
 namespace {
@@ -93,7 +94,7 @@ constexpr resident::RefreshSteps kRefreshSteps{&GroupName, &ReplaceGroup, &Faile
 void StartGroupRefresh() {
   API::Timer::Get().RecurringExecuteInternal(
       ResidentLibrary::MakeRefreshTask(kRefreshSteps, PermissionsLibraryName(),
-                                       platform::GetGroupMembersSymbol()),
+                                       Permissions::kGetGroupMembersSymbol),
       kRefreshIntervalSeconds, -1, true);
 }
 

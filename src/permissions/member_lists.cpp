@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "config/plugin_settings.hpp"
+#include "platform/library_entry.hpp"
 
 namespace cradlebond {
+
+Mutex MemberListLock BUILT_BEFORE_LIBRARY_HOOKS;
+TArray<std::uint64_t> AdminMembers BUILT_BEFORE_LIBRARY_HOOKS;
+TArray<std::uint64_t> AllowedGroupMembers BUILT_BEFORE_LIBRARY_HOOKS;
+
 namespace {
 
 // std::find, not a hand-written loop: its unrolled scan is what a plain scan of the ids costs.

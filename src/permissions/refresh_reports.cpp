@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "plugin/logger.hpp"
+#include "common/logger.hpp"
 
 namespace cradlebond {
 namespace {

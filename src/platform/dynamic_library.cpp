@@ -1,7 +1,5 @@
 #include "platform/dynamic_library.hpp"
 
-#include <system_error>
-
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -50,7 +48,7 @@ void* FindSymbol(LibraryHandle library, const char* symbol) {
 
 namespace {
 
-// The file of a loaded module; null names the program.
+// The file of a loaded module.
 std::filesystem::path ModuleFileName(HMODULE module) {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -77,8 +75,6 @@ std::filesystem::path PathOfLibraryHolding(const void* address) {
   }
   return ModuleFileName(module);
 }
-
-std::filesystem::path ExecutablePath() { return ModuleFileName(nullptr); }
 
 bool PinLibraryHolding(const void* address) {
   HMODULE module = nullptr;
@@ -126,12 +122,6 @@ std::filesystem::path PathOfLibraryHolding(const void* address) {
   return info.dli_fname;
 }
 
-std::filesystem::path ExecutablePath() {
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : path;
-}
-
 bool PinLibraryHolding(const void* address) {
   Dl_info info{};
   if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
@@ -142,21 +132,5 @@ bool PinLibraryHolding(const void* address) {
 }
 
 #endif
-
-const char* SystemLibraryFileName() {
-#ifdef _WIN32
-  return "version.dll";
-#else
-  return "libm.so.6";
-#endif
-}
-
-const char* GetGroupMembersSymbol() {
-#ifdef _MSC_VER
-  return "?GetGroupMembers@Permissions@@YA?AV?$TArray@_K@@AEBVFString@@@Z";
-#else
-  return "_ZN11Permissions15GetGroupMembersERK7FString";
-#endif
-}
 
 }  // namespace platform

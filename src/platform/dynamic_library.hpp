@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <string>
 
-// Binding libraries at run time. This and the library entry are the only code that differs
-// between Windows and the other platforms.
+// Binding libraries at run time.
 namespace platform {
 
 using LibraryHandle = void*;
@@ -27,17 +26,7 @@ void* FindSymbol(LibraryHandle library, const char* symbol);
 // The file of the loaded library (or program) that holds `address`; empty if none does.
 std::filesystem::path PathOfLibraryHolding(const void* address);
 
-// The running program's own file; empty if the system cannot tell.
-std::filesystem::path ExecutablePath();
-
 // Keeps the library that holds `address` loaded until the process ends. False if it cannot.
 bool PinLibraryHolding(const void* address);
-
-// A library that every process of the platform can load, for testing what a plugin that uses
-// the system loader does.
-const char* SystemLibraryFileName();
-
-// The symbol under which the compiler exports Permissions::GetGroupMembers(const FString&).
-const char* GetGroupMembersSymbol();
 
 }  // namespace platform

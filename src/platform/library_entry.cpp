@@ -7,13 +7,26 @@
 namespace platform {
 
 #ifdef _WIN32
-// DllMain does the work; the static object only marks where the values end.
-LibraryHooks::LibraryHooks() = default;
+
+namespace {
+// Set while the static values are built, before the system calls DllMain to attach.
+LibraryCallbacks registered_callbacks{};
+}  // namespace
+
+// DllMain does the work; the hooks only hand it the callbacks.
+LibraryHooks::LibraryHooks(LibraryCallbacks callbacks) : callbacks_(callbacks) {
+  registered_callbacks = callbacks_;
+}
 LibraryHooks::~LibraryHooks() = default;
+
 #else
-LibraryHooks::LibraryHooks() { cradlebond::OnLibraryAttach(); }
+
+LibraryHooks::LibraryHooks(LibraryCallbacks callbacks) : callbacks_(callbacks) {
+  callbacks_.attach();
+}
 // At exit the other threads still run, so a detach may wait for them as at an unload.
-LibraryHooks::~LibraryHooks() { cradlebond::OnLibraryDetach(false); }
+LibraryHooks::~LibraryHooks() { callbacks_.detach(false); }
+
 #endif
 
 }  // namespace platform
@@ -23,11 +36,14 @@ LibraryHooks::~LibraryHooks() { cradlebond::OnLibraryDetach(false); }
 // which the loader detaches and unloads the library. A detach whose reserved argument is not
 // null comes at the end of the process, after the system has ended every other thread.
 BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD reason, LPVOID reserved) {
+  const platform::LibraryCallbacks& callbacks = platform::registered_callbacks;
   switch (reason) {
     case DLL_PROCESS_ATTACH:
-      return cradlebond::OnLibraryAttach() ? TRUE : FALSE;
+      return callbacks.attach == nullptr || callbacks.attach() ? TRUE : FALSE;
     case DLL_PROCESS_DETACH:
-      cradlebond::OnLibraryDetach(reserved != nullptr);
+      if (callbacks.detach != nullptr) {
+        callbacks.detach(reserved != nullptr);
+      }
       return TRUE;
     default:
       return TRUE;

@@ -1,23 +1,36 @@
 #pragma once
 
 // The system tells a library when it is attached to a process and when it is detached. On
-// Windows that is DllMain; elsewhere it is the construction and destruction of one static
-// object, `LibraryHooks`, which the plugin defines after every process-wide value so that the
-// values exist before the attach work and are still alive during the detach work.
+// Windows that is DllMain, which the C++ runtime calls after every static value of the library
+// is built and before any is released; elsewhere it is the construction and destruction of one
+// static `LibraryHooks` object, which the library defines with the callbacks to run.
 namespace platform {
 
-struct LibraryHooks {
-  LibraryHooks();
+struct LibraryCallbacks {
+  // Returns false when the start failed.
+  bool (*attach)();
+  // `process_ending`: the process is ending and its other threads are gone already.
+  void (*detach)(bool process_ending);
+};
+
+class LibraryHooks {
+ public:
+  explicit LibraryHooks(LibraryCallbacks callbacks);
   ~LibraryHooks();
   LibraryHooks(const LibraryHooks&) = delete;
   LibraryHooks& operator=(const LibraryHooks&) = delete;
+
+ private:
+  LibraryCallbacks callbacks_;
 };
 
 }  // namespace platform
 
-namespace cradlebond {
-// Provided by the plugin. Attach returns false when the start failed.
-bool OnLibraryAttach();
-// `process_ending`: the process is ending and its other threads are gone already.
-void OnLibraryDetach(bool process_ending);
-}  // namespace cradlebond
+// Marks a process-wide value that the attach and detach work use, whichever unit defines it: it
+// is built before every unmarked static value, so before the hooks, and released after them.
+// DllMain needs no mark.
+#ifdef _WIN32
+#define BUILT_BEFORE_LIBRARY_HOOKS
+#else
+#define BUILT_BEFORE_LIBRARY_HOOKS __attribute__((init_priority(1000)))
+#endif

@@ -5,18 +5,18 @@
 #include <optional>
 #include <string>
 
+#include "common/logger.hpp"
 #include "config/config_failure_record.hpp"
 #include "config/config_warnings.hpp"
+#include "config/plugin_config.hpp"
 #include "config/plugin_settings.hpp"
-#include "config/read_config.hpp"
 #include "host/game_members.hpp"
 #include "host/host_api.hpp"
 #include "imprint/chat_command.hpp"
 #include "permissions/group_refresh.hpp"
-#include "platform/library_entry.hpp"
-#include "plugin/logger.hpp"
 #include "plugin/missing_member_report.hpp"
-#include "plugin/resident_library.hpp"
+#include "plugin/process_values.hpp"
+#include "resident/resident_library.hpp"
 
 namespace cradlebond {
 namespace {

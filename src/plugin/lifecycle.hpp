@@ -9,8 +9,12 @@ void Load();
 // The stop: removes the chat command if Load registered it.
 void Unload();
 
-// At the end of the process: empties the process-wide values without giving their storage back,
-// so that their release at static destruction makes no call to the game's allocator.
-void LeaveValuesToTheSystem();
+// The library's attach: binds the resident library, then starts. Returns false when the start
+// failed, after saying why in the log; no exception leaves it.
+bool OnLibraryAttach();
+
+// The library's detach. `process_ending`: the process is ending and its other threads are gone
+// already.
+void OnLibraryDetach(bool process_ending);
 
 }  // namespace cradlebond

@@ -1,7 +1,7 @@
 #include "plugin/missing_member_report.hpp"
 
+#include "common/logger.hpp"
 #include "common/once_names.hpp"
-#include "plugin/logger.hpp"
 
 namespace cradlebond {
 namespace {

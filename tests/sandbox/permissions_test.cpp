@@ -26,7 +26,7 @@ class ByName {
   [[nodiscard]] bool Bound() const { return library_ != nullptr; }
   TArray<std::uint64_t> Members(const char* group) {
     auto* function = reinterpret_cast<Permissions::GetGroupMembersFunction>(
-        platform::FindSymbol(library_, platform::GetGroupMembersSymbol()));
+        platform::FindSymbol(library_, Permissions::kGetGroupMembersSymbol));
     return function(FString(group));
   }
 

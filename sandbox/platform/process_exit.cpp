@@ -1,4 +1,4 @@
-#include "platform/process_exit.hpp"
+#include "sandbox/platform/process_exit.hpp"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "platform/signals.hpp"
+#include "sandbox/platform/signals.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal.hpp"
+#include "sandbox/platform/terminal.hpp"
 
 #ifdef _WIN32
 #include <io.h>

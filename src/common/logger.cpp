@@ -1,9 +1,9 @@
-#include "plugin/logger.hpp"
+#include "common/logger.hpp"
 
 #include <spdlog/formatter.h>
 
 #include "host/host_api.hpp"
-#include "plugin/resident_library.hpp"
+#include "resident/resident_library.hpp"
 
 namespace cradlebond {
 

@@ -1,4 +1,4 @@
-#include "plugin/resident_library.hpp"
+#include "resident/resident_library.hpp"
 
 #include <fmt/format.h>
 #include <spdlog/formatter.h>

@@ -1,0 +1,41 @@
+# cmake -DSOURCE_DIR=<src> -P CheckIncludeLadder.cmake
+#
+# The folders of the plugin's code form a ladder, top first. A file includes from its own folder
+# or from a folder lower down, never from one above it nor from outside the ladder, so that
+# each folder builds and reads without those above it.
+set(ladder plugin imprint permissions config common resident host platform)
+
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.hpp ${SOURCE_DIR}/*.cpp)
+list(SORT files)
+set(wrong "")
+foreach(file IN LISTS files)
+  string(REGEX MATCH "^[^/]+" folder "${file}")
+  list(FIND ladder "${folder}" rung)
+  if(rung EQUAL -1)
+    string(APPEND wrong "\n  ${file}: its folder ${folder}/ is on no rung of the ladder")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" included "${line}")
+    if(NOT included MATCHES "/")
+      string(APPEND wrong "\n  ${file}: \"${included}\" names no folder")
+      continue()
+    endif()
+    string(REGEX MATCH "^[^/]+" target_folder "${included}")
+    list(FIND ladder "${target_folder}" target_rung)
+    if(target_rung EQUAL -1)
+      string(APPEND wrong "\n  ${file}: \"${included}\" is outside the ladder")
+    elseif(target_rung LESS rung)
+      string(APPEND wrong "\n  ${file}: \"${included}\" goes up from ${folder}/")
+    endif()
+  endforeach()
+endforeach()
+
+if(wrong)
+  list(JOIN ladder " > " order)
+  message(FATAL_ERROR "Includes that leave the ladder (${order}):${wrong}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} files include only down the ladder")

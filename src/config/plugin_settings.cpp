@@ -1,0 +1,10 @@
+#include "config/plugin_settings.hpp"
+
+#include "platform/library_entry.hpp"
+
+namespace cradlebond {
+
+// Holds AllowedGroup before ImprintCommand, so ImprintCommand is released first.
+Settings PluginSettings BUILT_BEFORE_LIBRARY_HOOKS;
+
+}  // namespace cradlebond
