@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sandbox/cli/event_printers.hpp"
+#include "sandbox/cli/transcript.hpp"
 
 namespace sandbox::cli {
 

@@ -1,4 +1,4 @@
-#include "sandbox/cli/event_printers.hpp"
+#include "sandbox/cli/json_lines.hpp"
 
 namespace sandbox::cli {
 

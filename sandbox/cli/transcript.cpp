@@ -1,9 +1,9 @@
+#include "sandbox/cli/transcript.hpp"
+
 #include <fmt/format.h>
 
 #include <cmath>
 #include <string>
-
-#include "sandbox/cli/event_printers.hpp"
 
 namespace sandbox::cli {
 namespace {

@@ -10,7 +10,7 @@
 #include "sandbox/host/errors.hpp"
 #include "sandbox/host/event_log.hpp"
 #include "sandbox/host/fstring_text.hpp"
-#include "sandbox/host/game_function_table.hpp"
+#include "sandbox/host/game_functions.hpp"
 #include "sandbox/host/running_session.hpp"
 #include "sandbox/host/trace.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "host/game_functions.hpp"
 #include "sandbox/host/errors.hpp"
-#include "sandbox/host/game_function_table.hpp"
+#include "sandbox/host/game_functions.hpp"
 #include "sandbox/host/removed_members.hpp"
 #include "sandbox/host/running_session.hpp"
 #include "sandbox/host/trace.hpp"

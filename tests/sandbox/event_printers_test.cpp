@@ -1,6 +1,4 @@
 // The readable transcript and the JSON lines.
-#include "sandbox/cli/event_printers.hpp"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,6 +6,8 @@
 #include <vector>
 
 #include "case_names.hpp"
+#include "sandbox/cli/json_lines.hpp"
+#include "sandbox/cli/transcript.hpp"
 
 namespace {
 

@@ -6,9 +6,6 @@
 
 namespace sandbox::cli {
 
-// The event as one line of JSON, without the line end.
-std::string JsonLine(const Event& event);
-
 // Whether transcript lines carry ANSI colour sequences.
 enum class Colours { kNone, kAnsi };
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "sandbox/host/event_log.hpp"
+
+namespace sandbox::cli {
+
+// The event as one line of JSON, without the line end.
+std::string JsonLine(const Event& event);
+
+}  // namespace sandbox::cli
