@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
+
+#include "plugin_config_text.hpp"
 
 namespace bench {
 namespace {
@@ -12,12 +13,7 @@ constexpr std::int64_t kFirstRefreshMicroseconds = 60'000'000;
 }  // namespace
 
 BenchSession::BenchSession(bool trace) : ServerSession(FreshFolder("cradlebond-bench-"), trace) {
-  const nlohmann::json config = {{"General",
-                                  {{"RequireGroupToImprint", true},
-                                   {"AllowedGroup", "Breeders"},
-                                   {"AllowAdultImprinting", false},
-                                   {"ImprintCommand", "/imprint"}}}};
-  if (!GetSession().WriteConfig(config.dump(2))) {
+  if (!GetSession().WriteConfig(PluginConfigText(true, "Breeders", false, "/imprint"))) {
     std::fprintf(stderr, "cannot write %s\n", GetSession().ConfigFile().c_str());
     std::abort();
   }

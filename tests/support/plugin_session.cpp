@@ -1,18 +1,14 @@
 #include "plugin_session.hpp"
 
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "plugin_config_text.hpp"
 
 PluginSession::PluginSession(bool trace) : ServerSession(FreshFolder("cradlebond-test-"), trace) {}
 
 void PluginSession::Configure(bool require_group, const std::string& group, bool allow_adults,
                               const std::string& command) const {
-  const nlohmann::json config = {{"General",
-                                  {{"RequireGroupToImprint", require_group},
-                                   {"AllowedGroup", group},
-                                   {"AllowAdultImprinting", allow_adults},
-                                   {"ImprintCommand", command}}}};
-  WriteConfigText(config.dump(2));
+  WriteConfigText(PluginConfigText(require_group, group, allow_adults, command));
 }
 
 void PluginSession::WriteConfigText(const std::string& text) const {

@@ -1,11 +1,7 @@
-# Runs `cradlebond-sandbox ARGS` (or `check-config FILE`) and checks its exit status, that its
-# standard output holds EXPECTED_OUTPUT, and that its standard error holds EXPECTED_ERROR (is
-# empty when that is not given).
-if(DEFINED FILE)
-  set(args check-config ${FILE})
-else()
-  separate_arguments(args UNIX_COMMAND "${ARGS}")
-endif()
+# Runs `cradlebond-sandbox ARGS` and checks its exit status, that its standard output holds
+# EXPECTED_OUTPUT, and that its standard error holds EXPECTED_ERROR (is empty when that is not
+# given). See cradlebond_add_output_test.
+separate_arguments(args UNIX_COMMAND "${ARGS}")
 execute_process(
   COMMAND ${SANDBOX} ${args}
   RESULT_VARIABLE status
