@@ -92,8 +92,8 @@ bool ContainsSse2(const std::uint64_t* values, std::size_t count, std::uint64_t 
 #if !defined(_WIN32)
 #define CRADLEBOND_AVX2_SCAN 1
 
-[[gnu::target("avx2")]] __m256i Load32(const std::uint64_t* values) noexcept {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(values));
+[[gnu::target("avx2")]] __m256i Equal(const std::uint64_t* values, __m256i wanted) noexcept {
+  return _mm256_cmpeq_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(values)), wanted);
 }
 
 [[gnu::target("avx2")]] bool ContainsAvx2(const std::uint64_t* values, std::size_t count,
@@ -104,21 +104,21 @@ bool ContainsSse2(const std::uint64_t* values, std::size_t count, std::uint64_t 
   }
   const __m256i wanted = _mm256_set1_epi64x(static_cast<long long>(value));
   std::size_t i = head;
-  // Sixteen values (two cache lines) a step: enough loads in flight to reach the cache's read
-  // rate, with one branch for all of them.
-  for (; count - i >= 16; i += 16) {
+  // Thirty-two values (four cache lines) a step: enough loads in flight to reach the cache's
+  // read rate, with one branch for all of them.
+  for (; count - i >= 32; i += 32) {
     const std::uint64_t* step = values + i;
-    const __m256i found =
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi64(Load32(step), wanted),
-                                        _mm256_cmpeq_epi64(Load32(step + 4), wanted)),
-                        _mm256_or_si256(_mm256_cmpeq_epi64(Load32(step + 8), wanted),
-                                        _mm256_cmpeq_epi64(Load32(step + 12), wanted)));
+    const __m256i found = _mm256_or_si256(
+        _mm256_or_si256(_mm256_or_si256(Equal(step, wanted), Equal(step + 4, wanted)),
+                        _mm256_or_si256(Equal(step + 8, wanted), Equal(step + 12, wanted))),
+        _mm256_or_si256(_mm256_or_si256(Equal(step + 16, wanted), Equal(step + 20, wanted)),
+                        _mm256_or_si256(Equal(step + 24, wanted), Equal(step + 28, wanted))));
     if (_mm256_testz_si256(found, found) == 0) {
       return true;
     }
   }
   for (; count - i >= 4; i += 4) {
-    const __m256i found = _mm256_cmpeq_epi64(Load32(values + i), wanted);
+    const __m256i found = Equal(values + i, wanted);
     if (_mm256_testz_si256(found, found) == 0) {
       return true;
     }
