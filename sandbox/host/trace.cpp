@@ -18,7 +18,7 @@ HostCall::~HostCall() { --host_call_depth; }
 
 bool TraceWanted() {
   const Session* session = Session::Current();
-  return session != nullptr && session->Tracing() && host_call_depth == 0;
+  return session != nullptr && session->Tracing() && session->Recording() && host_call_depth == 0;
 }
 
 void TraceLookup(const char* name, const void* object) {
