@@ -163,6 +163,13 @@ void BM_IsAdminMemberContended(benchmark::State& state) {
   refresher.Stop();
   const double tick_ns = TickNanoseconds();
   tests.Report(state, "", tick_ns);
+  // What reading the clock twice adds to each of those times.
+  LatencyHistogram nothing;
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t start = Ticks();
+    nothing.Record(Ticks() - start);
+  }
+  state.counters["clock_p50_ns"] = static_cast<double>(nothing.Percentile(0.5)) * tick_ns;
   refresher.Holds().Report(state, "hold_", tick_ns);
   state.counters["replacements"] = static_cast<double>(refresher.Holds().Total());
   ReportBytes(state);

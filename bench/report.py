@@ -26,8 +26,6 @@ def pairs():
     yield ("BM_IsAdminMember/33554432", "BM_ReadBandwidth/33554432", 1.1)
     for n in COLD_SIZES:
         yield (f"BM_IsAdminMemberCold/{n}", f"BM_FastestScanCold/{n}", None)
-    for n in CONTENDED_SIZES:
-        yield (f"BM_IsAdminMemberContended/{n}", f"BM_IsAdminMember/{n}", None)
     yield ("BM_ReplaceHold/1000000", "BM_PlainCopy/1000000", 1.25)
 
 
@@ -96,8 +94,9 @@ def counter_spread(runs, counter):
 
 def tails_table(runs):
     lines = [
-        "| benchmark | p50 | p99 | p99.9 | max | hold p50 | hold p99 | hold max | replacements |",
-        "|---|---:|---:|---:|---:|---:|---:|---:|---:|",
+        "| benchmark | p50 | p99 | p99.9 | max | hold p50 | hold p99 | hold max | replacements "
+        "| clock | first |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
     names = [f"BM_IsAdminMemberContended/{n}" for n in CONTENDED_SIZES]
     names += ["BM_ReplaceHold/1000000", "BM_PlainCopy/1000000"]
@@ -106,7 +105,7 @@ def tails_table(runs):
             continue
         cells = []
         for counter in ["p50_ns", "p99_ns", "p999_ns", "max_ns", "hold_p50_ns", "hold_p99_ns",
-                        "hold_max_ns", "replacements"]:
+                        "hold_max_ns", "replacements", "clock_p50_ns", "first_ns"]:
             found = counter_spread(runs[name], counter)
             if found is None:
                 cells.append("")
@@ -114,6 +113,8 @@ def tails_table(runs):
                 cells.append(f"{figure(found[2])}")  # the largest of every repetition
             elif counter == "replacements":
                 cells.append(f"{found[0]:.0f}")
+            elif counter == "clock_p50_ns":
+                cells.append(figure(found[0]))
             else:
                 cells.append(f"{figure(found[0])} ({figure(found[1])} – {figure(found[2])})")
         lines.append(f"| `{name}` | " + " | ".join(cells) + " |")
