@@ -83,7 +83,7 @@ def ratio_table(runs):
         added = statistics.median(mine) - statistics.median(theirs)
         verdict = "" if goal is None else f"{goal:.2f}" + (" met" if value <= goal else " MISSED")
         lines.append(f"| `{name}` | `{floor}` | {with_range(mine)} | {with_range(theirs)} | "
-                     f"{added:+.1f} ns | {value:.3f} | {verdict} |")
+                     f"{'+' if added >= 0 else '-'}{figure(abs(added))} | {value:.3f} | {verdict} |")
     return lines
 
 
