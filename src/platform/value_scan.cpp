@@ -60,7 +60,7 @@ __m128i EqualValues(__m128i values, __m128i wanted) noexcept {
 }
 
 __m128i Load16(const std::uint64_t* values) noexcept {
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(values));
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values));
 }
 
 bool ContainsSse2(const std::uint64_t* values, std::size_t count, std::uint64_t value) noexcept {
@@ -93,7 +93,7 @@ bool ContainsSse2(const std::uint64_t* values, std::size_t count, std::uint64_t 
 #define CRADLEBOND_AVX2_SCAN 1
 
 [[gnu::target("avx2")]] __m256i Equal(const std::uint64_t* values, __m256i wanted) noexcept {
-  return _mm256_cmpeq_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(values)), wanted);
+  return _mm256_cmpeq_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values)), wanted);
 }
 
 [[gnu::target("avx2")]] bool ContainsAvx2(const std::uint64_t* values, std::size_t count,
