@@ -1,5 +1,6 @@
 // One chat command through the callback the real plugin registered, against the host's and the
-// game's share of the same command made directly (the floor).
+// game's share of the same command made directly (the floor), both on a host that records
+// nothing: what the plugin adds is then the difference, not hidden in the host's bookkeeping.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,25 +14,23 @@ namespace {
 void ImprintCommand(benchmark::State& state, const CommandCase& command) {
   CommandWorld world;
   world.AimAt(command.aim);
+  world.Session()->SetRecording(false);
   FString message(command.word);
-  RecordTrimmer trimmer(state, *world.Session());
   const AllocatorCounters allocator;
   for (auto _ : state) {
     world.Send(message);
-    trimmer.Tick();
   }
   allocator.Report(state);
 }
 
-void Floor(benchmark::State& state, const CommandCase& command) {
+void QuietHostFloor(benchmark::State& state, const CommandCase& command) {
   CommandWorld world;
   world.AimAt(command.aim);
+  world.Session()->SetRecording(false);
   HostFloor floor(world.Controller(), command.outcome, command.word);
-  RecordTrimmer trimmer(state, *world.Session());
   const AllocatorCounters allocator;
   for (auto _ : state) {
     floor.Run();
-    trimmer.Tick();
   }
   allocator.Report(state);
 }
@@ -40,8 +39,8 @@ const bool registered = [] {
   for (const CommandCase& command : kCommandCases) {
     benchmark::RegisterBenchmark((std::string("BM_ImprintCommand") + command.name).c_str(),
                                  ImprintCommand, command);
-    benchmark::RegisterBenchmark((std::string("BM_HostFloor") + command.name).c_str(), Floor,
-                                 command);
+    benchmark::RegisterBenchmark((std::string("BM_QuietHostFloor") + command.name).c_str(),
+                                 QuietHostFloor, command);
   }
   return true;
 }();

@@ -1,57 +1,60 @@
-// Runs the benchmarks and ends with the ratios that show what the plugin adds on the game's
-// thread to the work it cannot avoid.
+// Runs the benchmarks. scripts/bench turns their JSON into the ratios against their floors and
+// into the plot of the README's Performance section.
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 
-#include <string>
-#include <vector>
+#include <memory>
+#include <string_view>
 
-#include "bench/command_cases.hpp"
-#include "bench/ratio_reporter.hpp"
+#include "bench/plain_names.hpp"
 #include "sandbox/platform/terminal.hpp"
 
 namespace {
 
-constexpr double kCommandGoal = 1.25;
-constexpr double kScanGoal = 1.1;
-constexpr double kContentionGoal = 3.0;
-constexpr double kStopGoal = 2.0;
-constexpr int kListSizes[] = {16, 1024, 65536, 1048576};
-constexpr int kQueryDelaysMilliseconds[] = {1, 100, 1000};
+// What --benchmark_out and --benchmark_out_format ask for, read before the framework takes its
+// flags out of the command line: it accepts a reporter for the file only when one is asked for.
+struct FileRequest {
+  bool wanted = false;
+  std::string_view format = "json";
+};
 
-std::vector<bench::Ratio> Ratios() {
-  std::vector<bench::Ratio> ratios;
-  for (const bench::CommandCase& command : bench::kCommandCases) {
-    const std::string name(command.name);
-    ratios.push_back(
-        {"BM_ImprintCommand" + name, "BM_HostFloor" + name, name.empty() ? kCommandGoal : 0.0});
+FileRequest FileRequested(int argc, char** argv) {
+  FileRequest request;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with("--benchmark_out=")) {
+      request.wanted = argument.size() > std::string_view("--benchmark_out=").size();
+    } else if (argument.starts_with("--benchmark_out_format=")) {
+      request.format = argument.substr(std::string_view("--benchmark_out_format=").size());
+    }
   }
-  for (const int size : kListSizes) {
-    const std::string n = fmt::format("/{}", size);
-    ratios.push_back({"BM_IsAdminMember" + n, "BM_RawScan" + n, size >= 1024 ? kScanGoal : 0.0});
+  return request;
+}
+
+std::unique_ptr<benchmark::BenchmarkReporter> FileReporter(std::string_view format) {
+  if (format == "console") {
+    return std::make_unique<bench::PlainNames<benchmark::ConsoleReporter>>(
+        benchmark::ConsoleReporter::OO_Tabular);
   }
-  for (const int size : kListSizes) {
-    const std::string n = fmt::format("/{}", size);
-    ratios.push_back({"BM_IsAdminMemberContended" + n, "BM_IsAdminMember" + n,
-                      size == 1024 ? kContentionGoal : 0.0});
-  }
-  for (const int delay : kQueryDelaysMilliseconds) {
-    ratios.push_back({fmt::format("BM_StopDuringSlowRefresh/{}", delay), "BM_Stop", kStopGoal});
-  }
-  return ratios;
+  return std::make_unique<bench::PlainNames<benchmark::JSONReporter>>();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const FileRequest file = FileRequested(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
-  bench::RatioReporter reporter(Ratios(), platform::StandardOutputIsTerminal()
-                                              ? benchmark::ConsoleReporter::OO_ColorTabular
-                                              : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  bench::PlainNames<benchmark::ConsoleReporter> console(
+      platform::StandardOutputIsTerminal() ? benchmark::ConsoleReporter::OO_ColorTabular
+                                           : benchmark::ConsoleReporter::OO_Tabular);
+  if (file.wanted) {
+    const std::unique_ptr<benchmark::BenchmarkReporter> to_file = FileReporter(file.format);
+    benchmark::RunSpecifiedBenchmarks(&console, to_file.get());
+  } else {
+    benchmark::RunSpecifiedBenchmarks(&console);
+  }
   benchmark::Shutdown();
   return 0;
 }

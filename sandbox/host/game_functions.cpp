@@ -100,8 +100,10 @@ void UpdateImprintingQuality(APrimalDinoCharacter* dino, float quality) {
   }
   TraceCall(name, dino, [&] { return ordered_json{{"args", {FloatJson(quality)}}}; });
   ref.creature->imprinting_quality = quality;
-  RunningSession(name).Emit("imprint",
-                            {{"dino", ref.creature->name}, {"quality", FloatJson(quality)}});
+  Session& session = RunningSession(name);
+  if (session.Recording()) {
+    session.Emit("imprint", {{"dino", ref.creature->name}, {"quality", FloatJson(quality)}});
+  }
 }
 
 void Notify(AShooterPlayerController* controller, FString* message, FLinearColor color, float scale,
@@ -118,9 +120,12 @@ void Notify(AShooterPlayerController* controller, FString* message, FLinearColor
           PointerJson(icon),
           PointerJson(sound)}}};
   });
-  RunningSession(name).RecordNotification(
-      Notification{player.Name(), message == nullptr ? std::string() : FStringToUtf8(*message),
-                   color, scale, display_time});
+  Session& session = RunningSession(name);
+  if (session.Recording()) {
+    session.RecordNotification(
+        Notification{player.Name(), message == nullptr ? std::string() : FStringToUtf8(*message),
+                     color, scale, display_time});
+  }
 }
 
 struct NamedAddress {

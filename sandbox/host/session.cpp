@@ -301,10 +301,16 @@ void Session::ForgetRecords() {
 }
 
 void Session::Emit(const std::string& kind, nlohmann::ordered_json fields) {
+  if (!Recording()) {
+    return;
+  }
   events_.Emit(kind, timer_.NowSeconds(), std::move(fields));
 }
 
 void Session::RecordNotification(Notification notification) {
+  if (!Recording()) {
+    return;
+  }
   nlohmann::ordered_json fields = {
       {"player", notification.player},
       {"text", notification.text},

@@ -154,6 +154,10 @@ class Session {
   // Drops the events and notifications recorded so far, which a run of millions of commands
   // (a benchmark) would otherwise pile up; log records are kept.
   void ForgetRecords();
+  // Off: no events and no notifications are recorded (trace included), and the game's
+  // functions build none, so that a benchmark measures the host's lookups and calls alone.
+  void SetRecording(bool on) { recording_.store(on, std::memory_order_relaxed); }
+  [[nodiscard]] bool Recording() const { return recording_.load(std::memory_order_relaxed); }
 
   [[nodiscard]] const std::filesystem::path& ServerDir() const { return options_.server_dir; }
   // Where the plugin looks for its configuration below the server folder.
@@ -191,6 +195,7 @@ class Session {
   std::uint64_t loads_ = 0;
   std::uint64_t loaded_load_ = 0;
   bool spoken_ = false;
+  std::atomic<bool> recording_{true};
   mutable std::mutex records_mutex_;
   std::vector<Notification> notifications_;
   std::size_t utterance_start_ = 0;

@@ -20,7 +20,7 @@ bool InsideHostCall() { return host_call_depth > 0; }
 
 bool TraceWanted() {
   const Session* session = Session::Current();
-  return session != nullptr && session->Tracing() && host_call_depth == 0;
+  return session != nullptr && session->Tracing() && session->Recording() && host_call_depth == 0;
 }
 
 void TraceLookup(const char* name, const void* object) {

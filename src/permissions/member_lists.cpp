@@ -1,9 +1,10 @@
 #include "permissions/member_lists.hpp"
 
-#include <algorithm>
+#include <cstddef>
 
 #include "config/plugin_settings.hpp"
 #include "platform/library_entry.hpp"
+#include "platform/value_scan.hpp"
 
 namespace cradlebond {
 
@@ -13,9 +14,9 @@ TArray<std::uint64_t> AllowedGroupMembers BUILT_BEFORE_LIBRARY_HOOKS;
 
 namespace {
 
-// std::find, not a hand-written loop: its unrolled scan is what a plain scan of the ids costs.
+// Every id from the first to the last, several at a time with vector compares.
 bool Contains(const TArray<std::uint64_t>& list, std::uint64_t player_id) {
-  return std::find(list.begin(), list.end(), player_id) != list.end();
+  return platform::ContainsValue(list.GetData(), static_cast<std::size_t>(list.Num()), player_id);
 }
 
 }  // namespace

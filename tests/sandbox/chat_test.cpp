@@ -6,6 +6,7 @@
 #include <string>
 
 #include "case_names.hpp"
+#include "host/game_functions.hpp"
 #include "host/host_api.hpp"
 #include "sandbox/host/allocator.hpp"
 #include "sandbox/host/fstring_text.hpp"
@@ -148,6 +149,32 @@ TEST(HostChat, ForgottenRecordsLeaveRoomForTheNextOnes) {
   ASSERT_EQ(session->LastNotifications().size(), 1U);
   EXPECT_EQ(session->LastNotifications()[0].text, "third");
   EXPECT_EQ(session.Field("notification", "text"), std::vector<nlohmann::ordered_json>{"third"});
+}
+
+// A benchmark turns recording off to measure the host's lookups and calls alone: the game's
+// functions still act, and nothing is recorded, the trace included, until it is on again.
+TEST(HostChat, WithRecordingOffGameCallsActAndLeaveNoRecord) {
+  TestSession session(/*trace=*/true);
+  AShooterPlayerController* alice = &session->GetWorld().AddPlayer("alice", {}).Controller();
+  sandbox::Creature& pup = session->GetWorld().AddCreature("pup", 1, true);
+  auto* dino = static_cast<APrimalDinoCharacter*>(&session->TargetNamed("pup"));
+  FString quiet("quiet");
+  FString heard("heard");
+  session->Say("alice", "hello");
+  session->ForgetRecords();
+
+  session->SetRecording(false);
+  game::Call(game::kUpdateImprintingQuality, dino, 1.0F);
+  game::Call(game::kNotify, alice, &quiet, FLinearColor{0, 1, 0, 0}, 1.4F, 10.0F, nullptr, nullptr);
+  EXPECT_EQ(pup.imprinting_quality, 1.0F);
+  EXPECT_EQ(session->Events().Size(), 0U);
+  EXPECT_TRUE(session->LastNotifications().empty());
+
+  session->SetRecording(true);
+  game::Call(game::kNotify, alice, &heard, FLinearColor{0, 1, 0, 0}, 1.4F, 10.0F, nullptr, nullptr);
+  EXPECT_EQ(session.Field("notification", "text"), std::vector<nlohmann::ordered_json>{"heard"});
+  EXPECT_EQ(session.Field("lookup", "name"),
+            std::vector<nlohmann::ordered_json>{game::kNotify.name});
 }
 
 }  // namespace

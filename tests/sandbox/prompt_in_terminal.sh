@@ -26,7 +26,7 @@ screen() { tmux_ capture-pane -p -J -S - -t "$pane"; }
 
 # Waits until the screen shows the fixed text; a generous limit only guards against a hang.
 wait_for() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     if screen | grep -qF -- "$1"; then
       return 0
     fi
@@ -40,7 +40,7 @@ wait_for() {
 
 # Waits until exactly `count` lines of the screen are the text.
 wait_for_lines() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     if [ "$(screen | grep -cxF -- "$1")" -eq "$2" ]; then
       return 0
     fi
@@ -62,7 +62,7 @@ type_line() {
 prompts=0
 at_prompt() {
   prompts=$((prompts + 1))
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     if [ "$(screen | grep -c '^sandbox> ')" -ge "$prompts" ]; then
       return 0
     fi

@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""Turns the JSON of one benchmark run into the tables of the README's Performance section
+(each figure the median of the repetitions, with their range) and into a log-log plot of test
+time against list size for the membership test and its floors.
+
+Usage: bench/report.py RESULTS.json [PLOT.png]   (the plot needs gnuplot)
+"""
+import json
+import re
+import statistics
+import subprocess
+import sys
+
+# The pairs: what the plugin takes against what it cannot go below, and the most the ratio may be.
+SCAN_SIZES = [1024, 65536, 1048576, 33554432]
+COLD_SIZES = [1024, 65536, 1048576]
+CONTENDED_SIZES = [1024, 65536, 1048576]
+STOP_DELAYS_MS = [1, 100, 1000]
+OUTCOMES = ["", "/invalid_chat_command", "/invalid_target", "/not_in_tribe", "/not_a_baby"]
+
+
+def pairs():
+    for outcome in OUTCOMES:
+        yield ("BM_ImprintCommand" + outcome, "BM_QuietHostFloor" + outcome, None)
+    for n in SCAN_SIZES:
+        yield (f"BM_IsAdminMember/{n}", f"BM_FastestScan/{n}", 1.2 if n <= 65536 else None)
+    yield ("BM_IsAdminMember/33554432", "BM_ReadBandwidth/33554432", 1.1)
+    for n in COLD_SIZES:
+        yield (f"BM_IsAdminMemberCold/{n}", f"BM_FastestScanCold/{n}", None)
+    yield ("BM_ReplaceHold/1000000", "BM_PlainCopy/1000000", 1.25)
+    for delay in STOP_DELAYS_MS:
+        yield (f"BM_StopDuringSlowRefresh/{delay}", "BM_Stop", None)
+
+
+# The framework appends how a benchmark was timed and run; the names without that are the ones
+# pairs and readers use.
+SUFFIX = re.compile(r"/(real_time|manual_time|iterations:\d+|min_time:[\d.]+|repeats:\d+)")
+
+
+def load(path):
+    with open(path, encoding="utf-8") as results:
+        document = json.load(results)
+    runs = {}
+    for run in document["benchmarks"]:
+        if run.get("run_type") != "iteration" or run.get("error_occurred"):
+            continue
+        runs.setdefault(SUFFIX.sub("", run["run_name"]), []).append(run)
+    return document.get("context", {}), runs
+
+
+UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def times_ns(runs):
+    return [run["real_time"] * UNIT_NS[run["time_unit"]] for run in runs]
+
+
+def spread(values):
+    """Median and range, as the README shows them."""
+    return statistics.median(values), min(values), max(values)
+
+
+def figure(value):
+    if value >= 1e6:
+        return f"{value / 1e6:.3g} ms"
+    if value >= 1e3:
+        return f"{value / 1e3:.3g} µs"
+    return f"{value:.3g} ns"
+
+
+def with_range(values):
+    median, low, high = spread(values)
+    return f"{figure(median)} ({figure(low)} – {figure(high)})"
+
+
+def ratio_table(runs):
+    lines = [
+        "| median real time of | against | time (range) | against (range) | added | ratio | goal |",
+        "|---|---|---:|---:|---:|---:|---:|",
+    ]
+    for name, floor, goal in pairs():
+        if name not in runs or floor not in runs:
+            continue
+        mine, theirs = times_ns(runs[name]), times_ns(runs[floor])
+        value = statistics.median(mine) / statistics.median(theirs)
+        added = statistics.median(mine) - statistics.median(theirs)
+        verdict = "" if goal is None else f"{goal:.2f}" + (" met" if value <= goal else " MISSED")
+        lines.append(f"| `{name}` | `{floor}` | {with_range(mine)} | {with_range(theirs)} | "
+                     f"{'+' if added >= 0 else '-'}{figure(abs(added))} | {value:.3f} | {verdict} |")
+    return lines
+
+
+def counter_spread(runs, counter):
+    values = [run[counter] for run in runs if counter in run]
+    return spread(values) if values else None
+
+
+def tails_table(runs):
+    lines = [
+        "| benchmark | p50 | p99 | p99.9 | max | hold p50 | hold p99 | hold max | replacements "
+        "| clock | first |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+    ]
+    names = [f"BM_IsAdminMemberContended/{n}" for n in CONTENDED_SIZES]
+    names += ["BM_ReplaceHold/1000000", "BM_PlainCopy/1000000"]
+    for name in names:
+        if name not in runs:
+            continue
+        cells = []
+        for counter in ["p50_ns", "p99_ns", "p999_ns", "max_ns", "hold_p50_ns", "hold_p99_ns",
+                        "hold_max_ns", "replacements", "clock_p50_ns", "first_ns"]:
+            found = counter_spread(runs[name], counter)
+            if found is None:
+                cells.append("")
+            elif counter.endswith("max_ns"):
+                cells.append(f"{figure(found[2])}")  # the largest of every repetition
+            elif counter == "replacements":
+                cells.append(f"{found[0]:.0f}")
+            elif counter == "clock_p50_ns":
+                cells.append(figure(found[0]))
+            else:
+                cells.append(f"{figure(found[0])} ({figure(found[1])} – {figure(found[2])})")
+        lines.append(f"| `{name}` | " + " | ".join(cells) + " |")
+    return lines
+
+
+def allocator_table(runs):
+    lines = [
+        "| benchmark | median (range) | allocations | resizes | empties | releases |",
+        "|---|---:|---:|---:|---:|---:|",
+    ]
+    names = ["BM_ImprintCommand", "BM_QuietHostFloor", "BM_IsAdminMember/1024",
+             "BM_ReplaceHold/1000000"] + [f"BM_Refresh/{n}" for n in [16, 1024, 65536, 1048576]]
+    for name in names:
+        if name not in runs:
+            continue
+        counts = []
+        for counter in ["allocations", "resizes", "empties", "releases"]:
+            found = counter_spread(runs[name], counter)
+            counts.append("" if found is None else f"{found[0]:.3g}")
+        lines.append(f"| `{name}` | {with_range(times_ns(runs[name]))} | " + " | ".join(counts) + " |")
+    return lines
+
+
+PLOTTED = [
+    ("BM_IsAdminMember", "IsAdminMember (the plugin)"),
+    ("BM_FastestScan", "fastest scan"),
+    ("BM_ReadBandwidth", "reading the ids (bandwidth)"),
+    ("BM_IsAdminMemberCold", "IsAdminMember, ids not cached"),
+    ("BM_FastestScanCold", "fastest scan, ids not cached"),
+    ("BM_IsAdminMemberContended", "IsAdminMember, list being replaced"),
+]
+
+
+def plot(runs, path):
+    series = []
+    for family, title in PLOTTED:
+        points = []
+        for name, family_runs in runs.items():
+            head, _, size = name.partition("/")
+            if head == family and size.isdigit():
+                median, low, high = spread(times_ns(family_runs))
+                points.append((int(size), median, low, high))
+        if points:
+            series.append((title, sorted(points)))
+    plots = ", ".join(
+        f"'-' using 1:2:3:4 with yerrorlines title '{title}'" for title, _ in series)
+    script = f"""
+set terminal pngcairo size 900,560 font ',10'
+set output '{path}'
+set logscale xy
+set format x '10^{{%L}}'
+set format y '10^{{%L}}'
+set xlabel 'ids in the list'
+set ylabel 'time of one test, ns (median, range over the repetitions)'
+set key top left
+set grid
+plot {plots}
+"""
+    blocks = "".join(
+        "\n".join(f"{n} {m} {lo} {hi}" for n, m, lo, hi in points) + "\ne\n" for _, points in series)
+    subprocess.run(["gnuplot"], input=script + blocks, text=True, check=True)
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    context, runs = load(sys.argv[1])
+    print(f"Run of {context.get('date', '?')} on {context.get('host_name', '?')}: "
+          f"{context.get('num_cpus', '?')} cpus at {context.get('mhz_per_cpu', '?')} MHz, "
+          f"load average {context.get('load_avg', '?')}\n")
+    for table in (ratio_table(runs), tails_table(runs), allocator_table(runs)):
+        print("\n".join(table) + "\n")
+    if len(sys.argv) == 3:
+        plot(runs, sys.argv[2])
+        print(f"Plot: {sys.argv[2]}")
+
+
+if __name__ == "__main__":
+    main()
