@@ -4,7 +4,7 @@
 # (default 0). ARGS go before the script on the sandbox's command line. The stand-in
 # permissions library's folder is on the library search path of every script, so that a plugin
 # that would load a library the host has not loaded finds one there (the Windows stage does the
-# same with WINEPATH).
+# same with WINEPATH). Under an emulator (wine) the script needs the fixture that runs its server.
 function(cradlebond_add_script_test)
   cmake_parse_arguments(PARSE_ARGV 0 SCRIPT_TEST "" "NAME;SCRIPT;EXIT" "ARGS")
   if(NOT SCRIPT_TEST_NAME OR NOT SCRIPT_TEST_SCRIPT)
@@ -14,9 +14,14 @@ function(cradlebond_add_script_test)
     set(SCRIPT_TEST_EXIT 0)
   endif()
   get_filename_component(script ${SCRIPT_TEST_SCRIPT} ABSOLUTE)
+  # A Windows program reads "/folder" as an option: under wine it gets the Windows form.
+  if(WIN32 AND CRADLEBOND_EMULATOR)
+    string(REPLACE "/" "\\" script "Z:${script}")
+  endif()
   add_test(NAME ${SCRIPT_TEST_NAME}
     COMMAND ${CMAKE_COMMAND}
       -DSANDBOX=$<TARGET_FILE:cradlebond-sandbox>
+      -DEMULATOR=${CRADLEBOND_EMULATOR}
       -DSCRIPT=${script}
       -DEXPECTED_EXIT=${SCRIPT_TEST_EXIT}
       "-DARGS=${SCRIPT_TEST_ARGS}"
@@ -24,5 +29,10 @@ function(cradlebond_add_script_test)
   if(NOT WIN32)
     set_tests_properties(${SCRIPT_TEST_NAME} PROPERTIES
       ENVIRONMENT "LD_LIBRARY_PATH=$<TARGET_FILE_DIR:Permissions>")
+  elseif(CRADLEBOND_EMULATOR)
+    string(REPLACE "/" "\\" permissions_folder "Z:${PROJECT_BINARY_DIR}/bin/permissions")
+    set_tests_properties(${SCRIPT_TEST_NAME} PROPERTIES
+      ENVIRONMENT "WINEPATH=${permissions_folder}"
+      FIXTURES_REQUIRED wine)
   endif()
 endfunction()

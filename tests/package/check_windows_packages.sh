@@ -5,10 +5,15 @@
 # - the server package holds the plugin's folder and no config.json;
 # - the sandbox package runs the demo and check-config under wine from its own folder, with
 #   nothing else on the path, and loads the server package's plugin as a server would.
-# Usage: check_windows_packages.sh BUILD_DIR WINE   (WINEPREFIX and the wine server set up)
+# Usage: check_windows_packages.sh BUILD_DIR WINE   (WINE: the build's wine-run, its server up)
+# The packages are made first, from what BUILD_DIR has built.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 wine=$2
+if ! cmake --build "$build" --target package >"$build/package.log" 2>&1; then
+  tail -n 40 "$build/package.log"
+  exit 1
+fi
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 server_zip=$build/Cradlebond-$version-windows-x64.zip
 sandbox_zip=$build/Cradlebond-sandbox-$version-windows-x64.zip
