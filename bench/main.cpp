@@ -1,5 +1,5 @@
 // Runs the benchmarks. scripts/bench turns their JSON into the ratios against their floors and
-// into the plot of the README's Performance section.
+// into the plot of docs/performance.md.
 #include <benchmark/benchmark.h>
 
 #include <memory>

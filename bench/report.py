@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns the JSON of one benchmark run into the tables of the README's Performance section
+"""Turns the JSON of one benchmark run into the tables of docs/performance.md
 (each figure the median of the repetitions, with their range) and into a log-log plot of test
 time against list size for the membership test and its floors.
 
@@ -56,7 +56,7 @@ def times_ns(runs):
 
 
 def spread(values):
-    """Median and range, as the README shows them."""
+    """Median and range, as docs/performance.md shows them."""
     return statistics.median(values), min(values), max(values)
 
 
