@@ -9,12 +9,12 @@ namespace cradlebond {
 namespace {
 
 // The parsed file the settings came from; lives for one library load.
-nlohmann::json config_document BUILT_BEFORE_LIBRARY_HOOKS;
+nlohmann::json ConfigDocument PROCESS_VALUE(1);
 
 }  // namespace
 
 ConfigReadResult ReadConfig() {
-  return ReadConfigFrom(ConfigFilePath(), PluginSettings, config_document);
+  return ReadConfigFrom(ConfigFilePath(), PluginSettings, ConfigDocument);
 }
 
 }  // namespace cradlebond

@@ -5,6 +5,6 @@
 namespace cradlebond {
 
 // Holds AllowedGroup before ImprintCommand, so ImprintCommand is released first.
-Settings PluginSettings BUILT_BEFORE_LIBRARY_HOOKS;
+Settings PluginSettings PROCESS_VALUE(5);
 
 }  // namespace cradlebond

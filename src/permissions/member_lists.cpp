@@ -8,9 +8,9 @@
 
 namespace cradlebond {
 
-Mutex MemberListLock BUILT_BEFORE_LIBRARY_HOOKS;
-TArray<std::uint64_t> AdminMembers BUILT_BEFORE_LIBRARY_HOOKS;
-TArray<std::uint64_t> AllowedGroupMembers BUILT_BEFORE_LIBRARY_HOOKS;
+Mutex MemberListLock PROCESS_VALUE(2);
+TArray<std::uint64_t> AdminMembers PROCESS_VALUE(3);
+TArray<std::uint64_t> AllowedGroupMembers PROCESS_VALUE(4);
 
 namespace {
 

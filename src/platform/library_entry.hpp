@@ -26,11 +26,14 @@ class LibraryHooks {
 
 }  // namespace platform
 
-// Marks a process-wide value that the attach and detach work use, whichever unit defines it: it
-// is built before every unmarked static value, so before the hooks, and released after them.
-// DllMain needs no mark.
-#ifdef _WIN32
-#define BUILT_BEFORE_LIBRARY_HOOKS
+// Marks a process-wide value that the attach and detach work use, whichever unit defines it.
+// Values are built in the order of their `rank` and released in the reverse order, all of them
+// before every unmarked static value (so before the hooks) and released after it; C++ alone
+// orders construction only within one unit, and the values live in the units of their folders.
+// DllMain needs no hooks, but the values' order holds there too. Compilers without the
+// attribute (MSVC) order the values by link order.
+#if defined(__GNUC__)
+#define PROCESS_VALUE(rank) __attribute__((init_priority(1000 + (rank))))
 #else
-#define BUILT_BEFORE_LIBRARY_HOOKS __attribute__((init_priority(1000)))
+#define PROCESS_VALUE(rank)
 #endif
