@@ -16,14 +16,19 @@ WorkerThread::~WorkerThread() {
   thread_.join();
 }
 
-void WorkerThread::Run(const std::function<void()>& task) {
-  std::unique_lock lock(mutex_);
+void WorkerThread::HandOver(std::unique_lock<std::mutex>& lock, const std::function<void()>& task,
+                            bool waited_for) {
   changed_.wait(lock, [this] { return job_ == nullptr; });
   job_ = &task;
-  waited_for_ = true;
+  waited_for_ = waited_for;
   finished_ = false;
   failure_ = nullptr;
   changed_.notify_all();
+}
+
+void WorkerThread::Run(const std::function<void()>& task) {
+  std::unique_lock lock(mutex_);
+  HandOver(lock, task, true);
   changed_.wait(lock, [this] { return finished_; });
   job_ = nullptr;
   std::exception_ptr failure = std::exchange(failure_, nullptr);
@@ -35,11 +40,7 @@ void WorkerThread::Run(const std::function<void()>& task) {
 
 void WorkerThread::Start(const std::function<void()>& task) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return job_ == nullptr; });
-  job_ = &task;
-  waited_for_ = false;
-  finished_ = false;
-  changed_.notify_all();
+  HandOver(lock, task, false);
 }
 
 bool WorkerThread::Busy() const {

@@ -32,6 +32,9 @@ class WorkerThread {
   [[nodiscard]] std::thread::id Id() const { return thread_.get_id(); }
 
  private:
+  // Waits until the worker is free and gives it `task`; `lock` holds mutex_.
+  void HandOver(std::unique_lock<std::mutex>& lock, const std::function<void()>& task,
+                bool waited_for);
   void Loop();
 
   FailureHandler on_failure_;

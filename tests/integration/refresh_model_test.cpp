@@ -68,6 +68,17 @@ std::size_t Warnings(PluginSession& session) {
 
 class RefreshModel : public ::testing::TestWithParam<unsigned> {};
 
+// Adds the id to the group or takes it out again, as `in_group` says it is not yet.
+void ToggleMember(PluginSession& session, const std::string& group, std::uint64_t id,
+                  bool& in_group) {
+  in_group = !in_group;
+  if (in_group) {
+    session->Groups().Add(group, {id});
+  } else {
+    session->Groups().Remove(group, {id});
+  }
+}
+
 TEST_P(RefreshModel, RandomSessionsAnswerAsTheModelSays) {
   std::mt19937 random(GetParam());
   PluginSession session;
@@ -96,20 +107,10 @@ TEST_P(RefreshModel, RandomSessionsAnswerAsTheModelSays) {
         session->SetPermissionsMode(model.mode);
         break;
       case 2:
-        model.member_in_group = !model.member_in_group;
-        if (model.member_in_group) {
-          session->Groups().Add("Breeders", {kMemberId});
-        } else {
-          session->Groups().Remove("Breeders", {kMemberId});
-        }
+        ToggleMember(session, "Breeders", kMemberId, model.member_in_group);
         break;
       case 3:
-        model.admin_in_group = !model.admin_in_group;
-        if (model.admin_in_group) {
-          session->Groups().Add("Admins", {kAdminId});
-        } else {
-          session->Groups().Remove("Admins", {kAdminId});
-        }
+        ToggleMember(session, "Admins", kAdminId, model.admin_in_group);
         break;
       case 4:
         if (model.loaded) {
