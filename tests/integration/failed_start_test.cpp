@@ -22,16 +22,6 @@ struct Failure {
   std::string record;          // after kNotStarted
 };
 
-std::vector<std::string> ErrorRecords(PluginSession& session) {
-  std::vector<std::string> records;
-  for (const sandbox::Event& record : session->Events().OfKind("log")) {
-    if (record["level"] == "error") {
-      records.push_back(record["text"]);
-    }
-  }
-  return records;
-}
-
 TEST(FailedStart, EachFailureHasItsOwnRecordAndLeavesNoCommand) {
   const char* good = R"({"General": {"RequireGroupToImprint": false, "AllowedGroup": "Breeders",
     "AllowAdultImprinting": false, "ImprintCommand": "/imprint"}})";
@@ -65,7 +55,7 @@ TEST(FailedStart, EachFailureHasItsOwnRecordAndLeavesNoCommand) {
     if (const std::size_t at = record.find("{path}"); at != std::string::npos) {
       record.replace(at, 6, session->ConfigFile().string());
     }
-    EXPECT_EQ(ErrorRecords(session), std::vector<std::string>{kNotStarted + record});
+    EXPECT_EQ(session.LogTexts("error"), std::vector<std::string>{kNotStarted + record});
     EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
     session->Say("alice", "/imprint");
     EXPECT_EQ(session->Events().OfKind("chat").size(), 1U);

@@ -28,14 +28,11 @@ class GameUpdate : public ::testing::TestWithParam<Removal> {
   }
 
   std::size_t Records(const std::string& member) {
-    std::size_t found = 0;
-    for (const sandbox::Event& record : session_->Events().OfKind("log")) {
-      if (record["level"] == "error" &&
-          record["text"].get<std::string>().starts_with("Game member not found: " + member + ".")) {
-        ++found;
-      }
-    }
-    return found;
+    const std::vector<std::string> errors = session_.LogTexts("error");
+    return static_cast<std::size_t>(
+        std::count_if(errors.begin(), errors.end(), [&](const std::string& text) {
+          return text.starts_with("Game member not found: " + member + ".");
+        }));
   }
 
   PluginSession session_{/*trace=*/true};

@@ -244,18 +244,6 @@ class FifoWatchdog {
   std::thread thread_;
 };
 
-std::size_t RecordsContaining(PluginSession& session, const std::string& level,
-                              const std::string& text) {
-  std::size_t found = 0;
-  for (const sandbox::Event& record : session->Events().OfKind("log")) {
-    if (record["level"] == level &&
-        record["text"].get<std::string>().find(text) != std::string::npos) {
-      ++found;
-    }
-  }
-  return found;
-}
-
 // Such a path is never opened: the plugin starts as without a file, with one warning that names
 // the path and what is there, and the warning that no command word is configured.
 TEST(HostileConfig, WhatIsNoReadableFileStartsAsWithoutAFileAndSaysWhatItIs) {
@@ -292,9 +280,9 @@ TEST(HostileConfig, WhatIsNoReadableFileStartsAsWithoutAFileAndSaysWhatItIs) {
     ASSERT_FALSE(watchdog.Finish()) << "the start opened the FIFO and waited for a writer";
     ASSERT_TRUE(loaded);
     EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
-    EXPECT_EQ(RecordsContaining(session, "warning", "Configuration not read"), 1U);
-    EXPECT_EQ(RecordsContaining(session, "warning", path.string() + place.what), 1U);
-    EXPECT_EQ(RecordsContaining(session, "warning", "no command word is configured"), 1U);
+    EXPECT_EQ(session.CountLogs("warning", "Configuration not read"), 1U);
+    EXPECT_EQ(session.CountLogs("warning", path.string() + place.what), 1U);
+    EXPECT_EQ(session.CountLogs("warning", "no command word is configured"), 1U);
     EXPECT_FALSE(session->HasLog(spdlog::level::err, "Cradlebond did not start"));
     session->Unload();
     EXPECT_EQ(session->OutstandingBlocks(), 0U);

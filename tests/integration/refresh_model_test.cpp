@@ -56,16 +56,6 @@ struct Model {
   }
 };
 
-std::size_t Warnings(PluginSession& session) {
-  std::size_t count = 0;
-  for (const sandbox::Event& log : session->Events().OfKind("log")) {
-    if (log["level"] == "warning") {
-      ++count;
-    }
-  }
-  return count;
-}
-
 class RefreshModel : public ::testing::TestWithParam<unsigned> {};
 
 // Adds the id to the group or takes it out again, as `in_group` says it is not yet.
@@ -96,7 +86,7 @@ TEST_P(RefreshModel, RandomSessionsAnswerAsTheModelSays) {
         if (!model.loaded) {
           ASSERT_TRUE(session.Load());
           model = Model{true, now, model.member_in_group, model.admin_in_group, model.mode};
-          warnings_before_load = Warnings(session);
+          warnings_before_load = session.LogTexts("warning").size();
         } else {
           session->Unload();
           model.loaded = false;
@@ -134,7 +124,7 @@ TEST_P(RefreshModel, RandomSessionsAnswerAsTheModelSays) {
       ASSERT_EQ(session.LastAnswer(), model.member_listed ? kImprinted : kNotInTribe);
       session->Command("admin", "/imprint");
       ASSERT_EQ(session.LastAnswer(), model.admin_listed ? kImprinted : kNotInTribe);
-      ASSERT_EQ(Warnings(session) - warnings_before_load, model.warnings);
+      ASSERT_EQ(session.LogTexts("warning").size() - warnings_before_load, model.warnings);
     }
     ASSERT_EQ(session->OutstandingBlocks(), model.Memory());
   }

@@ -11,28 +11,18 @@ namespace {
 
 using namespace member_and_admin;
 
-std::size_t Records(PluginSession& session, const std::string& level, const std::string& text) {
-  std::size_t count = 0;
-  for (const sandbox::Event& log : session->Events().OfKind("log")) {
-    if (log["level"] == level && log["text"].get<std::string>().find(text) != std::string::npos) {
-      ++count;
-    }
-  }
-  return count;
-}
-
 TEST(RefreshReports, AnHourWithoutThePermissionsPluginIsOneWarning) {
   PluginSession session;
   Populate(session);
   session->SetPermissionsMode(sandbox::PermissionsMode::kAbsent);
   ASSERT_TRUE(session.Load());
   session->Wait(3600 * kSeconds);  // 119 refreshes
-  EXPECT_EQ(Records(session, "warning", "Group members not refreshed: cannot bind"), 1U);
-  EXPECT_EQ(Records(session, "info", "Group members refreshed again"), 0U);
+  EXPECT_EQ(session.CountLogs("warning", "Group members not refreshed: cannot bind"), 1U);
+  EXPECT_EQ(session.CountLogs("info", "Group members refreshed again"), 0U);
 
   session->SetPermissionsMode(sandbox::PermissionsMode::kPresent);
   session->Wait(3600 * kSeconds);
-  EXPECT_EQ(Records(session, "info", "Group members refreshed again"), 1U);
+  EXPECT_EQ(session.CountLogs("info", "Group members refreshed again"), 1U);
   session->Command("member", "/imprint");
   EXPECT_EQ(session.LastAnswer(), kImprinted);
 
@@ -41,14 +31,14 @@ TEST(RefreshReports, AnHourWithoutThePermissionsPluginIsOneWarning) {
   session->Wait(1800 * kSeconds);
   session->SetPermissionsMode(sandbox::PermissionsMode::kAbsent);
   session->Wait(1800 * kSeconds);
-  EXPECT_EQ(Records(session, "warning", "Group members not refreshed"), 2U);
-  EXPECT_EQ(Records(session, "warning", "(sandbox mode throwing)"), 1U);
+  EXPECT_EQ(session.CountLogs("warning", "Group members not refreshed"), 2U);
+  EXPECT_EQ(session.CountLogs("warning", "(sandbox mode throwing)"), 1U);
   session->Command("member", "/imprint");
   EXPECT_EQ(session.LastAnswer(), kImprinted);  // the lists keep the last answer
 
   session->SetPermissionsMode(sandbox::PermissionsMode::kPresent);
   session->Wait(30 * kSeconds);
-  EXPECT_EQ(Records(session, "info", "Group members refreshed again"), 2U);
+  EXPECT_EQ(session.CountLogs("info", "Group members refreshed again"), 2U);
   session->Unload();
   EXPECT_EQ(session->OutstandingBlocks(), 0U);
 }

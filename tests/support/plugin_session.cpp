@@ -1,5 +1,6 @@
 #include "plugin_session.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "plugin_config_text.hpp"
@@ -20,4 +21,21 @@ void PluginSession::WriteConfigText(const std::string& text) const {
 std::string PluginSession::LastAnswer() const {
   const std::vector<sandbox::Notification> answers = GetSession().LastNotifications();
   return answers.size() == 1 ? answers.front().text : std::string();
+}
+
+std::vector<std::string> PluginSession::LogTexts(const std::string& level) const {
+  std::vector<std::string> texts;
+  for (const sandbox::Event& record : GetSession().Events().OfKind("log")) {
+    if (record["level"] == level) {
+      texts.push_back(record["text"].get<std::string>());
+    }
+  }
+  return texts;
+}
+
+std::size_t PluginSession::CountLogs(const std::string& level, const std::string& text) const {
+  const std::vector<std::string> texts = LogTexts(level);
+  return static_cast<std::size_t>(
+      std::count_if(texts.begin(), texts.end(),
+                    [&](const std::string& t) { return t.find(text) != std::string::npos; }));
 }

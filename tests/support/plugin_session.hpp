@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "server_session.hpp"
 
@@ -19,4 +21,10 @@ class PluginSession : public ServerSession {
   // The text of the one notification the last command produced, or "" when there was not
   // exactly one.
   [[nodiscard]] std::string LastAnswer() const;
+
+  // The texts of the log records of `level` ("error", "warning", ...) that reached the host's
+  // sinks, in the order written.
+  [[nodiscard]] std::vector<std::string> LogTexts(const std::string& level) const;
+  // How many of them contain `text`.
+  [[nodiscard]] std::size_t CountLogs(const std::string& level, const std::string& text) const;
 };
