@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "plugin_session.hpp"
 
 namespace {
@@ -80,8 +81,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "pup",
                     "/imprint",
                     "Invalid target!"}),
-    [](const ::testing::TestParamInfo<CommandPath>& case_info) {
-      return std::string(case_info.param.name);
-    });
+    test_support::NameField());
 
 }  // namespace

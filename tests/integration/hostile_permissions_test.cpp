@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "member_and_admin.hpp"
 
 namespace {
@@ -129,6 +130,6 @@ INSTANTIATE_TEST_SUITE_P(
                     session.Groups().SetQueryDelay(std::chrono::milliseconds(500));
                   },
                   kNotInTribe, kImprinted, 1, ""}),
-    [](const ::testing::TestParamInfo<Behaviour>& each) { return std::string(each.param.name); });
+    test_support::NameField());
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "case_names.hpp"
 #include "platform/dynamic_library.hpp"
 #include "plugin_session.hpp"
 #include "resident/resident_interface.hpp"
@@ -64,9 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                      sandbox::ExecutableDirectory() / "permissions" /
                          platform::LibraryFileName("Permissions"),
                      "(an earlier interface, this plugin needs interface 2)"}),
-    [](const ::testing::TestParamInfo<Installation>& each) {
-      return std::string(each.param.name);
-    });
+    test_support::NameField());
 
 // The resident library's gate on its own: a close waits for a step that is running, unless the
 // process is ending, when the thread running it may be gone with the gate still held.

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "case_names.hpp"
 #include "member_and_admin.hpp"
 
 namespace {
@@ -106,9 +107,7 @@ TEST_P(StopDuringRefresh, ReturnsWhileThePermissionsPluginAnswersAndLeavesNothin
 
 INSTANTIATE_TEST_SUITE_P(PermissionsPlugins, StopDuringRefresh,
                          ::testing::Values(Case{"slow", false}, Case{"using_the_loader", true}),
-                         [](const ::testing::TestParamInfo<Case>& each) {
-                           return std::string(each.param.name);
-                         });
+                         test_support::NameField());
 
 // Many stops, each landing at another point of a refresh of lists of many ids: between steps,
 // inside one, inside the permissions plugin. Whatever the point, the stop ends, the lists are

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "sandbox/cli/temporary_directory.hpp"
 
 namespace {
@@ -305,9 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ":2:22: note: the byte 0xFC (\"\xC3\xBC\" in Latin-1 or Windows-1252) is not "
                    "UTF-8: the file was saved in another encoding; save it as UTF-8"},
                   Suggested(true, "", false, "/imprint")}),
-    [](const ::testing::TestParamInfo<CheckCase>& tested) {
-      return std::string(tested.param.name);
-    });
+    test_support::NameField());
 
 // However large or deep the file, the verdict comes, and what it shows of a value is short.
 TEST(CheckConfigOfAHostileFile, ShowsValuesCutAndNeverRecursesIntoThem) {

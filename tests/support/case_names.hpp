@@ -48,4 +48,12 @@ struct NumberedCaseName {
   }
 };
 
+// Names each case of a parameterized test by its own `name` field.
+struct NameField {
+  template <class Param>
+  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+    return std::string(info.param.name);
+  }
+};
+
 }  // namespace test_support
