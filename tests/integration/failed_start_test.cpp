@@ -4,6 +4,7 @@
 // otherwise hand messages to a plugin that is not running, or that the system unloads.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 

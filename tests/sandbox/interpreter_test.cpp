@@ -293,8 +293,8 @@ TEST_F(Scripts, WaitAdvancesTheHostClock) {
   EXPECT_EQ(session->Events().OfKind("echo").at(0)["t"], 60.0);
 }
 
-// The clock counts microseconds in 64 bits; a wait that would pass its end is refused, where it
-// used to wrap round to a time before the start.
+// The clock counts microseconds in 64 bits; a wait that would pass its end is refused rather
+// than wrapped round to a time before the start.
 TEST_F(Scripts, AWaitPastTheEndOfTheClockIsAScriptError) {
   const std::vector<std::string> waits(9, "wait 999999999999");
   std::vector<std::string> lines = waits;
