@@ -26,7 +26,7 @@ struct FMemory {
   // Runs where storage is released, which must not throw. A block whose Free cannot be found
   // cannot be given back; work that allocates checks for Free first (RequireFree).
   static void Free(void* block) noexcept {
-    if (auto* free = reinterpret_cast<void (*)(void*)>(ArkApi::GetAddress(game::kFree.name))) {
+    if (auto* free = game::FindIfThere(game::kFree)) {
       free(block);
     }
   }

@@ -35,10 +35,16 @@ struct NamedFunction {
   const char* name;
 };
 
+// The function as the host finds it now, or null when it finds none.
+template <class Function>
+Function* FindIfThere(NamedFunction<Function> function) noexcept {
+  return reinterpret_cast<Function*>(ArkApi::GetAddress(function.name));
+}
+
 // The function as the host finds it now; throws MissingMember when it finds none.
 template <class Function>
 Function* Find(NamedFunction<Function> function) {
-  auto* address = reinterpret_cast<Function*>(ArkApi::GetAddress(function.name));
+  Function* address = FindIfThere(function);
   if (address == nullptr) {
     throw MissingMember(function.name);
   }

@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kRefreshIntervalSeconds = 30;
 constexpr std::int32_t kAdminsGroup = 0;
+// What the owner can do about a failed refresh, by its cause.
+constexpr const char* kOutOfMemoryAdvice = "The game's allocator is out of memory.";
+constexpr const char* kPermissionsPluginAdvice = "See the permissions plugin's own records.";
 
 std::string PermissionsLibraryName() { return platform::LibraryFileName("Permissions"); }
 
@@ -34,7 +37,7 @@ bool GroupName(std::int32_t group, FString* name) noexcept {
     return true;
   } catch (const std::exception& error) {
     ReportRefreshFailed(fmt::format("cannot make the group name: {}", error.what()),
-                        "The game's allocator is out of memory.");
+                        kOutOfMemoryAdvice);
     return false;
   }
 }
@@ -49,7 +52,7 @@ bool ReplaceGroup(std::int32_t group, const TArray<std::uint64_t>* members) noex
     return true;
   } catch (const std::exception& error) {
     ReportRefreshFailed(fmt::format("cannot copy the members: {}", error.what()),
-                        "The game's allocator is out of memory.");
+                        kOutOfMemoryAdvice);
     return false;
   }
 }
@@ -65,12 +68,12 @@ void Failed(resident::RefreshFailure failure, const char* detail) noexcept {
       case resident::RefreshFailure::kThrew:
         ReportRefreshFailed(
             fmt::format("GetGroupMembers of {} failed: {}", PermissionsLibraryName(), detail),
-            "See the permissions plugin's own records.");
+            kPermissionsPluginAdvice);
         break;
       case resident::RefreshFailure::kThrewUnknown:
         ReportRefreshFailed(fmt::format("GetGroupMembers of {} failed with an unknown exception",
                                         PermissionsLibraryName()),
-                            "See the permissions plugin's own records.");
+                            kPermissionsPluginAdvice);
         break;
     }
   } catch (...) {

@@ -10,6 +10,15 @@
 namespace platform {
 namespace {
 
+bool ContainsScalar(const std::uint64_t* values, std::size_t count, std::uint64_t value) noexcept {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (values[i] == value) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Eight values a step, compared without a branch each, so that the compiler may use whatever
 // vector compares the processor has without being told.
 bool ContainsPortable(const std::uint64_t* values, std::size_t count,
@@ -24,12 +33,7 @@ bool ContainsPortable(const std::uint64_t* values, std::size_t count,
       return true;
     }
   }
-  for (; i < count; ++i) {
-    if (values[i] == value) {
-      return true;
-    }
-  }
-  return false;
+  return ContainsScalar(values + i, count - i, value);
 }
 
 #if defined(__x86_64__)
@@ -41,15 +45,6 @@ std::size_t UnalignedHead(const std::uint64_t* values, std::size_t count,
   const auto address = reinterpret_cast<std::uintptr_t>(values);
   const std::size_t head = ((alignment - address % alignment) % alignment) / sizeof(std::uint64_t);
   return head < count ? head : count;
-}
-
-bool ContainsScalar(const std::uint64_t* values, std::size_t count, std::uint64_t value) noexcept {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (values[i] == value) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // SSE2, which every x86-64 processor has, compares 32-bit halves: a value is equal where both

@@ -41,10 +41,12 @@ void CloseLoad(bool process_ending) {
 
 std::uint64_t CurrentLoad() { return TheGate().open_load.load(); }
 
+bool LoadIsOpen(std::uint64_t load) { return load != 0 && load == CurrentLoad(); }
+
 GateHold::GateHold(std::uint64_t load) {
   Gate& gate = TheGate();
   gate.mutex.lock_shared();
-  open_ = load != 0 && load == gate.open_load.load();
+  open_ = resident::LoadIsOpen(load);
 }
 
 GateHold::~GateHold() { TheGate().mutex.unlock_shared(); }

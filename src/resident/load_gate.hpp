@@ -10,6 +10,8 @@ void OpenLoad();
 void CloseLoad(bool process_ending);
 // The load open now, 0 when none is.
 std::uint64_t CurrentLoad();
+// Whether `load` is the load open now. Without a GateHold the answer may change at once.
+bool LoadIsOpen(std::uint64_t load);
 
 // Holds the gate for as long as it lives, shared with other holds, so that tasks on several
 // threads run side by side while a close waits for all of them.

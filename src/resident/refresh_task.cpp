@@ -56,7 +56,7 @@ bool RefreshGroup(const Refresh& refresh, Permissions::GetGroupMembersFunction g
 
 void Run(const Refresh& refresh) {
   // Read without the gate, only to spare closed loads the binding; the gate decides later.
-  if (CurrentLoad() != refresh.load || refresh.load == 0) {
+  if (!LoadIsOpen(refresh.load)) {
     return;
   }
   std::string error;
