@@ -29,4 +29,6 @@ void BenchSession::Load() {
 
 void BenchSession::AwaitFirstRefresh() { GetSession().Wait(kFirstRefreshMicroseconds); }
 
+void BenchSession::AwaitFirstQuery() { GetSession().Wait(kFirstRefreshMicroseconds, true); }
+
 }  // namespace bench

@@ -19,6 +19,9 @@ class BenchSession : public ServerSession {
   void Load();
   // Runs the timer until the plugin has fetched its member lists once.
   void AwaitFirstRefresh();
+  // Moves the clock to the first refresh and returns once it is inside its first query,
+  // without waiting for it to finish.
+  void AwaitFirstQuery();
 };
 
 // Drops the session's records every few hundred iterations, outside the timed part, so that

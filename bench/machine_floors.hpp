@@ -24,7 +24,7 @@ class AlignedIds {
   std::size_t count_;
 };
 
-// The fastest scan for `value` this machine has: with AVX2, eight 256-bit compares (two cache
+// The fastest scan for `value` this machine has: with AVX2, eight 256-bit compares (four cache
 // lines) folded into one test a step over aligned ids; without, std::find. `count` is a
 // multiple of 32.
 bool FastestScan(const std::uint64_t* ids, std::size_t count, std::uint64_t value);

@@ -6,7 +6,6 @@ time against list size for the membership test and its floors.
 Usage: bench/report.py RESULTS.json [PLOT.png]   (the plot needs gnuplot)
 """
 import json
-import re
 import statistics
 import subprocess
 import sys
@@ -32,11 +31,6 @@ def pairs():
         yield (f"BM_StopDuringSlowRefresh/{delay}", "BM_Stop", None)
 
 
-# The framework appends how a benchmark was timed and run; the names without that are the ones
-# pairs and readers use.
-SUFFIX = re.compile(r"/(real_time|manual_time|iterations:\d+|min_time:[\d.]+|repeats:\d+)")
-
-
 def load(path):
     with open(path, encoding="utf-8") as results:
         document = json.load(results)
@@ -44,7 +38,7 @@ def load(path):
     for run in document["benchmarks"]:
         if run.get("run_type") != "iteration" or run.get("error_occurred"):
             continue
-        runs.setdefault(SUFFIX.sub("", run["run_name"]), []).append(run)
+        runs.setdefault(run["run_name"], []).append(run)
     return document.get("context", {}), runs
 
 

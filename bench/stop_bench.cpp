@@ -4,15 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdint>
 
 #include "bench/bench_session.hpp"
 #include "bench/player_ids.hpp"
 
 namespace bench {
 namespace {
-
-constexpr std::int64_t kFirstRefreshMicroseconds = 60'000'000;
 
 // Only the unload is timed; the load before it and what follows it are not.
 void TimeUnload(benchmark::State& state, BenchSession& session) {
@@ -42,8 +39,7 @@ void BM_StopDuringSlowRefresh(benchmark::State& state) {
   session->Groups().SetQueryDelay(std::chrono::milliseconds(state.range(0)));
   for (auto _ : state) {
     session.Load();
-    // Returns once the first refresh is inside its query for "Admins".
-    session->Wait(kFirstRefreshMicroseconds, true);
+    session.AwaitFirstQuery();
     TimeUnload(state, session);
     session->Settle();
     session->ForgetRecords();
