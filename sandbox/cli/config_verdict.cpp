@@ -37,10 +37,7 @@ ConfigVerdict JudgeConfig(const std::string& file) {
   ConfigVerdict verdict;
   verdict.file = file;
   verdict.path = AbsolutePath(file);
-  std::string reason;
-  // Checked before the reader opens it: a pipe in the file's place would keep it waiting.
-  const std::optional<std::string> text = ReadFileBytes(file, true, reason);
-  if (!text) {
+  const auto unreadable = [&verdict](const std::string& reason) {
     verdict.problems.push_back(
         {std::nullopt, "error",
          "cannot be read: " + reason +
@@ -48,12 +45,29 @@ ConfigVerdict JudgeConfig(const std::string& file) {
              "the plugin starts with its initial values: it registers no chat command and "
              "writes a warning to the log"});
     return verdict;
+  };
+  std::string reason;
+  // Checked before the reader opens it: a pipe in the file's place would keep it waiting.
+  const std::optional<std::string> text = ReadFileBytes(file, true, reason);
+  if (!text) {
+    return unreadable(reason);
   }
   const WrittenConfig written = ReadWrittenConfig(*text);
   cradlebond::Settings settings;
   nlohmann::json document;
   try {
-    cradlebond::ReadConfigFrom(file, settings, document);
+    // The file may have gone or changed since it was read above; the reader's own answer holds.
+    const cradlebond::ConfigReadResult read = cradlebond::ReadConfigFrom(file, settings, document);
+    switch (read.state) {
+      case cradlebond::ConfigFileState::kRead:
+        break;
+      case cradlebond::ConfigFileState::kAbsent:
+        return unreadable("it is no longer there");
+      case cradlebond::ConfigFileState::kNotARegularFile:
+        return unreadable("it is now " + read.detail + ", not a regular file");
+      case cradlebond::ConfigFileState::kUnreadable:
+        return unreadable(read.detail);
+    }
   } catch (const std::exception& error) {
     verdict.problems = ExplainRefusal(*text, written, error, document, verdict.marked);
     Append(verdict.problems, LikelyMistakes(written));

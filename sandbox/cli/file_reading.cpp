@@ -10,9 +10,8 @@ namespace {
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
-}  // namespace
-
-std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, bool regular_only) {
+// Why `path` is no file to read, before anything opens it; nullopt when it may be one.
+std::optional<std::string> WhyNoFile(const std::filesystem::path& path, bool regular_only) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (status.type() == std::filesystem::file_type::not_found) {
@@ -27,21 +26,38 @@ std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, bool
   if (regular_only && status.type() != std::filesystem::file_type::regular) {
     return "it is not a regular file (a pipe, a device or a socket)";
   }
+  return std::nullopt;
+}
+
+// Why the stream just opened on a file is not open.
+std::string WhyNotOpened() { return errno != 0 ? SystemReason(errno) : "it cannot be opened"; }
+
+}  // namespace
+
+std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, bool regular_only) {
+  if (std::optional<std::string> reason = WhyNoFile(path, regular_only)) {
+    return reason;
+  }
   errno = 0;
   const std::ifstream in(path, std::ios::binary);
   if (!in) {
-    return errno != 0 ? SystemReason(errno) : "it cannot be opened";
+    return WhyNotOpened();
   }
   return std::nullopt;
 }
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, bool regular_only,
                                          std::string& error) {
-  if (const std::optional<std::string> reason = WhyUnreadable(path, regular_only)) {
+  if (const std::optional<std::string> reason = WhyNoFile(path, regular_only)) {
     error = *reason;
     return std::nullopt;
   }
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = WhyNotOpened();
+    return std::nullopt;
+  }
   std::string bytes(std::istreambuf_iterator<char>(in), {});
   if (in.bad()) {
     error = "reading it failed";
