@@ -356,11 +356,11 @@ void SettingMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& o
         const std::string& value = member.value.get_ref<const std::string&>();
         const std::size_t zero = value.find('\0');
         if (zero != std::string::npos) {
+          const std::string kept = QuotedText(value.substr(0, zero));
           out.push_back({member.at, "warning",
                          fmt::format("{} holds the character U+0000 (\\u0000) after {}, and the "
                                      "plugin's text ends there: it uses {}; remove the \\u0000",
-                                     key, QuotedText(value.substr(0, zero)),
-                                     QuotedText(value.substr(0, zero)))});
+                                     key, kept, kept)});
         }
       }
       continue;

@@ -169,12 +169,11 @@ void ExpectCommandWord(CommandContext& context) {
   } else if (kind == "allocations") {
     ExpectAllocations(context);
   } else {
-    const std::optional<std::string> nearest = NearestWord(
-        kind, {"notify", "silent", "quality", "command", "log", "memory", "allocations"});
     throw ScriptError(
         "unknown expect \"" + kind +
         "\"; expect takes notify, silent, quality, command, log, memory or allocations" +
-        (nearest ? "; did you mean " + *nearest + "?" : ""));
+        DidYouMean(kind,
+                   {"notify", "silent", "quality", "command", "log", "memory", "allocations"}));
   }
 }
 

@@ -37,9 +37,8 @@ void Interpreter::Execute(std::string_view line, const Location& where,
   }
   const auto found = name->quoted ? commands_.end() : commands_.find(name->text);
   if (found == commands_.end()) {
-    const std::optional<std::string> nearest = NearestWord(name->text, CommandNames());
     throw ScriptError("unknown command \"" + name->text + "\"" +
-                      (nearest ? "; did you mean " + *nearest + "?" : ""));
+                      DidYouMean(name->text, CommandNames()));
   }
   CommandContext context(state_, cursor, line, where, base_directory);
   found->second(context);

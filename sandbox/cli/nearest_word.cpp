@@ -45,4 +45,9 @@ std::optional<std::string> NearestWord(std::string_view word,
   return nearest;
 }
 
+std::string DidYouMean(std::string_view word, const std::vector<std::string>& candidates) {
+  const std::optional<std::string> nearest = NearestWord(word, candidates);
+  return nearest ? "; did you mean " + *nearest + "?" : "";
+}
+
 }  // namespace sandbox::cli

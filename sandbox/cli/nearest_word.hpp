@@ -13,4 +13,7 @@ namespace sandbox::cli {
 std::optional<std::string> NearestWord(std::string_view word,
                                        const std::vector<std::string>& candidates);
 
+// "; did you mean WORD?" for the nearest candidate, or "" when none is near.
+std::string DidYouMean(std::string_view word, const std::vector<std::string>& candidates);
+
 }  // namespace sandbox::cli

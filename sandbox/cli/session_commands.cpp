@@ -61,9 +61,7 @@ void HelpCommand(CommandContext& context) {
     for (const CommandHelp& entry : CommandHelpTable()) {
       names.push_back(entry.name);
     }
-    const std::optional<std::string> nearest = NearestWord(name->text, names);
-    throw ScriptError("no command is named " + name->text +
-                      (nearest ? "; did you mean " + *nearest + "?" : ""));
+    throw ScriptError("no command is named " + name->text + DidYouMean(name->text, names));
   }
   DescribeCommand(context.Messages(), *help);
   context.Messages() << std::flush;

@@ -7,14 +7,12 @@
 namespace sandbox::cli {
 namespace {
 
-std::string Quoted(const std::string& text) { return QuotedText(text); }
-
 void ExplainCommand(const std::string& word, std::ostream& out) {
   if (word.empty()) {
     out << "  - the command word is empty: the plugin registers no chat command and writes a\n"
            "    warning to the server's log, and no one can imprint;\n";
   } else if (word.find(' ') != std::string::npos) {
-    out << "  - the command word " << Quoted(word)
+    out << "  - the command word " << QuotedText(word)
         << " holds a space, and the plugin reads a message\n"
            "    word by word, so no message matches it: no one can imprint;\n";
   } else {
@@ -30,7 +28,7 @@ void ExplainCommand(const std::string& word, std::ostream& out) {
 void ExplainSettings(const ConfigValues& settings, std::ostream& out) {
   ExplainCommand(settings.ImprintCommand, out);
   if (settings.RequireGroupToImprint) {
-    out << "  - only members of the permission group " << Quoted(settings.AllowedGroup)
+    out << "  - only members of the permission group " << QuotedText(settings.AllowedGroup)
         << " may imprint, and only their own tribe's\n"
            "    creatures; the plugin learns the members 60 seconds after it starts, then every "
            "30 seconds;\n";

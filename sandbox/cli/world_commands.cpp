@@ -20,11 +20,6 @@ struct Setting {
   std::string value;
 };
 
-std::string DidYouMean(const std::string& word, const std::vector<std::string>& candidates) {
-  const std::optional<std::string> nearest = NearestWord(word, candidates);
-  return nearest ? "; did you mean " + *nearest + "?" : "";
-}
-
 // KEY=VALUE; `usage` says what the command takes instead.
 Setting SplitSetting(const Word& word, const std::string& usage) {
   const std::size_t equals = word.text.find('=');
@@ -244,9 +239,7 @@ void GameCommand(CommandContext& context) {
   context.End();
   const std::vector<std::string> names = GameMemberNames();
   if (std::find(names.begin(), names.end(), name) == names.end()) {
-    const std::optional<std::string> nearest = NearestWord(name, names);
-    throw ScriptError("no game member is named " + name +
-                      (nearest ? "; did you mean " + *nearest + "?" : ""));
+    throw ScriptError("no game member is named " + name + DidYouMean(name, names));
   }
   if (action == "remove") {
     context.GetSession().GameMembersRemoved().Remove(name);
