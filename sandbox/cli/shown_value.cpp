@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,15 @@ std::string Dumped(const json& value) {
 }
 
 bool ContinuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U; }
+
+// The last place at or before `limit` where a cut leaves every UTF-8 character whole.
+std::size_t CharacterStart(std::string_view text, std::size_t limit) {
+  std::size_t cut = limit;
+  while (cut > 0 && ContinuesCharacter(text[cut])) {
+    --cut;
+  }
+  return cut;
+}
 
 std::string Mark(std::size_t left_out) { return fmt::format("... ({} more bytes)", left_out); }
 
@@ -79,10 +89,7 @@ std::string CutText(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) {
     return Printable(text);
   }
-  std::size_t cut = limit;
-  while (cut > 0 && ContinuesCharacter(text[cut])) {
-    --cut;
-  }
+  const std::size_t cut = CharacterStart(text, limit);
   return Printable(text.substr(0, cut)) + Mark(text.size() - cut);
 }
 
@@ -90,10 +97,7 @@ std::string QuotedText(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) {
     return Dumped(json(std::string(text)));
   }
-  std::size_t cut = limit;
-  while (cut > 0 && ContinuesCharacter(text[cut])) {
-    --cut;
-  }
+  const std::size_t cut = CharacterStart(text, limit);
   std::string quoted = Dumped(json(std::string(text.substr(0, cut))));
   quoted.pop_back();  // the closing quote: the text goes on
   return quoted + Mark(text.size() - cut);
@@ -106,10 +110,7 @@ std::string ShownJson(const json& value, std::size_t limit) {
     return out;
   }
   // A single long string may have overshot; cut it like any text.
-  std::size_t cut = limit;
-  while (cut > 0 && ContinuesCharacter(out[cut])) {
-    --cut;
-  }
+  const std::size_t cut = CharacterStart(out, limit);
   return out.substr(0, cut) + "...";
 }
 

@@ -18,15 +18,18 @@ constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
 }  // namespace
 
 VirtualTimer::VirtualTimer(FailureHandler on_failure)
-    : on_failure_(std::move(on_failure)), worker_([this](const std::exception_ptr& failure) {
-        try {
-          std::rethrow_exception(failure);
-        } catch (const std::exception& error) {
-          on_failure_("worker", error.what());
-        } catch (...) {
-          on_failure_("worker", "an exception that is not a std::exception");
-        }
-      }) {}
+    : on_failure_(std::move(on_failure)),
+      worker_([this](const std::exception_ptr& failure) { ReportFailure("worker", failure); }) {}
+
+void VirtualTimer::ReportFailure(const char* thread, const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    on_failure_(thread, error.what());
+  } catch (...) {
+    on_failure_(thread, "an exception that is not a std::exception");
+  }
+}
 
 VirtualTimer::~VirtualTimer() {
   for (std::unique_ptr<Entry>& entry : entries_) {
@@ -82,10 +85,8 @@ void VirtualTimer::RunOne(Entry& entry) {
     } else {
       entry.task();
     }
-  } catch (const std::exception& error) {
-    on_failure_(thread, error.what());
   } catch (...) {
-    on_failure_(thread, "an exception that is not a std::exception");
+    ReportFailure(thread, std::current_exception());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -78,6 +79,8 @@ class VirtualTimer {
   Entry* NextDue(std::int64_t until);
   void Move(std::int64_t microseconds, const Milestones* background);
   void RunOne(Entry& entry);
+  // Tells on_failure_ what `failure`, thrown by a task on `thread`, was.
+  void ReportFailure(const char* thread, const std::exception_ptr& failure);
   void HandOver(Entry& entry, const Milestones& milestones);
   // `handed_over`: the task may still be running, so a finished entry is kept, not destroyed.
   void AfterRun(Entry* entry, bool handed_over);
