@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <variant>
 
 #include "config/read_config.hpp"
 #include "sandbox/host/allocator.hpp"
@@ -62,13 +63,18 @@ void CheckText(const FString& text, const nlohmann::json& value, const char* nam
 }
 
 void CheckSettings(const cradlebond::Settings& settings, const nlohmann::json& document) {
-  const nlohmann::json& general = document.at("General");
-  if (settings.RequireGroupToImprint != general.at("RequireGroupToImprint").get<bool>() ||
-      settings.AllowAdultImprinting != general.at("AllowAdultImprinting").get<bool>()) {
-    Finding("a flag differs from the file");
+  const nlohmann::json& general = document.at(cradlebond::kSettingsObject);
+  for (const cradlebond::Setting& setting : cradlebond::kSettings) {
+    const nlohmann::json& value = general.at(setting.key);
+    if (const auto* flag = std::get_if<bool cradlebond::Settings::*>(&setting.field)) {
+      if (settings.**flag != value.get<bool>()) {
+        Finding(std::string(setting.key) + " differs from the file");
+      }
+    } else {
+      CheckText(settings.*std::get<FString cradlebond::Settings::*>(setting.field), value,
+                setting.key);
+    }
   }
-  CheckText(settings.AllowedGroup, general.at("AllowedGroup"), "AllowedGroup");
-  CheckText(settings.ImprintCommand, general.at("ImprintCommand"), "ImprintCommand");
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "config/config_failure_record.hpp"
-#include "config/plugin_settings.hpp"
 #include "config/read_config.hpp"
+#include "config/settings.hpp"
 #include "sandbox/cli/config_problem.hpp"
 #include "sandbox/cli/file_reading.hpp"
 #include "sandbox/host/fstring_text.hpp"

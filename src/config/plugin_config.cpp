@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/plugin_settings.hpp"
+#include "config/settings.hpp"
 #include "platform/library_entry.hpp"
 
 namespace cradlebond {

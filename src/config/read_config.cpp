@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <variant>
 
 #include "host/host_api.hpp"
 
@@ -14,14 +15,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lookups start again at the top of the document for every key, so that a missing "General"
-// reads as null at the first key and each key's error names that key's own value.
-nlohmann::json& GeneralValue(nlohmann::json& document, const char* key) {
-  return document["General"][key];
-}
-
 FString GameStringFromUtf8(const std::string& utf8) {
   return FString::FromUnits(ArkApi::Tools::Utf8Decode(utf8));
+}
+
+// The lookup starts again at the top of the document for every key, so that a missing
+// kSettingsObject reads as null at the first key and each key's error names that key's own
+// value.
+void ReadSetting(nlohmann::json& document, const Setting& setting, Settings& settings) {
+  nlohmann::json& value = document[kSettingsObject][setting.key];
+  if (const auto* flag = std::get_if<bool Settings::*>(&setting.field)) {
+    settings.** flag = value.get<bool>();
+  } else {
+    settings.*std::get<FString Settings::*>(setting.field) =
+        GameStringFromUtf8(value.get<std::string>());
+  }
 }
 
 const char* KindOfNonFile(fs::file_type type) {
@@ -76,12 +84,9 @@ ConfigReadResult ReadConfigFrom(const std::string& path, Settings& settings,
   file >> document;
   file.close();
 
-  settings.RequireGroupToImprint = GeneralValue(document, "RequireGroupToImprint").get<bool>();
-  settings.AllowedGroup =
-      GameStringFromUtf8(GeneralValue(document, "AllowedGroup").get<std::string>());
-  settings.AllowAdultImprinting = GeneralValue(document, "AllowAdultImprinting").get<bool>();
-  settings.ImprintCommand =
-      GameStringFromUtf8(GeneralValue(document, "ImprintCommand").get<std::string>());
+  for (const Setting& setting : kSettings) {
+    ReadSetting(document, setting, settings);
+  }
   return {};
 }
 

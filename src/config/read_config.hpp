@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "config/plugin_settings.hpp"
+#include "config/settings.hpp"
 
 namespace cradlebond {
 

@@ -1,6 +1,6 @@
 #include "imprint/chat_command.hpp"
 
-#include "config/plugin_settings.hpp"
+#include "config/settings.hpp"
 #include "host/fmemory.hpp"
 #include "imprint/imprint_action.hpp"
 #include "imprint/message_pieces.hpp"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "config/plugin_settings.hpp"
+#include "config/settings.hpp"
 #include "host/game_functions.hpp"
 #include "host/host_api.hpp"
 #include "imprint/result_notification.hpp"

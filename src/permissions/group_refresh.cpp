@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "config/plugin_settings.hpp"
+#include "config/settings.hpp"
 #include "host/host_api.hpp"
 #include "host/permissions_api.hpp"
 #include "permissions/member_lists.hpp"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "config/plugin_settings.hpp"
+#include "config/settings.hpp"
 #include "platform/library_entry.hpp"
 #include "platform/value_scan.hpp"
 

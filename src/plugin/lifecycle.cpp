@@ -9,7 +9,7 @@
 #include "config/config_failure_record.hpp"
 #include "config/config_warnings.hpp"
 #include "config/plugin_config.hpp"
-#include "config/plugin_settings.hpp"
+#include "config/settings.hpp"
 #include "host/game_members.hpp"
 #include "host/host_api.hpp"
 #include "imprint/chat_command.hpp"

@@ -1,6 +1,6 @@
 #include "plugin/process_values.hpp"
 
-#include "config/plugin_settings.hpp"
+#include "config/settings.hpp"
 #include "permissions/member_lists.hpp"
 
 namespace cradlebond {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "config/read_config.hpp"
+#include "config/settings.hpp"
 
 namespace {
 
@@ -254,6 +256,23 @@ TEST_F(ConfigReader, WordLengthsAtTheCapacityStep) {
   ASSERT_EQ(Read(WithCommand(R"("abcd")")), std::nullopt);
   EXPECT_EQ(settings_.ImprintCommand.Count(), 5);
   EXPECT_EQ(settings_.ImprintCommand.Capacity(), 22);
+}
+
+// The fuzzer finds its way into the settings through its dictionary's words.
+TEST(FuzzDictionary, HoldsEveryKeyTheReaderReads) {
+  std::ifstream file(CRADLEBOND_FUZZ_DICTIONARY);
+  ASSERT_TRUE(file.is_open()) << CRADLEBOND_FUZZ_DICTIONARY;
+  std::vector<std::string> words;
+  for (std::string line; std::getline(file, line);) {
+    words.push_back(line);
+  }
+  const auto holds = [&words](const std::string& key) {
+    return std::find(words.begin(), words.end(), '"' + key + '"') != words.end();
+  };
+  EXPECT_TRUE(holds(cradlebond::kSettingsObject));
+  for (const cradlebond::Setting& setting : cradlebond::kSettings) {
+    EXPECT_TRUE(holds(setting.key)) << setting.key;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "config/settings.hpp"
+
+#include <algorithm>
+
+#include "platform/library_entry.hpp"
+
+namespace cradlebond {
+namespace {
+
+// The reader picks its conversion by the field; the type that check-config names must agree.
+constexpr bool TypesFitFields() {
+  return std::all_of(kSettings.begin(), kSettings.end(), [](const Setting& setting) {
+    const bool flag = std::holds_alternative<bool Settings::*>(setting.field);
+    return setting.type ==
+           (flag ? nlohmann::json::value_t::boolean : nlohmann::json::value_t::string);
+  });
+}
+static_assert(TypesFitFields());
+
+}  // namespace
+
+// Holds AllowedGroup before ImprintCommand, so ImprintCommand is released first.
+Settings PluginSettings PROCESS_VALUE(5);
+
+const Setting* FindSetting(std::string_view key) {
+  const auto row = std::find_if(kSettings.begin(), kSettings.end(),
+                                [key](const Setting& setting) { return setting.key == key; });
+  return row == kSettings.end() ? nullptr : &*row;
+}
+
+}  // namespace cradlebond

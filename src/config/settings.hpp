@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <variant>
+
+#include "host/fstring.hpp"
+
+namespace cradlebond {
+
+// The four configured values. Written only while the plugin starts, read-only afterwards.
+struct Settings {
+  bool RequireGroupToImprint = false;
+  FString AllowedGroup;
+  bool AllowAdultImprinting = false;
+  FString ImprintCommand;
+};
+
+// The plugin's one instance; lives for one library load.
+extern Settings PluginSettings;
+
+// The file's object that holds the settings.
+inline constexpr const char* kSettingsObject = "General";
+
+// One member of kSettingsObject and the field of Settings that it fills.
+struct Setting {
+  const char* key;  // zero-terminated, as the JSON library's lookup takes it
+  nlohmann::json::value_t type;
+  std::variant<bool Settings::*, FString Settings::*> field;
+  std::string_view initial;  // JSON text: the field's value before a file is read
+  std::string_view example;  // JSON text: a value an owner may write
+  std::string_view meaning;
+};
+
+// Every setting, in the order the reader takes them from the file: a bad value ends the read,
+// so this is also the order in which the settings keep what the file gave them. A new setting
+// is a row here, a field above and the code that uses it.
+inline constexpr std::array<Setting, 4> kSettings = {{
+    {"RequireGroupToImprint", nlohmann::json::value_t::boolean, &Settings::RequireGroupToImprint,
+     "false", "true",
+     "true: only members of the permission group named by AllowedGroup may imprint (members of "
+     "\"Admins\" pass regardless)"},
+    {"AllowedGroup", nlohmann::json::value_t::string, &Settings::AllowedGroup, R"("")",
+     R"("Breeders")", "the permission group whose members pass the group rule"},
+    {"AllowAdultImprinting", nlohmann::json::value_t::boolean, &Settings::AllowAdultImprinting,
+     "false", "false",
+     "true: creatures that are no longer babies may be imprinted too (members of \"Admins\" may "
+     "imprint them regardless)"},
+    {"ImprintCommand", nlohmann::json::value_t::string, &Settings::ImprintCommand, R"("")",
+     R"("/imprint")",
+     "the chat command word, compared exactly with the first word of a message, so it includes "
+     "a leading character such as the slash"},
+}};
+
+// The row of `key`, matched exactly; null for a key the plugin does not read.
+const Setting* FindSetting(std::string_view key);
+
+}  // namespace cradlebond
