@@ -29,13 +29,16 @@ const std::vector<CommandHelp>& CommandHelpTable() {
        "Ids keep the order added; adding an id twice lists it twice. The plugin sees a change\n"
        "at its next refresh of the member lists."},
       {"permissions", "Permission groups",
-       "makes the permissions plugin bindable, missing, failing or slow",
+       "makes the permissions plugin bindable, missing, failing, slow or malformed",
        "permissions present|absent|throwing\npermissions delay SECONDS\n"
-       "permissions loader on|off",
+       "permissions loader on|off\n"
+       "permissions corrupt off|null-data|count-over-capacity|negative-count",
        "present: the host has loaded it (the start); absent: the host has not loaded it, so it\n"
        "cannot be bound, wherever its file lies; throwing: its GetGroupMembers throws.\n"
        "delay: each query answers only after SECONDS of real time. loader on: each query, after\n"
-       "the delay, loads and releases a system library, as one that opens a driver may."},
+       "the delay, loads and releases a system library, as one that opens a driver may.\n"
+       "corrupt: each answer is a malformed array: null data with a count of 5, storage for\n"
+       "the members with a count of 100000, or a count of -5; off answers well-formed."},
       {"config", "Server", "puts the plugin's configuration file in place, or removes it",
        "config none\nconfig file PATH\nconfig text \"TEXT\"",
        "file copies PATH (relative to the script's folder); text writes TEXT's bytes, where\n"

@@ -115,7 +115,11 @@ Entry Permissions(const Event& event) {
   if (event.contains("error")) {
     return {"permissions", group + ": no members returned: " + Bare(event["error"])};
   }
-  return {"permissions", group + ": " + Count(event["members"], "member", "members")};
+  std::string what = group + ": " + Count(event["members"], "member", "members");
+  if (event.contains("corrupt")) {
+    what += " (malformed: " + Bare(event["corrupt"]) + ")";
+  }
+  return {"permissions", what};
 }
 
 Entry Expectation(const Event& event, Colours colours) {

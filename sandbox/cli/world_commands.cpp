@@ -275,8 +275,33 @@ void GroupCommand(CommandContext& context) {
   }
 }
 
+void PermissionsCorrupt(CommandContext& context) {
+  static const std::vector<std::pair<std::string, PermissionsCorruption>> kinds = {
+      {"off", PermissionsCorruption::kOff},
+      {"null-data", PermissionsCorruption::kNullData},
+      {"count-over-capacity", PermissionsCorruption::kCountOverCapacity},
+      {"negative-count", PermissionsCorruption::kNegativeCount}};
+  const std::string kind =
+      context.Require("off, null-data, count-over-capacity or negative-count").text;
+  context.End();
+  for (const auto& [word, corruption] : kinds) {
+    if (kind == word) {
+      context.GetSession().SetPermissionsCorruption(corruption);
+      return;
+    }
+  }
+  throw ScriptError(
+      "permissions corrupt is off, null-data, count-over-capacity or negative-count, not " + kind +
+      DidYouMean(kind, {"off", "null-data", "count-over-capacity", "negative-count"}));
+}
+
 void PermissionsCommand(CommandContext& context) {
-  const std::string mode = context.Require("present, absent, throwing, delay or loader").text;
+  const std::string mode =
+      context.Require("present, absent, throwing, delay, loader or corrupt").text;
+  if (mode == "corrupt") {
+    PermissionsCorrupt(context);
+    return;
+  }
   if (mode == "loader") {
     const std::string use = context.Require("on or off").text;
     context.End();
@@ -300,7 +325,8 @@ void PermissionsCommand(CommandContext& context) {
   } else if (mode == "throwing") {
     context.GetSession().SetPermissionsMode(PermissionsMode::kThrowing);
   } else {
-    throw ScriptError("permissions are present, absent, throwing, delay or loader, not " + mode);
+    throw ScriptError("permissions are present, absent, throwing, delay, loader or corrupt, not " +
+                      mode);
   }
 }
 

@@ -131,7 +131,7 @@ void Session::SetPermissionsMode(PermissionsMode mode) {
   } else {
     OpenPermissionsLibrary();
   }
-  permissions_mode_ = mode;
+  permissions_mode_.store(mode);
 }
 
 nlohmann::ordered_json Session::CommandJson() const {

@@ -42,6 +42,9 @@
 namespace sandbox {
 
 enum class PermissionsMode { kPresent, kAbsent, kThrowing };
+// How the stand-in permissions library malforms its answers (`permissions corrupt`): null data
+// with a count of 5; storage for the members but a count of 100000; a count of -5.
+enum class PermissionsCorruption { kOff, kNullData, kCountOverCapacity, kNegativeCount };
 
 struct SessionOptions {
   // What the host reports as its current directory; the plugin's configuration lies below it.
@@ -101,7 +104,13 @@ class Session {
   // Permissions.
   PermissionGroups& Groups() { return groups_; }
   void SetPermissionsMode(PermissionsMode mode);
-  [[nodiscard]] PermissionsMode GetPermissionsMode() const { return permissions_mode_; }
+  [[nodiscard]] PermissionsMode GetPermissionsMode() const { return permissions_mode_.load(); }
+  void SetPermissionsCorruption(PermissionsCorruption corruption) {
+    permissions_corruption_.store(corruption);
+  }
+  [[nodiscard]] PermissionsCorruption GetPermissionsCorruption() const {
+    return permissions_corruption_.load();
+  }
   // Whether GetGroupMembers, after any delay, loads and releases a system library through the
   // platform's loader before it answers, as a permissions plugin that opens a driver may.
   void SetPermissionsUseLoader(bool use) { permissions_use_loader_.store(use); }
@@ -187,7 +196,10 @@ class Session {
   PermissionGroups groups_;
   RemovedMembers removed_members_;
   std::string timer_failure_;
-  PermissionsMode permissions_mode_ = PermissionsMode::kPresent;
+  // Atomic: the stand-in library reads them in a query on the worker thread while a script
+  // changes them.
+  std::atomic<PermissionsMode> permissions_mode_{PermissionsMode::kPresent};
+  std::atomic<PermissionsCorruption> permissions_corruption_{PermissionsCorruption::kOff};
   std::atomic<bool> permissions_use_loader_{false};
   std::atomic<std::uint64_t> queries_begun_{0};
   void* permissions_library_ = nullptr;

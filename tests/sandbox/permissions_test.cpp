@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "host/permissions_api.hpp"
 #include "platform/dynamic_library.hpp"
 #include "sandbox/host/allocator.hpp"
@@ -120,5 +121,77 @@ TEST(StandInPermissions, ItsOwnAllocationsStayOutOfTheTrace) {
   EXPECT_EQ(session.Field("call", "name"),
             (std::vector<ordered_json>{"FMemory.Malloc", "FMemory.Free"}));
 }
+
+struct MalformedCase {
+  const char* name;
+  const char* word;
+  sandbox::PermissionsCorruption corruption;
+  std::vector<std::uint64_t> group;
+  std::int32_t count;
+  std::int32_t capacity;
+  bool has_storage;
+};
+
+class MalformedAnswers : public testing::TestWithParam<MalformedCase> {};
+
+// Only what the library hands out: the plugin's side of these answers is tested with the plugin.
+TEST_P(MalformedAnswers, HandOutTheNamedArrayAndSaySo) {
+  const MalformedCase& c = GetParam();
+  TestSession session;
+  session->Groups().Add("g", c.group);
+  session->SetPermissionsCorruption(c.corruption);
+  ByName permissions;
+  ASSERT_TRUE(permissions.Bound());
+  {
+    const TArray<std::uint64_t> members = permissions.Members("g");
+    EXPECT_EQ(members.Num(), c.count);
+    EXPECT_EQ(members.Max(), c.capacity);
+    EXPECT_EQ(members.GetData() != nullptr, c.has_storage);
+    if (c.has_storage) {
+      EXPECT_TRUE(sandbox::GameAllocator::Instance().BlockId(members.GetData()).has_value());
+    }
+    if (!c.group.empty() && c.has_storage) {
+      EXPECT_EQ(members.GetData()[0], c.group[0]);
+    }
+  }
+  EXPECT_EQ(session.Field("permissions", "members"), std::vector<ordered_json>{c.count});
+  EXPECT_EQ(session.Field("permissions", "corrupt"), std::vector<ordered_json>{c.word});
+  EXPECT_EQ(session->OutstandingBlocks(), 0U) << "the caller's destructor gives the block back";
+
+  session->SetPermissionsCorruption(sandbox::PermissionsCorruption::kOff);
+  EXPECT_EQ(permissions.Members("g").Num(), static_cast<std::int32_t>(c.group.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corrupt, MalformedAnswers,
+    testing::Values(MalformedCase{"NullData",
+                                  "null-data",
+                                  sandbox::PermissionsCorruption::kNullData,
+                                  {1, 2},
+                                  5,
+                                  5,
+                                  false},
+                    MalformedCase{"CountOverCapacity",
+                                  "count-over-capacity",
+                                  sandbox::PermissionsCorruption::kCountOverCapacity,
+                                  {1, 2},
+                                  100000,
+                                  2,
+                                  true},
+                    MalformedCase{"CountOverCapacityOfAnEmptyGroup",
+                                  "count-over-capacity",
+                                  sandbox::PermissionsCorruption::kCountOverCapacity,
+                                  {},
+                                  100000,
+                                  1,
+                                  true},
+                    MalformedCase{"NegativeCount",
+                                  "negative-count",
+                                  sandbox::PermissionsCorruption::kNegativeCount,
+                                  {7},
+                                  -5,
+                                  1,
+                                  true}),
+    test_support::NameField());
 
 }  // namespace
