@@ -124,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "APrimalDinoCharacter.bIsBaby?"},
         ErrorCase{"game restore AActor.TargetingTeam x", "unexpected \"x\""},
         ErrorCase{"permissions maybe",
-                  "permissions are present, absent, throwing, delay or loader, not maybe"},
+                  "permissions are present, absent, throwing, delay, loader or corrupt, not maybe"},
+        ErrorCase{"permissions corrupt nul-data",
+                  "permissions corrupt is off, null-data, count-over-capacity or negative-count, "
+                  "not nul-data; did you mean null-data?"},
         ErrorCase{"permissions loader", "missing on or off"},
         ErrorCase{"permissions loader yes", "permissions loader is on or off, not yes"},
         ErrorCase{"wait 1 later", "wait takes SECONDS [background], not later"},
