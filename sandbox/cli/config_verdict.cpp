@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "config/config_failure_record.hpp"
 #include "config/read_config.hpp"
 #include "config/settings.hpp"
 #include "sandbox/cli/config_problem.hpp"
@@ -55,25 +54,31 @@ ConfigVerdict JudgeConfig(const std::string& file) {
   const WrittenConfig written = ReadWrittenConfig(*text);
   cradlebond::Settings settings;
   nlohmann::json document;
-  try {
-    // The file may have gone or changed since it was read above; the reader's own answer holds.
-    const cradlebond::ConfigReadResult read = cradlebond::ReadConfigFrom(file, settings, document);
-    switch (read.state) {
-      case cradlebond::ConfigFileState::kRead:
-        break;
-      case cradlebond::ConfigFileState::kAbsent:
-        return unreadable("it is no longer there");
-      case cradlebond::ConfigFileState::kNotARegularFile:
-        return unreadable("it is now " + read.detail + ", not a regular file");
-      case cradlebond::ConfigFileState::kUnreadable:
-        return unreadable(read.detail);
+  // The file may have gone or changed since it was read above; the reader's own answer holds.
+  const cradlebond::ConfigStart start =
+      cradlebond::ReadConfigForStart(verdict.path, settings, document);
+  if (start.record) {
+    verdict.record = start.record->text;
+  }
+  if (start.failure) {
+    try {
+      std::rethrow_exception(start.failure);
+    } catch (const std::exception& error) {
+      verdict.problems = ExplainRefusal(*text, written, error, document, verdict.marked);
     }
-  } catch (const std::exception& error) {
-    verdict.problems = ExplainRefusal(*text, written, error, document, verdict.marked);
     Append(verdict.problems, LikelyMistakes(written));
-    verdict.record = cradlebond::ConfigFailureRecord(verdict.path, error.what());
     verdict.suggestion = SuggestedConfig(written);
     return verdict;
+  }
+  switch (start.read.state) {
+    case cradlebond::ConfigFileState::kRead:
+      break;
+    case cradlebond::ConfigFileState::kAbsent:
+      return unreadable("it is no longer there");
+    case cradlebond::ConfigFileState::kNotARegularFile:
+      return unreadable("it is now " + start.read.detail + ", not a regular file");
+    case cradlebond::ConfigFileState::kUnreadable:
+      return unreadable(start.read.detail);
   }
   verdict.starts = true;
   const ConfigValues values{settings.RequireGroupToImprint, FStringToUtf8(settings.AllowedGroup),

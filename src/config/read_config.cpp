@@ -1,19 +1,28 @@
 #include "config/read_config.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <ios>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <variant>
 
+#include "host/game_members.hpp"
 #include "host/host_api.hpp"
+#include "platform/library_entry.hpp"
 
 namespace cradlebond {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The parsed file the settings came from; lives for one library load.
+nlohmann::json ConfigDocument PROCESS_VALUE(1);
 
 FString GameStringFromUtf8(const std::string& utf8) {
   return FString::FromUnits(ArkApi::Tools::Utf8Decode(utf8));
@@ -65,29 +74,221 @@ std::optional<ConfigReadResult> WhyNotOpened(const std::string& path) {
   return std::nullopt;
 }
 
+std::string SystemReason(int reason, const char* otherwise) {
+  return reason != 0 ? std::generic_category().message(reason) : std::string(otherwise);
+}
+
+// The stream's buffer throws on a failed read (EIO), with a text of its own that names
+// neither the file nor the cause; the system's reason is what an owner can act on.
+void ExtractDocument(std::ifstream& file, nlohmann::json& document) {
+  errno = 0;
+  try {
+    file >> document;
+  } catch (const std::ios_base::failure&) {
+    const int reason = errno;
+    throw std::system_error(reason != 0 ? reason : EIO, std::generic_category());
+  }
+}
+
 }  // namespace
 
 std::string ConfigFilePath() { return ArkApi::Tools::GetCurrentDir() + kConfigFileSuffix; }
 
 ConfigReadResult ReadConfigFrom(const std::string& path, Settings& settings,
-                                nlohmann::json& document) {
+                                nlohmann::json& document, const Setting** reading) {
+  const Setting* ignored = nullptr;
+  const Setting*& at = reading != nullptr ? *reading : ignored;
+  at = nullptr;
   if (std::optional<ConfigReadResult> not_opened = WhyNotOpened(path)) {
     return *not_opened;
   }
   errno = 0;
   std::ifstream file(path);
   if (!file.is_open()) {
-    const int reason = errno;
-    return {ConfigFileState::kUnreadable, reason != 0 ? std::generic_category().message(reason)
-                                                      : std::string("it cannot be opened")};
+    return {ConfigFileState::kUnreadable, SystemReason(errno, "it cannot be opened")};
   }
-  file >> document;
+  ExtractDocument(file, document);
   file.close();
-
   for (const Setting& setting : kSettings) {
+    at = &setting;
     ReadSetting(document, setting, settings);
   }
+  at = nullptr;
   return {};
+}
+
+ConfigStart ReadConfigForStart(const std::string& path, Settings& settings,
+                               nlohmann::json& document) {
+  ConfigStart start;
+  const Setting* reading = nullptr;
+  try {
+    start.read = ReadConfigFrom(path, settings, document, &reading);
+  } catch (const game::MissingMember&) {
+    throw;  // the game's fault, not the file's; the start names it
+  } catch (const std::exception& error) {
+    // Also what is not the JSON library's: a nesting too deep for memory, a failed read.
+    start.failure = std::current_exception();
+    start.record = {RecordLevel::kError, ConfigFailureRecord(path, reading, error.what())};
+    return start;
+  }
+  if (start.read.state == ConfigFileState::kAbsent) {
+    start.record = {RecordLevel::kWarning, MissingConfigWarning(path)};
+  } else if (std::optional<std::string> warning = ConfigFileWarning(path, start.read)) {
+    start.record = {RecordLevel::kWarning, std::move(*warning)};
+  } else if (settings.ImprintCommand.Count() == 0) {
+    start.record = {RecordLevel::kWarning, NoCommandWordWarning(path)};
+  }
+  return start;
+}
+
+ConfigStart ReadConfig() {
+  return ReadConfigForStart(ConfigFilePath(), PluginSettings, ConfigDocument);
+}
+
+namespace {
+
+// Enough for the reader's longest message with a good stretch of what it last read.
+constexpr std::size_t kKeptBytes = 4096;
+
+// A folder that holds more than this is not searched further for near names: the start must
+// not wait on a huge folder.
+constexpr std::size_t kScannedEntries = 10'000;
+constexpr std::size_t kNamedNearNames = 3;
+
+bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U; }
+
+// The longest start of `text` of at most kKeptBytes that does not end inside a UTF-8 sequence.
+std::string_view KeptStart(std::string_view text) {
+  std::size_t kept = kKeptBytes;
+  // A sequence is at most four bytes, so at most three are given up.
+  for (int step = 0; step < 3 && kept > 0 && IsUtf8Continuation(text[kept]); ++step) {
+    --kept;
+  }
+  return text.substr(0, kept);
+}
+
+std::string AsciiLower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return text;
+}
+
+// Edits (insert, remove, replace, swap two neighbours) from `a` to `b`.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) {
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+      if (i == 0 || j == 0) {
+        d[i][j] = i + j;
+        continue;
+      }
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+bool ExtendsName(const std::string& name, const std::string& wanted) {
+  return AsciiLower(name).rfind(AsciiLower(wanted) + ".", 0) == 0;
+}
+
+bool IsNearName(const std::string& name, const std::string& wanted) {
+  constexpr std::size_t kNearEdits = 2;
+  return name != wanted && (ExtendsName(name, wanted) ||
+                            EditDistance(AsciiLower(name), AsciiLower(wanted)) <= kNearEdits);
+}
+
+std::string NearNamesHint(const std::string& path) {
+  const std::vector<std::string> near = NearFileNames(path);
+  if (near.empty()) {
+    return {};
+  }
+  const std::string wanted = fs::path(path).filename().string();
+  std::string hint = near.size() == 1 ? " That folder holds a file of a near name: "
+                                      : " That folder holds files of near names: ";
+  bool extended = false;
+  for (std::size_t i = 0; i < near.size(); ++i) {
+    hint += (i == 0 ? "" : ", ") + near[i];
+    extended = extended || ExtendsName(near[i], wanted);
+  }
+  hint += ". If one is the configuration file, rename it to " + wanted;
+  hint += extended ? " (Windows may hide the extension after it)." : ".";
+  return hint;
+}
+
+}  // namespace
+
+std::string ConfigFailureRecord(const std::string& path, const Setting* reading,
+                                std::string_view what) {
+  std::string record = "Cradlebond did not start: cannot use the configuration file " + path + ": ";
+  if (reading != nullptr) {
+    record += std::string("while reading ") + kSettingsObject + "." + reading->key + ": ";
+  }
+  if (what.size() <= kKeptBytes) {
+    record += what;
+    return record;
+  }
+  const std::string_view kept = KeptStart(what);
+  record += kept;
+  record += " [... " + std::to_string(what.size() - kept.size()) + " more bytes cut]";
+  return record;
+}
+
+std::optional<std::string> ConfigFileWarning(const std::string& path,
+                                             const ConfigReadResult& result) {
+  switch (result.state) {
+    case ConfigFileState::kNotARegularFile:
+      return "Configuration not read: " + path + " is " + result.detail +
+             ", not a regular file, so Cradlebond starts as without a configuration file: the "
+             "imprint command is off. Put the configuration file in its place and start the "
+             "plugin again.";
+    case ConfigFileState::kUnreadable:
+      return "Configuration not read: cannot open " + path + ": " + result.detail +
+             ". Cradlebond starts as without a configuration file: the imprint command is off. "
+             "Let the server read the file and start the plugin again.";
+    case ConfigFileState::kRead:
+    case ConfigFileState::kAbsent:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::string MissingConfigWarning(const std::string& path) {
+  return "no configuration file at " + path +
+         ": the imprint command is off; write the file there, with its settings in \"" +
+         kSettingsObject + "\" as in config.example.json, and start the plugin again." +
+         NearNamesHint(path);
+}
+
+std::vector<std::string> NearFileNames(const std::string& path) {
+  const fs::path file(path);
+  const std::string wanted = file.filename().string();
+  std::vector<std::string> near;
+  std::error_code error;
+  fs::directory_iterator entry(file.parent_path().empty() ? fs::path(".") : file.parent_path(),
+                               error);
+  for (std::size_t scanned = 0;
+       !error && entry != fs::directory_iterator() && scanned < kScannedEntries;
+       entry.increment(error), ++scanned) {
+    std::string name = entry->path().filename().string();
+    if (IsNearName(name, wanted)) {
+      near.push_back(std::move(name));
+    }
+  }
+  std::sort(near.begin(), near.end());
+  near.resize(std::min(near.size(), kNamedNearNames));
+  return near;
+}
+
+std::string NoCommandWordWarning(const std::string& path) {
+  return "The imprint command is off: no command word is configured. Set \"" +
+         std::string(SettingOf(&Settings::ImprintCommand).key) + "\" in " + path +
+         " and start the plugin again.";
 }
 
 }  // namespace cradlebond

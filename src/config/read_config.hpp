@@ -1,7 +1,11 @@
 #pragma once
 
+#include <exception>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "config/settings.hpp"
 
@@ -33,8 +37,55 @@ struct ConfigReadResult {
 // file is never opened, since opening a FIFO or a device may block for good; it changes
 // nothing, as does a file that cannot be opened, and the result says which. Otherwise each
 // setting is stored as soon as it has been read, and the first bad value ends the read with
-// the JSON library's exception (parse_error, type_error or out_of_range), the file closed.
+// the JSON library's exception (parse_error, type_error or out_of_range), the file closed. A
+// file that opens but cannot be read ends it with a std::system_error of the system's reason.
+// `reading`, when given, is left at the row being read when the read ended, null when it ended
+// before the first key.
 ConfigReadResult ReadConfigFrom(const std::string& path, Settings& settings,
-                                nlohmann::json& document);
+                                nlohmann::json& document, const Setting** reading = nullptr);
+
+enum class RecordLevel { kWarning, kError };
+
+// A record of the plugin's log.
+struct ConfigRecord {
+  RecordLevel level;
+  std::string text;
+};
+
+// What a start makes of the file at `path`: the settings read, and the one record the start
+// writes about the file, if any. The server and check-config both take their records from here.
+struct ConfigStart {
+  ConfigReadResult read;
+  std::exception_ptr failure;  // what ended the read, which ends the start; null when none
+  std::optional<ConfigRecord> record;
+};
+ConfigStart ReadConfigForStart(const std::string& path, Settings& settings,
+                               nlohmann::json& document);
+
+// The start's reading of the plugin's own file (ConfigFilePath) into PluginSettings.
+ConfigStart ReadConfig();
+
+// The error record of a start that the configuration file ends: the file's path, the setting
+// being read (null for a file that could not be parsed or read) and the failure's text `what`.
+// The reader quotes the file, so a huge bad file would make a huge record; the text is cut to a
+// few kilobytes, its start kept and the cut marked.
+std::string ConfigFailureRecord(const std::string& path, const Setting* reading,
+                                std::string_view what);
+
+// The warning record for a configuration file that is there but was not read, or nullopt when
+// it was read. An absent file has its own warning, MissingConfigWarning.
+std::optional<std::string> ConfigFileWarning(const std::string& path,
+                                             const ConfigReadResult& result);
+
+// The warning for no file at `path`, naming the files of a near name in its folder
+// (NearFileNames), which is most often what the owner meant to be the file.
+std::string MissingConfigWarning(const std::string& path);
+
+// Files in the folder of `path` whose names are near its own: another letter case, an extension
+// added (an editor's ".txt", which Windows hides), or a letter or two off. At most a few, sorted.
+std::vector<std::string> NearFileNames(const std::string& path);
+
+// The warning record for a start without a command word; `path` is where the file is expected.
+std::string NoCommandWordWarning(const std::string& path);
 
 }  // namespace cradlebond

@@ -17,6 +17,15 @@ constexpr bool TypesFitFields() {
 }
 static_assert(TypesFitFields());
 
+// Every field has a row, so the search always ends on one.
+template <class Field>
+const Setting& RowOf(Field Settings::*field) {
+  return *std::find_if(kSettings.begin(), kSettings.end(), [field](const Setting& setting) {
+    const auto* held = std::get_if<Field Settings::*>(&setting.field);
+    return held != nullptr && *held == field;
+  });
+}
+
 }  // namespace
 
 // Holds AllowedGroup before ImprintCommand, so ImprintCommand is released first.
@@ -27,5 +36,8 @@ const Setting* FindSetting(std::string_view key) {
                                 [key](const Setting& setting) { return setting.key == key; });
   return row == kSettings.end() ? nullptr : &*row;
 }
+
+const Setting& SettingOf(bool Settings::*field) { return RowOf(field); }
+const Setting& SettingOf(FString Settings::*field) { return RowOf(field); }
 
 }  // namespace cradlebond

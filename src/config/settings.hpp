@@ -56,4 +56,8 @@ inline constexpr std::array<Setting, 4> kSettings = {{
 // The row of `key`, matched exactly; null for a key the plugin does not read.
 const Setting* FindSetting(std::string_view key);
 
+// The row of a field of Settings.
+const Setting& SettingOf(bool Settings::*field);
+const Setting& SettingOf(FString Settings::*field);
+
 }  // namespace cradlebond

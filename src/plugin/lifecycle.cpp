@@ -1,14 +1,10 @@
 #include "plugin/lifecycle.hpp"
 
 #include <exception>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 
 #include "common/logger.hpp"
-#include "config/config_failure_record.hpp"
-#include "config/config_warnings.hpp"
-#include "config/plugin_config.hpp"
+#include "config/read_config.hpp"
 #include "config/settings.hpp"
 #include "host/game_members.hpp"
 #include "host/host_api.hpp"
@@ -49,21 +45,31 @@ bool FailStart(const char* reason) {
   return false;
 }
 
+void Log(const ConfigRecord& record) {
+  if (record.level == RecordLevel::kError) {
+    LogError("{}", record.text);
+  } else {
+    LogWarning("{}", record.text);
+  }
+}
+
 }  // namespace
 
-void Load() {
+bool Load() {
   CreatePluginLogger();
-  const ConfigReadResult read = ReadConfig();
-  if (const std::optional<std::string> warning = ConfigFileWarning(ConfigFilePath(), read)) {
-    LogWarning("{}", *warning);
+  const ConfigStart config = ReadConfig();
+  if (config.record) {
+    Log(*config.record);
+  }
+  if (config.failure) {
+    return false;
   }
   // A host that matches commands by their start would hand the empty word every chat message.
-  if (PluginSettings.ImprintCommand.Count() == 0) {
-    LogWarning("{}", NoCommandWordWarning(ConfigFilePath()));
-    return;
+  if (PluginSettings.ImprintCommand.Count() != 0) {
+    ArkApi::GetCommands().RegisterChatCommand(PluginSettings.ImprintCommand, &OnChatCommand);
+    command_registered = true;
   }
-  ArkApi::GetCommands().RegisterChatCommand(PluginSettings.ImprintCommand, &OnChatCommand);
-  command_registered = true;
+  return true;
 }
 
 void Unload() {
@@ -83,17 +89,15 @@ bool OnLibraryAttach() {
   const bool resident_bound = ResidentLibrary::Bind(resident_problem);
   ResidentLibrary::OpenLoad();
   try {
-    Load();
+    if (!Load()) {
+      return false;
+    }
     if (resident_bound) {
       API::Timer::Get().DelayExecuteInternal(ResidentLibrary::MakeTask(&StartGroupRefresh),
                                              kFirstRefreshDelaySeconds);
     } else {
       LogError("{}", resident_problem);
     }
-  } catch (const nlohmann::json::exception& error) {
-    // Only the configuration reader throws these, before the command exists.
-    LogError("{}", ConfigFailureRecord(ConfigFilePath(), error.what()));
-    return false;
   } catch (const std::exception& error) {
     return FailStart(error.what());
   } catch (...) {

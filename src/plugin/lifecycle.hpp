@@ -3,8 +3,9 @@
 namespace cradlebond {
 
 // The start: the logger, the configuration, then the chat command, which an empty command word
-// leaves unregistered. Lets the configuration reader's exceptions through to its caller.
-void Load();
+// leaves unregistered. Returns false when the configuration file ends the start, after its
+// record; no command is registered then.
+bool Load();
 
 // The stop: removes the chat command if Load registered it.
 void Unload();

@@ -245,7 +245,8 @@ class FifoWatchdog {
 };
 
 // Such a path is never opened: the plugin starts as without a file, with one warning that names
-// the path and what is there, and the warning that no command word is configured.
+// the path and what is there, and says that the imprint command is off; the warning of an empty
+// command word, which the file may well have, does not follow.
 TEST(HostileConfig, WhatIsNoReadableFileStartsAsWithoutAFileAndSaysWhatItIs) {
   const std::vector<NoReadableFile> places = {
       {"a folder", [](const fs::path& path) { fs::create_directories(path / "inside"); },
@@ -282,7 +283,8 @@ TEST(HostileConfig, WhatIsNoReadableFileStartsAsWithoutAFileAndSaysWhatItIs) {
     EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
     EXPECT_EQ(session.CountLogs("warning", "Configuration not read"), 1U);
     EXPECT_EQ(session.CountLogs("warning", path.string() + place.what), 1U);
-    EXPECT_EQ(session.CountLogs("warning", "no command word is configured"), 1U);
+    EXPECT_EQ(session.CountLogs("warning", "the imprint command is off"), 1U);
+    EXPECT_EQ(session.CountLogs("warning", "no command word is configured"), 0U);
     EXPECT_FALSE(session->HasLog(spdlog::level::err, "Cradlebond did not start"));
     session->Unload();
     EXPECT_EQ(session->OutstandingBlocks(), 0U);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "case_names.hpp"
+#include "config/read_config.hpp"
+#include "config/settings.hpp"
 #include "sandbox/cli/temporary_directory.hpp"
 
 namespace {
@@ -105,14 +107,22 @@ TEST_P(CheckConfig, GivesTheVerdictAndSaysWhatToChange) {
     EXPECT_EQ(line.substr(file.string().size(), c.problems[i].size()), c.problems[i])
         << "problem " << i << ": " << line;
   }
+  const std::string path = std::filesystem::absolute(file).lexically_normal().string();
   if (c.status == 0) {
-    EXPECT_TRUE(verdict["record"].is_null());
-  } else {
+    // A start that goes on writes a record only to warn of an empty command word.
+    const bool no_word =
+        c.settings[cradlebond::SettingOf(&cradlebond::Settings::ImprintCommand).key] == "";
     EXPECT_EQ(verdict["record"],
-              "Cradlebond did not start: cannot use the configuration file " +
-                  std::filesystem::absolute(file).lexically_normal().string() + ": " +
-                  verdict["problems"][0].get<std::string>().substr(
-                      verdict["problems"][0].get<std::string>().find("[json.exception.")));
+              no_word ? json(cradlebond::NoCommandWordWarning(path)) : json(nullptr));
+  } else {
+    // The setting being read, if any, stands between the path and the reader's text.
+    const std::string record = verdict["record"];
+    const std::string problem = verdict["problems"][0];
+    const std::string what = problem.substr(problem.find("[json.exception."));
+    const std::string start =
+        "Cradlebond did not start: cannot use the configuration file " + path + ": ";
+    EXPECT_EQ(record.substr(0, start.size()), start);
+    EXPECT_TRUE(record.ends_with(what)) << record;
     EXPECT_NE(checked.text.find(kWouldNotStart + verdict["path"].get<std::string>()),
               std::string::npos)
         << checked.text;

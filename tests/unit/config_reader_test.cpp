@@ -258,6 +258,144 @@ TEST_F(ConfigReader, WordLengthsAtTheCapacityStep) {
   EXPECT_EQ(settings_.ImprintCommand.Capacity(), 22);
 }
 
+// What a start writes about the file: the one record for each way a file goes, its level and
+// its exact text ("{path}" stands for the file's path).
+struct StartRecord {
+  const char* name;
+  void (*make)(const fs::path& path, const std::string& bytes);
+  std::string bytes;
+  std::optional<cradlebond::RecordLevel> level;  // none: no record
+  std::string text;                              // a prefix for parse errors
+};
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(ConfigReader, AStartWritesOneRecordAboutTheFileNamingTheSettingBeingRead) {
+  using cradlebond::RecordLevel;
+  const std::string refused =
+      "Cradlebond did not start: cannot use the configuration file {path}: ";
+  const std::string with_word =
+      R"({"General": {"RequireGroupToImprint": false, "AllowedGroup": "", "AllowAdultImprinting": false, "ImprintCommand": )";
+  const std::vector<StartRecord> records = {
+      {"a good file", &WriteBytes, kValid, std::nullopt, ""},
+      {"a parse error names no setting", &WriteBytes, R"({"General": )", RecordLevel::kError,
+       refused + "[json.exception.parse_error.101] parse error at line 1, column 13"},
+      {"a number overflow names no setting", &WriteBytes, R"({"Other": 1e999})",
+       RecordLevel::kError,
+       refused + "[json.exception.out_of_range.406] number overflow parsing '1e999'"},
+      {"a top level that is no object is met at the first setting", &WriteBytes, "[]",
+       RecordLevel::kError,
+       refused +
+           "while reading General.RequireGroupToImprint: [json.exception.type_error.305] cannot "
+           "use operator[] with a string argument with array"},
+      {"a missing key", &WriteBytes, R"({"General": {"RequireGroupToImprint": true}})",
+       RecordLevel::kError,
+       refused + "while reading General.AllowedGroup: [json.exception.type_error.302] type must be "
+                 "string, but is null"},
+      {"a misspelt key", &WriteBytes,
+       R"({"General": {"RequireGroupToImprint": true, "AllowedGroup": "B", "AllowAdultImprinting": false, "Imprintcommand": "/i"}})",
+       RecordLevel::kError,
+       refused +
+           "while reading General.ImprintCommand: [json.exception.type_error.302] type must be "
+           "string, but is null"},
+      {"a flag written as text", &WriteBytes,
+       R"({"General": {"RequireGroupToImprint": true, "AllowedGroup": "B", "AllowAdultImprinting": "true"}})",
+       RecordLevel::kError,
+       refused + "while reading General.AllowAdultImprinting: [json.exception.type_error.302] type "
+                 "must be boolean, but is string"},
+      {"an empty command word", &WriteBytes, with_word + R"(""}})", RecordLevel::kWarning,
+       "The imprint command is off: no command word is configured. Set \"ImprintCommand\" in "
+       "{path} and start the plugin again."},
+      {"no file", [](const fs::path&, const std::string&) {}, "", RecordLevel::kWarning,
+       "no configuration file at {path}: the imprint command is off; write the file there, with "
+       "its settings in \"General\" as in config.example.json, and start the plugin again."},
+      {"a folder", [](const fs::path& path, const std::string&) { fs::create_directory(path); }, "",
+       RecordLevel::kWarning,
+       "Configuration not read: {path} is a folder, not a regular file, so Cradlebond starts as "
+       "without a configuration file: the imprint command is off. Put the configuration file in "
+       "its place and start the plugin again."},
+#ifdef __linux__
+      // Opens as a regular file, and every read of it fails.
+      {"a file that cannot be read",
+       [](const fs::path& path, const std::string&) { fs::create_symlink("/proc/self/mem", path); },
+       "", RecordLevel::kError, refused + std::make_error_code(std::errc::io_error).message()},
+#endif
+  };
+  for (const StartRecord& record : records) {
+    SCOPED_TRACE(record.name);
+    const fs::path folder = dir_ / record.name;
+    fs::create_directories(folder);
+    const fs::path path = folder / "config.json";
+    record.make(path, record.bytes);
+    cradlebond::Settings settings;
+    nlohmann::json document;
+    const cradlebond::ConfigStart start =
+        cradlebond::ReadConfigForStart(path.string(), settings, document);
+    EXPECT_EQ(start.failure != nullptr, record.level == RecordLevel::kError);
+    ASSERT_EQ(start.record.has_value(), record.level.has_value());
+    if (!start.record) {
+      continue;
+    }
+    EXPECT_EQ(start.record->level, record.level);
+    std::string text = record.text;
+    text.replace(text.find("{path}"), 6, path.string());
+    if (text.find("parse_error") != std::string::npos) {
+      EXPECT_EQ(start.record->text.rfind(text, 0), 0U) << start.record->text;
+    } else {
+      EXPECT_EQ(start.record->text, text);
+    }
+  }
+}
+
+// Beside a missing file, what the warning names of the folder's other files.
+struct NearNames {
+  const char* name;
+  std::vector<const char*> files;  // in the folder
+  std::string hint;                // the warning's end, after its advice
+};
+
+TEST_F(ConfigReader, AMissingFilesWarningNamesTheFilesOfANearName) {
+  const std::vector<NearNames> folders = {
+      {"an empty folder", {}, ""},
+      {"files of other names", {"config.example.json", "notes.txt", "settings.json", "json"}, ""},
+      {"an editor's extension",
+       {"config.json.txt"},
+       " That folder holds a file of a near name: config.json.txt. If one is the configuration "
+       "file, rename it to config.json (Windows may hide the extension after it)."},
+      {"letters off",
+       {"config.jsn", "confg.json"},
+       " That folder holds files of near names: confg.json, config.jsn. If one is the "
+       "configuration file, rename it to config.json."},
+#ifndef _WIN32
+      {"another letter case",
+       {"Config.json"},
+       " That folder holds a file of a near name: Config.json. If one is the configuration "
+       "file, rename it to config.json."},
+#endif
+      {"more than are named",
+       {"config.json.json", "config.json.txt", "config.jso", "config.js", "onfig.json"},
+       " That folder holds files of near names: config.js, config.jso, config.json.json. If one "
+       "is the configuration file, rename it to config.json (Windows may hide the extension "
+       "after it)."},
+  };
+  const std::string advice =
+      ": the imprint command is off; write the file there, with its settings in \"General\" as "
+      "in config.example.json, and start the plugin again.";
+  for (const NearNames& folder : folders) {
+    SCOPED_TRACE(folder.name);
+    const fs::path at = dir_ / folder.name;
+    fs::create_directories(at);
+    for (const char* file : folder.files) {
+      WriteBytes(at / file, "{}");
+    }
+    const std::string path = (at / "config.json").string();
+    EXPECT_EQ(cradlebond::MissingConfigWarning(path),
+              "no configuration file at " + path + advice + folder.hint);
+  }
+}
+
 // The fuzzer finds its way into the settings through its dictionary's words.
 TEST(FuzzDictionary, HoldsEveryKeyTheReaderReads) {
   std::ifstream file(CRADLEBOND_FUZZ_DICTIONARY);

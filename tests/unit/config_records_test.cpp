@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "config/config_failure_record.hpp"
-#include "config/config_warnings.hpp"
+#include "config/read_config.hpp"
+#include "config/settings.hpp"
 
 namespace {
 
@@ -19,6 +19,7 @@ struct Cut {
   std::string what;
   std::string kept;  // of `what`
   std::string mark;  // after it; empty when nothing is cut
+  const cradlebond::Setting* reading = nullptr;
 };
 
 TEST(ConfigFailureRecord, KeepsTheStartOfALongTextAndMarksTheCut) {
@@ -28,6 +29,13 @@ TEST(ConfigFailureRecord, KeepsTheStartOfALongTextAndMarksTheCut) {
       {"a short text stays whole", "[json.exception.type_error.302] type must be boolean",
        "[json.exception.type_error.302] type must be boolean", ""},
       {"an empty text", "", "", ""},
+      {"the setting being read comes first", "[json.exception.type_error.302] type must be string",
+       "while reading General.AllowedGroup: [json.exception.type_error.302] type must be string",
+       "", &cradlebond::SettingOf(&cradlebond::Settings::AllowedGroup)},
+      // The cut counts the reader's text only: what comes before it is short.
+      {"a long text of a setting", std::string(4097, 'x'),
+       "while reading General.ImprintCommand: " + std::string(4096, 'x'), " [... 1 more bytes cut]",
+       &cradlebond::SettingOf(&cradlebond::Settings::ImprintCommand)},
       {"exactly the limit stays whole", limit, limit, ""},
       {"one byte over", limit + "b", limit, " [... 1 more bytes cut]"},
       {"ten megabytes", std::string(10'000'000, 'x'), std::string(4096, 'x'),
@@ -42,7 +50,8 @@ TEST(ConfigFailureRecord, KeepsTheStartOfALongTextAndMarksTheCut) {
   };
   for (const Cut& cut : cuts) {
     SCOPED_TRACE(cut.name);
-    EXPECT_EQ(cradlebond::ConfigFailureRecord(kPath, cut.what), kStart + cut.kept + cut.mark);
+    EXPECT_EQ(cradlebond::ConfigFailureRecord(kPath, cut.reading, cut.what),
+              kStart + cut.kept + cut.mark);
   }
 }
 
@@ -60,13 +69,13 @@ TEST(ConfigWarnings, NameThePathAndWhatIsWrongWithIt) {
        {cradlebond::ConfigFileState::kNotARegularFile, "a FIFO (named pipe)"},
        std::string("Configuration not read: ") + kPath +
            " is a FIFO (named pipe), not a regular file, so Cradlebond starts as without a "
-           "configuration file. Put the configuration file in its place and start the plugin "
-           "again."},
+           "configuration file: the imprint command is off. Put the configuration file in its "
+           "place and start the plugin again."},
       {"unreadable",
        {cradlebond::ConfigFileState::kUnreadable, "Permission denied"},
        std::string("Configuration not read: cannot open ") + kPath +
-           ": Permission denied. Cradlebond starts as without a configuration file. Let the "
-           "server read the file and start the plugin again."},
+           ": Permission denied. Cradlebond starts as without a configuration file: the imprint "
+           "command is off. Let the server read the file and start the plugin again."},
   };
   for (const Warning& warning : warnings) {
     SCOPED_TRACE(warning.name);
