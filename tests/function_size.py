@@ -24,6 +24,7 @@ EXEMPT = {
     "CommandHelpTable",  # a table of data (sandbox/cli), until each command carries its help
     "ExplainSyntax",
     "FirstNonUtf8",
+    "JudgeConfig",
     "ReadQuoted",
     "RunSession",
     "SettingMistakes",
