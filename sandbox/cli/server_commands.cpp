@@ -63,20 +63,13 @@ void LoadCommand(CommandContext& context) {
   if (const std::optional<std::string> reason = WhyUnreadable(context.PluginPath(), true)) {
     throw ScriptError("cannot load the plugin " + path + ": " + *reason);
   }
-  const std::size_t records = session.Events().OfKind("log").size();
-  if (session.Load(context.PluginPath())) {
+  const LoadResult result = session.Load(context.PluginPath());
+  // A plugin whose own start refused has said why in the log, as on a server; only a library
+  // the system could not load is a script error.
+  if (result || result.plugin_logged) {
     return;
   }
-  // A plugin whose own start refused (on Windows its entry then fails the load) has said why
-  // in the log, as on a server; only a library the system could not load is a script error.
-  const std::vector<Event> after = session.Events().OfKind("log");
-  if (after.size() > records) {
-    return;
-  }
-  // The load event, just emitted, carries the system's reason, which often names the file.
-  const std::vector<Event> loads = session.Events().OfKind("load");
-  const std::string reason =
-      loads.empty() ? "no reason given" : loads.back().value("error", "no reason given");
+  const std::string& reason = result.error.empty() ? "no reason given" : result.error;
   throw ScriptError(reason.rfind(path, 0) == 0 ? "cannot load the plugin " + reason
                                                : "cannot load the plugin " + path + ": " + reason);
 }

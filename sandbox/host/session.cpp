@@ -139,27 +139,31 @@ nlohmann::ordered_json Session::CommandJson() const {
   return word ? nlohmann::ordered_json(ToUtf8(*word)) : nlohmann::ordered_json(nullptr);
 }
 
-bool Session::Load(const std::filesystem::path& plugin) {
+LoadResult Session::Load(const std::filesystem::path& plugin) {
   if (IsLoaded()) {
     Note("the plugin is loaded already");
-    return true;
+    return {.loaded = true, .error = {}, .plugin_logged = false};
   }
   commands_.SetCurrentLoad(++loads_);
   std::error_code ignored;
   // A bare file name would send the loader searching; the host loads the file it was given.
   const std::filesystem::path path = std::filesystem::absolute(plugin, ignored);
-  std::string error;
-  plugin_ = platform::OpenLibrary(path, error);
-  nlohmann::ordered_json fields = {{"loaded", plugin_ != nullptr}, {"command", CommandJson()}};
-  if (plugin_ == nullptr) {
-    commands_.SetCurrentLoad(0);
-    fields["error"] = error;
-    Note("cannot load the plugin: " + error);
-  } else {
+  const std::uint64_t records_before = log_records_.load();
+  LoadResult result;
+  plugin_ = platform::OpenLibrary(path, result.error);
+  result.loaded = plugin_ != nullptr;
+  nlohmann::ordered_json fields = {{"loaded", result.loaded}, {"command", CommandJson()}};
+  if (result.loaded) {
+    result.error.clear();
     loaded_load_ = loads_;
+  } else {
+    commands_.SetCurrentLoad(0);
+    result.plugin_logged = log_records_.load() > records_before;
+    fields["error"] = result.error;
+    Note("cannot load the plugin: " + result.error);
   }
   Emit("load", std::move(fields));
-  return plugin_ != nullptr;
+  return result;
 }
 
 void Session::Unload(bool quiet) {
@@ -339,6 +343,7 @@ void Session::RecordLog(LogRecord record) {
     std::lock_guard lock(records_mutex_);
     logs_.push_back(std::move(record));
   }
+  log_records_.fetch_add(1);
   Emit("log", std::move(fields));
 }
 

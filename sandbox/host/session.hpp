@@ -72,6 +72,17 @@ struct LogRecord {
   std::string line;
 };
 
+// What a load came to.
+struct LoadResult {
+  bool loaded = false;
+  // Why the library is not loaded: the system loader's reason, which often names the file.
+  std::string error;
+  // Records reached the log during a load that failed: the plugin's own start refused and said
+  // why there, as on a server (on Windows such a start fails the load).
+  bool plugin_logged = false;
+  explicit operator bool() const { return loaded; }
+};
+
 // The directory of the running executable; `argv0` is the fallback where the system does not
 // say.
 std::filesystem::path ExecutableDirectory(const char* argv0 = nullptr);
@@ -118,10 +129,10 @@ class Session {
   // Told by the stand-in permissions library when a query begins.
   void NoteQueryBegun() { queries_begun_.fetch_add(1); }
 
-  // The plugin. Load opens the library as the host does at start and emits `load`; true when it
-  // is loaded afterwards. Unload closes it as the host does at stop and emits `unload` unless
-  // quiet; with nothing loaded it only notes so.
-  bool Load(const std::filesystem::path& plugin);
+  // The plugin. Load opens the library as the host does at start and emits `load`; loaded when
+  // the library is loaded afterwards, which it is already when a load finds it so. Unload closes it
+  // as the host does at stop and emits `unload` unless quiet; with nothing loaded it only notes so.
+  LoadResult Load(const std::filesystem::path& plugin);
   void Unload(bool quiet = false);
   [[nodiscard]] bool IsLoaded() const { return plugin_ != nullptr; }
 
@@ -213,6 +224,7 @@ class Session {
   std::size_t utterance_start_ = 0;
   std::uint64_t utterance_allocations_ = 0;
   std::vector<LogRecord> logs_;
+  std::atomic<std::uint64_t> log_records_{0};
   // Last: its worker thread may still be running tasks that reach the members above.
   VirtualTimer timer_;
 };

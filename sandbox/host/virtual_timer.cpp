@@ -91,6 +91,9 @@ void VirtualTimer::RunOne(Entry& entry) {
 }
 
 void VirtualTimer::HandOver(Entry& entry, const Milestones& milestones) {
+  // Counted once the worker is free: a task still running there may pass milestones of its own
+  // while this one waits for it. This thread alone hands tasks over, so the worker stays free.
+  worker_.WaitIdle();
   const std::uint64_t before = milestones();
   worker_.Start(entry.task);
   // Polled: the milestones come from code that knows nothing of this wait.

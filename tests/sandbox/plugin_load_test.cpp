@@ -78,7 +78,10 @@ TEST(PluginLoad, AFailedLoadSaysWhy) {
                             .permissions_library = {},
                             .trace = false,
                             .note = [&](const std::string& note) { notes.push_back(note); }});
-  EXPECT_FALSE(session.Load(dir / "no-such-plugin.so"));
+  const sandbox::LoadResult result = session.Load(dir / "no-such-plugin.so");
+  EXPECT_FALSE(result);
+  EXPECT_NE(result.error.find("no-such-plugin.so"), std::string::npos);
+  EXPECT_FALSE(result.plugin_logged);
   EXPECT_FALSE(session.IsLoaded());
   const sandbox::Event event = session.Events().OfKind("load").at(0);
   EXPECT_EQ(event["loaded"], false);

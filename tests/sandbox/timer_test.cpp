@@ -178,6 +178,35 @@ TEST_F(Timer, BackgroundWaitsLeaveAWorkerTaskRunningUntilSettle) {
   EXPECT_EQ(session->Timer().Pending(), 0U);
 }
 
+// Two runs due in one background wait, the first passing two queries: the wait returns with the
+// second inside its own query, not once the first has passed its second.
+TEST_F(Timer, ABackgroundWaitReturnsWithItsLastTaskInsideItsQuery) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> started{0};
+  std::atomic<bool> second_in_query{false};
+  timer.RecurringExecuteInternal(
+      [&, released] {
+        if (started.fetch_add(1) == 0) {
+          session->NoteQueryBegun();
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          session->NoteQueryBegun();
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        second_in_query.store(true);
+        session->NoteQueryBegun();
+        released.wait();
+      },
+      10, 2, true);
+
+  session->Wait(20 * kSecond, true);
+  EXPECT_TRUE(second_in_query.load());
+  release.set_value();
+  session->Settle();
+  EXPECT_EQ(started.load(), 2);
+}
+
 TEST_F(Timer, EventsCarryTheClockOfTheTaskThatProducedThem) {
   timer.RecurringExecuteInternal([&] { session->Emit("tick", {}); }, 7, 2, true);
   session->Wait(20 * kSecond);

@@ -16,7 +16,7 @@ class PluginSession : public ServerSession {
   void Configure(bool require_group, const std::string& group, bool allow_adults,
                  const std::string& command) const;
   void WriteConfigText(const std::string& text) const;
-  bool Load() { return GetSession().Load(PluginPath()); }
+  bool Load() { return GetSession().Load(PluginPath()).loaded; }
 
   // The text of the one notification the last command produced, or "" when there was not
   // exactly one.
