@@ -68,44 +68,42 @@ void Summary(const Interpreter& interpreter, sandbox::cli::Colours colours) {
             << (paint ? "\x1b[0m" : "") << std::endl;
 }
 
-int RunSession(const Options& options, const char* argv0) {
-  // Every script is opened before the session starts, so that a mistyped name costs nothing.
-  std::vector<std::unique_ptr<LineSource>> sources;
+// Every script is opened before the session starts, so that a mistyped name costs nothing.
+// False, having said why, when one cannot be opened.
+bool OpenScripts(const Options& options, std::vector<std::unique_ptr<LineSource>>& sources) {
   for (const std::string& script : options.scripts) {
     try {
       sources.push_back(SourceFor(script));
     } catch (const sandbox::cli::ScriptError& error) {
       std::cerr << script << ": " << error.what() << std::endl;
-      return 2;
+      return false;
     }
   }
-  const bool person = options.scripts.empty() && platform::StandardInputIsTerminal();
-  sandbox::cli::AnswerSignals(person);
+  return true;
+}
 
-  std::optional<sandbox::cli::TemporaryDirectory> temporary;
-  std::filesystem::path server_dir = options.server_dir;
-  if (server_dir.empty()) {
-    server_dir = temporary.emplace().Path();
-  }
-  const std::filesystem::path plugin =
-      options.plugin.empty()
-          ? sandbox::ExecutableDirectory(argv0) / platform::LibraryFileName("Cradlebond")
-          : std::filesystem::path(options.plugin);
+std::filesystem::path PluginPath(const Options& options, const char* argv0) {
+  return options.plugin.empty()
+             ? sandbox::ExecutableDirectory(argv0) / platform::LibraryFileName("Cradlebond")
+             : std::filesystem::path(options.plugin);
+}
 
+sandbox::SessionOptions SessionOptionsFor(const Options& options,
+                                          const std::filesystem::path& server_dir,
+                                          const char* argv0) {
   sandbox::SessionOptions session_options;
   session_options.server_dir = std::filesystem::absolute(server_dir);
   session_options.permissions_library = sandbox::ExecutableDirectory(argv0) / "permissions" /
                                         platform::LibraryFileName("Permissions");
   session_options.trace = options.trace;
-  // A temporary folder is gone when the sandbox ends; records name the script's files instead.
-  std::optional<sandbox::cli::ConfigOrigin> origin;
-  if (temporary) {
-    origin.emplace(session_options.server_dir);
-  }
-  sandbox::Session session(session_options);
-  const bool json = options.json;
-  const sandbox::cli::Colours colours =
-      json ? sandbox::cli::Colours::kNone : sandbox::cli::ColoursForStandardOutput();
+  return session_options;
+}
+
+// Each event is printed as it happens and not kept: expects ask the session, not the record,
+// so a wait of years of host time holds no more memory than a short one.
+void PrintEvents(sandbox::Session& session, bool json, sandbox::cli::Colours colours,
+                 const std::optional<sandbox::cli::ConfigOrigin>& origin) {
+  session.Events().KeepEvents(false);
   session.Events().Listen([json, colours, &origin](const sandbox::Event& event) {
     if (json) {
       std::cout << sandbox::cli::JsonLine(origin ? origin->ForJson(event) : event) << std::endl;
@@ -115,16 +113,13 @@ int RunSession(const Options& options, const char* argv0) {
                 << std::endl;
     }
   });
+}
 
-  // With JSON on standard output, words for a person go where they cannot spoil it.
-  std::ostream& messages = json ? std::cerr : std::cout;
-  Interpreter interpreter(session, plugin, messages, origin ? &*origin : nullptr);
-  // The process ends at once with the plugin still loaded; only the folder made here is removed.
-  interpreter.BeforeShutdown([&temporary] { temporary.reset(); });
-  if (options.scripts.empty()) {
-    if (person) {
-      Welcome(messages, plugin, session_options.server_dir);
-    }
+// Standard input when no script is named (a prompt for a person at a terminal), else each
+// script in turn until one stops.
+void RunScripts(Interpreter& interpreter, const std::vector<std::unique_ptr<LineSource>>& sources,
+                bool person) {
+  if (sources.empty()) {
     const auto source = person ? sandbox::cli::InteractivePrompt(interpreter.CommandNames())
                                : sandbox::cli::StandardInputScript();
     interpreter.Run(*source);
@@ -134,10 +129,45 @@ int RunSession(const Options& options, const char* argv0) {
       break;
     }
   }
+}
+
+int RunSession(const Options& options, const char* argv0) {
+  std::vector<std::unique_ptr<LineSource>> sources;
+  if (!OpenScripts(options, sources)) {
+    return 2;
+  }
+  const bool person = options.scripts.empty() && platform::StandardInputIsTerminal();
+  sandbox::cli::AnswerSignals(person);
+
+  std::optional<sandbox::cli::TemporaryDirectory> temporary;
+  const std::filesystem::path server_dir = options.server_dir.empty()
+                                               ? temporary.emplace().Path()
+                                               : std::filesystem::path(options.server_dir);
+  const std::filesystem::path plugin = PluginPath(options, argv0);
+  const sandbox::SessionOptions session_options = SessionOptionsFor(options, server_dir, argv0);
+  // A temporary folder is gone when the sandbox ends; records name the script's files instead.
+  std::optional<sandbox::cli::ConfigOrigin> origin;
+  if (temporary) {
+    origin.emplace(session_options.server_dir);
+  }
+  sandbox::Session session(session_options);
+  const sandbox::cli::Colours colours =
+      options.json ? sandbox::cli::Colours::kNone : sandbox::cli::ColoursForStandardOutput();
+  PrintEvents(session, options.json, colours, origin);
+
+  // With JSON on standard output, words for a person go where they cannot spoil it.
+  std::ostream& messages = options.json ? std::cerr : std::cout;
+  Interpreter interpreter(session, plugin, messages, origin ? &*origin : nullptr);
+  // The process ends at once with the plugin still loaded; only the folder made here is removed.
+  interpreter.BeforeShutdown([&temporary] { temporary.reset(); });
+  if (person) {
+    Welcome(messages, plugin, session_options.server_dir);
+  }
+  RunScripts(interpreter, sources, person);
   if (session.IsLoaded()) {
     session.Unload(true);
   }
-  if (!json) {
+  if (!options.json) {
     Summary(interpreter, colours);
   }
   return interpreter.ExitStatus();

@@ -13,10 +13,11 @@ void EventLog::Emit(const std::string& kind, double seconds, nlohmann::ordered_j
     event[key] = std::move(value);
   }
   std::lock_guard lock(mutex_);
-  // Moved, not copied: listeners emit nothing, so the recorded event stays where it is.
-  const Event& recorded = events_.emplace_back(std::move(event));
   for (const Listener& listener : listeners_) {
-    listener(recorded);
+    listener(event);
+  }
+  if (keep_) {
+    events_.push_back(std::move(event));
   }
 }
 
@@ -49,6 +50,15 @@ std::size_t EventLog::Size() const {
 void EventLog::Clear() {
   std::lock_guard lock(mutex_);
   events_.clear();
+}
+
+void EventLog::KeepEvents(bool keep) {
+  std::lock_guard lock(mutex_);
+  keep_ = keep;
+  if (!keep) {
+    events_.clear();
+    events_.shrink_to_fit();
+  }
 }
 
 nlohmann::ordered_json FloatJson(float value) {

@@ -29,11 +29,15 @@ class EventLog {
   [[nodiscard]] std::size_t Size() const;
   // Drops every recorded event; listeners stay.
   void Clear();
+  // Off: events only reach the listeners, so that a long session (a wait of years of host
+  // time) holds none of them; on (the default): every event is kept for All and OfKind.
+  void KeepEvents(bool keep);
 
  private:
   mutable std::mutex mutex_;
   std::vector<Event> events_;
   std::vector<Listener> listeners_;
+  bool keep_ = true;
 };
 
 // A 32-bit float as the shortest decimal that reads back as the same float (1.4, not

@@ -183,7 +183,7 @@ void Session::Unload(bool quiet) {
 void Session::BeginUtterance() {
   std::lock_guard lock(records_mutex_);
   spoken_ = true;
-  utterance_start_ = notifications_.size();
+  notifications_.clear();
   utterance_allocations_ = 0;
 }
 
@@ -255,8 +255,7 @@ bool Session::HasSpoken() const {
 
 std::vector<Notification> Session::LastNotifications() const {
   std::lock_guard lock(records_mutex_);
-  return {notifications_.begin() + static_cast<std::ptrdiff_t>(utterance_start_),
-          notifications_.end()};
+  return notifications_;
 }
 
 void Session::Wait(std::int64_t microseconds, bool background) {
@@ -292,8 +291,8 @@ std::size_t Session::OutstandingBlocks() const { return GameAllocator::Instance(
 
 bool Session::HasLog(spdlog::level::level_enum level, std::string_view text) const {
   std::lock_guard lock(records_mutex_);
-  return std::any_of(logs_.begin(), logs_.end(), [&](const LogRecord& record) {
-    return record.level == level && record.text.find(text) != std::string::npos;
+  return std::any_of(log_texts_.begin(), log_texts_.end(), [&](const auto& record) {
+    return record.first == level && record.second.find(text) != std::string::npos;
   });
 }
 
@@ -301,7 +300,6 @@ void Session::ForgetRecords() {
   events_.Clear();
   std::lock_guard lock(records_mutex_);
   notifications_.clear();
-  utterance_start_ = 0;
 }
 
 void Session::Emit(const std::string& kind, nlohmann::ordered_json fields) {
@@ -341,7 +339,7 @@ void Session::RecordLog(LogRecord record) {
   };
   {
     std::lock_guard lock(records_mutex_);
-    logs_.push_back(std::move(record));
+    log_texts_.emplace(record.level, std::move(record.text));
   }
   log_records_.fetch_add(1);
   Emit("log", std::move(fields));

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -220,10 +221,11 @@ class Session {
   bool spoken_ = false;
   std::atomic<bool> recording_{true};
   mutable std::mutex records_mutex_;
+  // Those of the last Say or Command only.
   std::vector<Notification> notifications_;
-  std::size_t utterance_start_ = 0;
   std::uint64_t utterance_allocations_ = 0;
-  std::vector<LogRecord> logs_;
+  // Each level and text once, however often a record repeats, for HasLog.
+  std::set<std::pair<spdlog::level::level_enum, std::string>> log_texts_;
   std::atomic<std::uint64_t> log_records_{0};
   // Last: its worker thread may still be running tasks that reach the members above.
   VirtualTimer timer_;

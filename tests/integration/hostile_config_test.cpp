@@ -288,8 +288,8 @@ TEST(HostileConfig, WhatIsNoReadableFileStartsAsWithoutAFileAndSaysWhatItIs) {
     EXPECT_FALSE(session->HasLog(spdlog::level::err, "Cradlebond did not start"));
     session->Unload();
     EXPECT_EQ(session->OutstandingBlocks(), 0U);
-    std::error_code ignored;
-    fs::permissions(path, fs::perms::owner_all, ignored);
+    // The same again while the place is unchanged; a file's permission bits need no restoring
+    // for it to be removed there.
     ExpectOutcome(session, std::nullopt, nullptr);
   }
 }
