@@ -26,7 +26,6 @@ EXEMPT = {
     "FirstNonUtf8",
     "JudgeConfig",
     "ReadQuoted",
-    "RunSession",
     "SettingMistakes",
 }
 
