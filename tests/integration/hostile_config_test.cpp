@@ -108,6 +108,23 @@ TEST(HostileConfig, BadFilesRefuseTheStartAndTheHostRunsOn) {
   }
 }
 
+// A file that opens and then fails at every read (EIO) is refused with the system's reason, the
+// record naming the file, rather than with the stream's own text or an exception let through.
+TEST(HostileConfig, AFileThatCannotBeReadIsRefusedWithTheSystemsReason) {
+  PluginSession session;
+  const fs::path path = session->ConfigFile();
+  fs::create_directories(path.parent_path());
+  fs::create_symlink("/proc/self/mem", path);
+  ASSERT_TRUE(session.Load());
+  EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
+  EXPECT_EQ(session.LogTexts("error"),
+            std::vector<std::string>{std::string(kRefused) + path.string() + ": " +
+                                     std::make_error_code(std::errc::io_error).message()});
+  EXPECT_TRUE(session.LogTexts("warning").empty());
+  session->Unload();
+  EXPECT_EQ(session->OutstandingBlocks(), 0U);
+}
+
 // The reader quotes what it last read: for a string that never ends, the rest of the file.
 TEST(HostileConfig, AHugeBadFileWritesOneRecordOfAFewKilobytes) {
   PluginSession session;
