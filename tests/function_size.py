@@ -25,7 +25,6 @@ EXEMPT = {
     "ExplainSyntax",
     "FirstNonUtf8",
     "JudgeConfig",
-    "ReadQuoted",
     "SettingMistakes",
 }
 

@@ -65,6 +65,53 @@ class QuotedText {
   std::uint32_t pending_high_ = 0;
 };
 
+// The value of the hexadecimal digits of a \u (4) or \x (2) escape at `position`.
+std::uint32_t ReadHexDigits(std::string_view line, std::size_t& position, char escape) {
+  const std::size_t digits = escape == 'u' ? 4 : 2;
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < digits; ++i) {
+    const int digit = position < line.size() ? HexValue(line[position]) : -1;
+    if (digit < 0) {
+      throw ScriptError(std::string("\\") + escape + " needs " + std::to_string(digits) +
+                        " hexadecimal digits");
+    }
+    value = value * 16 + static_cast<std::uint32_t>(digit);
+    ++position;
+  }
+  return value;
+}
+
+// The escape after a backslash at `position`, added to `text`.
+void ReadEscape(std::string_view line, std::size_t& position, bool byte_escapes, QuotedText& text) {
+  if (position >= line.size()) {
+    throw ScriptError("a quoted word has no closing quote");
+  }
+  const char escape = line[position++];
+  switch (escape) {
+    case '"':
+    case '\\':
+      text.AddByte(escape);
+      return;
+    case 'n':
+      text.AddByte('\n');
+      return;
+    case 't':
+      text.AddByte('\t');
+      return;
+    case 'u':
+      text.AddUnit(ReadHexDigits(line, position, escape));
+      return;
+    case 'x':
+      if (!byte_escapes) {
+        throw ScriptError("\\xHH is an escape only in config text");
+      }
+      text.AddByte(static_cast<char>(ReadHexDigits(line, position, escape)));
+      return;
+    default:
+      throw ScriptError(std::string("unknown escape \\") + escape);
+  }
+}
+
 }  // namespace
 
 void LineCursor::SkipBlanks() {
@@ -111,50 +158,10 @@ Word LineCursor::ReadQuoted(bool byte_escapes) {
     if (c == '"') {
       break;
     }
-    if (c != '\\') {
+    if (c == '\\') {
+      ReadEscape(line_, position_, byte_escapes, text);
+    } else {
       text.AddByte(c);
-      continue;
-    }
-    if (position_ >= line_.size()) {
-      throw ScriptError("a quoted word has no closing quote");
-    }
-    const char escape = line_[position_++];
-    switch (escape) {
-      case '"':
-      case '\\':
-        text.AddByte(escape);
-        break;
-      case 'n':
-        text.AddByte('\n');
-        break;
-      case 't':
-        text.AddByte('\t');
-        break;
-      case 'u':
-      case 'x': {
-        if (escape == 'x' && !byte_escapes) {
-          throw ScriptError("\\xHH is an escape only in config text");
-        }
-        const std::size_t digits = escape == 'u' ? 4 : 2;
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < digits; ++i) {
-          const int digit = position_ < line_.size() ? HexValue(line_[position_]) : -1;
-          if (digit < 0) {
-            throw ScriptError(std::string("\\") + escape + " needs " + std::to_string(digits) +
-                              " hexadecimal digits");
-          }
-          value = value * 16 + static_cast<std::uint32_t>(digit);
-          ++position_;
-        }
-        if (escape == 'u') {
-          text.AddUnit(value);
-        } else {
-          text.AddByte(static_cast<char>(value));
-        }
-        break;
-      }
-      default:
-        throw ScriptError(std::string("unknown escape \\") + escape);
     }
   }
   if (position_ < line_.size() && !IsBlank(line_[position_]) && line_[position_] != '#') {
