@@ -21,7 +21,6 @@ from pathlib import Path
 # its name here in the same commit, and no name is added, except a table of data, which may stay
 # whole (say so beside its name).
 EXEMPT = {
-    "CommandHelpTable",  # a table of data (sandbox/cli), until each command carries its help
     "ExplainSyntax",
     "FirstNonUtf8",
     "JudgeConfig",

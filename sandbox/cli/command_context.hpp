@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "sandbox/cli/command_table.hpp"
 #include "sandbox/cli/config_origin.hpp"
 #include "sandbox/cli/line_cursor.hpp"
 #include "sandbox/host/session.hpp"
@@ -35,6 +35,8 @@ struct ScriptState {
   ConfigOrigin* config_origin = nullptr;
   // Run by shutdown just before the process ends, which skips every destructor.
   std::function<void()> before_shutdown = nullptr;
+  // The commands of the script language, for help.
+  const CommandTable* commands = nullptr;
 };
 
 // What a command's handler works with: the session, the rest of its line, and where it stands.
@@ -53,6 +55,7 @@ class CommandContext {
   [[nodiscard]] LineCursor& Cursor() { return cursor_; }
   [[nodiscard]] const std::filesystem::path& BaseDirectory() const { return base_directory_; }
   [[nodiscard]] std::ostream& Messages() { return *state_.messages; }
+  [[nodiscard]] const CommandTable& Commands() const { return *state_.commands; }
   // The configuration file is now a copy of `file`, or (none) of no file.
   void SetConfigOrigin(std::optional<std::filesystem::path> file) {
     if (state_.config_origin != nullptr) {
@@ -85,9 +88,6 @@ class CommandContext {
   const Location& where_;
   const std::filesystem::path& base_directory_;
 };
-
-using CommandHandler = void (*)(CommandContext&);
-using CommandTable = std::map<std::string, CommandHandler, std::less<>>;
 
 void AddWorldCommands(CommandTable& table);
 void AddServerCommands(CommandTable& table);

@@ -179,6 +179,23 @@ void ExpectCommandWord(CommandContext& context) {
 
 }  // namespace
 
-void AddExpectCommands(CommandTable& table) { table["expect"] = &ExpectCommandWord; }
+void AddExpectCommands(CommandTable& table) {
+  table.Add(
+      "expect", &ExpectCommandWord,
+      {"Checks", "checks what happened; a failed check makes the exit status 1",
+       "expect notify PLAYER green|red \"TEXT\"\n"
+       "expect silent\n"
+       "expect quality DINO VALUE\n"
+       "expect command \"WORD\"\n"
+       "expect command none\n"
+       "expect log LEVEL \"TEXT\"\n"
+       "expect memory N\n"
+       "expect allocations N",
+       "notify: the last say or command gave exactly this one notification (scale 1.4, 10 s).\n"
+       "silent: it gave none. quality: the creature's imprinting quality. command: the chat\n"
+       "command registered now. log: a record of LEVEL (info, warning, error, ...) containing\n"
+       "TEXT arrived. memory: N blocks of the game's allocator are outstanding. allocations:\n"
+       "the plugin took N blocks from it while it handled the last say or command."});
+}
 
 }  // namespace sandbox::cli

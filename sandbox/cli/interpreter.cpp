@@ -14,19 +14,14 @@ Interpreter::Interpreter(Session& session, std::filesystem::path plugin, std::os
     : state_{session, std::move(plugin)} {
   state_.messages = &messages;
   state_.config_origin = origin;
+  state_.commands = &commands_;
   AddWorldCommands(commands_);
   AddServerCommands(commands_);
   AddExpectCommands(commands_);
   AddSessionCommands(commands_);
 }
 
-std::vector<std::string> Interpreter::CommandNames() const {
-  std::vector<std::string> names;
-  for (const auto& command : commands_) {
-    names.push_back(command.first);
-  }
-  return names;
-}
+std::vector<std::string> Interpreter::CommandNames() const { return commands_.Names(); }
 
 void Interpreter::Execute(std::string_view line, const Location& where,
                           const std::filesystem::path& base_directory) {
@@ -35,13 +30,13 @@ void Interpreter::Execute(std::string_view line, const Location& where,
   if (!name) {
     return;
   }
-  const auto found = name->quoted ? commands_.end() : commands_.find(name->text);
-  if (found == commands_.end()) {
+  const Command* found = name->quoted ? nullptr : commands_.Find(name->text);
+  if (found == nullptr) {
     throw ScriptError("unknown command \"" + name->text + "\"" +
                       DidYouMean(name->text, CommandNames()));
   }
   CommandContext context(state_, cursor, line, where, base_directory);
-  found->second(context);
+  found->handler(context);
 }
 
 bool Interpreter::Run(LineSource& source) {

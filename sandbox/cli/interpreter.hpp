@@ -34,8 +34,9 @@ class Interpreter {
   [[nodiscard]] bool Quit() const { return state_.quit; }
   // What shutdown runs before it ends the process.
   void BeforeShutdown(std::function<void()> work) { state_.before_shutdown = std::move(work); }
-  // Every word that starts a command, in order.
+  // Every word that starts a command, in the order help lists them.
   [[nodiscard]] std::vector<std::string> CommandNames() const;
+  [[nodiscard]] const CommandTable& Commands() const { return commands_; }
   [[nodiscard]] bool HadScriptError() const { return had_error_; }
   // 2 after a script error, else 1 after a failed expect, else 0.
   [[nodiscard]] int ExitStatus() const;

@@ -140,16 +140,47 @@ void LogCommand(CommandContext& context) {
 }  // namespace
 
 void AddServerCommands(CommandTable& table) {
-  table["config"] = &ConfigCommand;
-  table["load"] = &LoadCommand;
-  table["unload"] = &UnloadCommand;
-  table["say"] = &SayCommand;
-  table["command"] = &CommandCommand;
-  table["wait"] = &WaitCommand;
-  table["settle"] = &SettleCommand;
-  table["shutdown"] = &ShutdownCommand;
-  table["echo"] = &EchoCommand;
-  table["log"] = &LogCommand;
+  table.Add("config", &ConfigCommand,
+            {"Server", "puts the plugin's configuration file in place, or removes it",
+             "config none\nconfig file PATH\nconfig text \"TEXT\"",
+             "file copies PATH (relative to the script's folder); text writes TEXT's bytes, where\n"
+             "\\xHH is one raw byte. The plugin reads the file when it is loaded."});
+  table.Add("load", &LoadCommand,
+            {"Server", "loads the plugin, as the server does when it starts", "load", ""});
+  table.Add("unload", &UnloadCommand,
+            {"Server", "unloads the plugin, as the server does when it stops", "unload",
+             "The host keeps running, and its timer keeps every task it holds."});
+  table.Add(
+      "say", &SayCommand,
+      {"Server", "a chat message from a player", "say PLAYER TEXT",
+       "TEXT is the rest of the line, or one quoted word to keep leading or trailing blanks.\n"
+       "A message whose start (after spaces) is the registered command's word, in any letter\n"
+       "case, goes to the plugin; any other message is ordinary chat."});
+  table.Add("command", &CommandCommand,
+            {"Server", "hands a text to the plugin's chat command, whatever it says",
+             "command PLAYER TEXT", ""});
+  table.Add(
+      "wait", &WaitCommand,
+      {"Server", "advances the server's clock, running the timer tasks that fall due",
+       "wait SECONDS\nwait SECONDS background",
+       "The plugin first fetches the group member lists 60 seconds after its start, then\n"
+       "every 30 seconds, on the host's worker thread. background: such a task is started and\n"
+       "not waited for; the wait returns once it is inside a query of the permissions plugin\n"
+       "(or has finished), so that the next command, an unload say, meets it there. At the\n"
+       "prompt, Ctrl-C stops a long wait where the clock got to."});
+  table.Add("settle", &SettleCommand,
+            {"Server", "waits until no timer task is running", "settle", ""});
+  table.Add(
+      "shutdown", &ShutdownCommand,
+      {"Server", "ends the process as a server's shutdown does, the plugin loaded", "shutdown",
+       "Windows: ExitProcess (the plugin's detach sees the process ending); Linux: exit. The\n"
+       "exit status is what it would be at the end of the script."});
+  table.Add("echo", &EchoCommand, {"Server", "prints a line", "echo TEXT", ""});
+  table.Add("log", &LogCommand,
+            {"Server", "writes a record of the host's own logger through the shared sinks",
+             "log LEVEL \"TEXT\"",
+             "LEVEL is trace, debug, info, warning, error or critical. The record goes out as the\n"
+             "sinks' formatter makes it, which may be one that a plugin set and left there."});
 }
 
 }  // namespace sandbox::cli

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sandbox/cli/command_context.hpp"
-#include "sandbox/cli/command_help.hpp"
+#include "sandbox/cli/command_table.hpp"
 #include "sandbox/cli/nearest_word.hpp"
 #include "sandbox/cli/script_error.hpp"
 
@@ -25,15 +25,15 @@ void Indented(std::ostream& out, const std::string& text, const std::string& ind
   }
 }
 
-void ListCommands(std::ostream& out) {
+void ListCommands(std::ostream& out, const CommandTable& commands) {
   out << "Commands, one a line; help COMMAND tells more about one.\n";
   std::string section;
-  for (const CommandHelp& help : CommandHelpTable()) {
-    if (help.section != section) {
-      section = help.section;
+  for (const Command& command : commands.InOrder()) {
+    if (command.help.section != section) {
+      section = command.help.section;
       out << section << '\n';
     }
-    out << fmt::format("  {:<{}}{}\n", help.name, kNameWidth, help.summary);
+    out << fmt::format("  {:<{}}{}\n", command.name, kNameWidth, command.help.summary);
   }
   out << "A first imprint, from the project's folder (alice has id 76561190000000001):\n"
       << "  player alice\n  dino pup baby\n  aim alice pup\n"
@@ -51,19 +51,16 @@ void HelpCommand(CommandContext& context) {
   const std::optional<Word> name = context.Cursor().Next();
   context.End();
   if (!name) {
-    ListCommands(context.Messages());
+    ListCommands(context.Messages(), context.Commands());
     context.Messages() << std::flush;
     return;
   }
-  const CommandHelp* help = FindCommandHelp(name->text);
-  if (help == nullptr) {
-    std::vector<std::string> names;
-    for (const CommandHelp& entry : CommandHelpTable()) {
-      names.push_back(entry.name);
-    }
-    throw ScriptError("no command is named " + name->text + DidYouMean(name->text, names));
+  const Command* command = context.Commands().Find(name->text);
+  if (command == nullptr) {
+    throw ScriptError("no command is named " + name->text +
+                      DidYouMean(name->text, context.Commands().Names()));
   }
-  DescribeCommand(context.Messages(), *help);
+  DescribeCommand(context.Messages(), command->help);
   context.Messages() << std::flush;
 }
 
@@ -75,9 +72,12 @@ void QuitCommand(CommandContext& context) {
 }  // namespace
 
 void AddSessionCommands(CommandTable& table) {
-  table["help"] = &HelpCommand;
-  table["quit"] = &QuitCommand;
-  table["exit"] = &QuitCommand;
+  table.Add("help", &HelpCommand,
+            {"Session", "lists the commands, or tells about one", "help\nhelp COMMAND", ""});
+  table.Add("quit", &QuitCommand,
+            {"Session", "ends the session (so do exit and the end of the input)", "quit",
+             "A plugin still loaded is unloaded first, as at every end."});
+  table.Add("exit", &QuitCommand, {"Session", "ends the session, as quit does", "exit", ""});
 }
 
 }  // namespace sandbox::cli

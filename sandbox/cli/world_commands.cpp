@@ -333,14 +333,51 @@ void PermissionsCommand(CommandContext& context) {
 }  // namespace
 
 void AddWorldCommands(CommandTable& table) {
-  table["player"] = &PlayerCommand;
-  table["dino"] = &DinoCommand;
-  table["actor"] = &ActorCommand;
-  table["set"] = &SetCommand;
-  table["aim"] = &AimCommand;
-  table["game"] = &GameCommand;
-  table["group"] = &GroupCommand;
-  table["permissions"] = &PermissionsCommand;
+  table.Add(
+      "player", &PlayerCommand,
+      {"World", "adds a connected player: controller, player state, living character",
+       "player NAME [id=N] [team=N] [dead] [no-state] [no-character]",
+       "id defaults to 76561190000000000 + the player's creation number (1, 2, ...), team to 1.\n"
+       "dead: the host reports the player dead; no-state: the controller has no player state;\n"
+       "no-character: the controller has no character. A new player aims at nothing."});
+  table.Add("dino", &DinoCommand,
+            {"World", "adds a creature", "dino NAME [team=N] [baby|adult]",
+             "Team 1 and adult unless given; imprinting quality 0."});
+  table.Add("actor", &ActorCommand,
+            {"World", "adds an actor that is not a creature", "actor NAME [team=N]", ""});
+  table.Add("set", &SetCommand,
+            {"World", "changes a player, creature or actor", "set NAME KEY=VALUE ...",
+             "Players: id, team, dead, state, character (booleans are true or false).\n"
+             "Creatures: team, baby, quality. Actors: team."});
+  table.Add("aim", &AimCommand,
+            {"World", "points a player's character at a creature or actor, or at nothing",
+             "aim PLAYER TARGET\naim PLAYER nothing", ""});
+  table.Add(
+      "game", &GameCommand,
+      {"World", "takes a game member away, as a game update that renamed it would",
+       "game remove NAME\ngame restore NAME",
+       "NAME is a qualified name, such as APrimalDinoCharacter.bIsBaby. From then on the host's\n"
+       "lookup finds nothing under it for the plugin: a null address, or a bit field whose\n"
+       "address is null. The host's own uses still find it. restore: found again."});
+  table.Add(
+      "group", &GroupCommand,
+      {"Permission groups", "edits a group's members in the stand-in permissions plugin",
+       "group GROUP add ID ...\ngroup GROUP remove ID ...\ngroup GROUP clear",
+       "Ids keep the order added; adding an id twice lists it twice. The plugin sees a change\n"
+       "at its next refresh of the member lists."});
+  table.Add(
+      "permissions", &PermissionsCommand,
+      {"Permission groups",
+       "makes the permissions plugin bindable, missing, failing, slow or malformed",
+       "permissions present|absent|throwing\npermissions delay SECONDS\n"
+       "permissions loader on|off\n"
+       "permissions corrupt off|null-data|count-over-capacity|negative-count",
+       "present: the host has loaded it (the start); absent: the host has not loaded it, so it\n"
+       "cannot be bound, wherever its file lies; throwing: its GetGroupMembers throws.\n"
+       "delay: each query answers only after SECONDS of real time. loader on: each query, after\n"
+       "the delay, loads and releases a system library, as one that opens a driver may.\n"
+       "corrupt: each answer is a malformed array: null data with a count of 5, storage for\n"
+       "the members with a count of 100000, or a count of -5; off answers well-formed."});
 }
 
 }  // namespace sandbox::cli

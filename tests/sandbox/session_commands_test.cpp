@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "sandbox/cli/command_help.hpp"
+#include "sandbox/cli/command_table.hpp"
 #include "sandbox/cli/interpreter.hpp"
 #include "sandbox/cli/prompt_source.hpp"
 #include "test_session.hpp"
@@ -52,35 +52,34 @@ class Typing : public ::testing::Test {
   std::size_t read = 0;
 };
 
-TEST_F(Typing, EveryCommandHasHelpAndEveryHelpACommand) {
-  std::vector<std::string> helped;
-  for (const sandbox::cli::CommandHelp& help : sandbox::cli::CommandHelpTable()) {
-    helped.push_back(help.name);
+TEST_F(Typing, EveryCommandHasASummaryAndUsageThatStartsWithItsName) {
+  for (const sandbox::cli::Command& command : interpreter.Commands().InOrder()) {
+    EXPECT_FALSE(command.help.summary.empty()) << command.name;
+    EXPECT_EQ(command.help.usage.rfind(command.name, 0), 0U) << command.name;
   }
-  std::sort(helped.begin(), helped.end());
-  EXPECT_EQ(helped, interpreter.CommandNames());
 }
 
 TEST_F(Typing, HelpListsEachCommandOnOneLineWithItsSummary) {
   ASSERT_EQ(Type({"help"}), "");
   const std::string listing = messages.str();
-  for (const sandbox::cli::CommandHelp& help : sandbox::cli::CommandHelpTable()) {
-    const std::size_t at = listing.find("\n  " + help.name + " ");
-    ASSERT_NE(at, std::string::npos) << help.name;
+  for (const sandbox::cli::Command& command : interpreter.Commands().InOrder()) {
+    const std::size_t at = listing.find("\n  " + command.name + " ");
+    ASSERT_NE(at, std::string::npos) << command.name;
     const std::size_t end = listing.find('\n', at + 1);
-    EXPECT_NE(listing.substr(at, end - at).find(help.summary), std::string::npos) << help.name;
+    EXPECT_NE(listing.substr(at, end - at).find(command.help.summary), std::string::npos)
+        << command.name;
   }
 }
 
 TEST_F(Typing, HelpForOneCommandGivesItsWords) {
-  for (const std::string& name : interpreter.CommandNames()) {
+  for (const sandbox::cli::Command& command : interpreter.Commands().InOrder()) {
     messages.str("");
-    ASSERT_EQ(Type({"help " + name}), "") << name;
-    const sandbox::cli::CommandHelp& help = *sandbox::cli::FindCommandHelp(name);
-    EXPECT_EQ(messages.str().rfind(help.summary + "\n", 0), 0U) << name;
+    ASSERT_EQ(Type({"help " + command.name}), "") << command.name;
+    const sandbox::cli::CommandHelp& help = command.help;
+    EXPECT_EQ(messages.str().rfind(help.summary + "\n", 0), 0U) << command.name;
     EXPECT_NE(messages.str().find("  " + help.usage.substr(0, help.usage.find('\n'))),
               std::string::npos)
-        << name;
+        << command.name;
   }
 }
 
