@@ -31,7 +31,7 @@ std::vector<std::uint64_t> Ids(std::int64_t count) { return PlayerIds(kFirstMemb
 
 // As a refresh replaces a list.
 void FillAdmins(const TArray<std::uint64_t>& returned) {
-  cradlebond::MutexLockAfterOthers lock(cradlebond::MemberListLock);
+  cradlebond::MutexLock lock(cradlebond::MemberListLock);
   cradlebond::ReplaceMembers(cradlebond::AdminMembers, returned);
 }
 
@@ -137,7 +137,7 @@ class Refresher {
     while (!stop_.load(std::memory_order_relaxed)) {
       std::this_thread::sleep_for(kReplacementInterval);
       const TArray<std::uint64_t> returned = Returned(ids_);
-      cradlebond::MutexLockAfterOthers lock(cradlebond::MemberListLock);
+      cradlebond::MutexLock lock(cradlebond::MemberListLock);
       const std::uint64_t start = Ticks();
       cradlebond::ReplaceMembers(cradlebond::AdminMembers, returned);
       holds_.Record(Ticks() - start);

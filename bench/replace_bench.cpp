@@ -33,7 +33,7 @@ void BM_ReplaceHold(benchmark::State& state) {
   const AllocatorCounters allocator;
   for (auto _ : state) {
     const TArray<std::uint64_t> returned = Returned(ids);
-    cradlebond::MutexLockAfterOthers lock(cradlebond::MemberListLock);
+    cradlebond::MutexLock lock(cradlebond::MemberListLock);
     const std::uint64_t start = Ticks();
     cradlebond::ReplaceMembers(cradlebond::AdminMembers, returned);
     const std::uint64_t held = Ticks() - start;

@@ -1,7 +1,23 @@
 #pragma once
 
 // Clang checks at compile time that guarded data is touched only under its lock
-// (-Wthread-safety). Other compilers see plain code.
+// (-Wthread-safety); a mistake is a compile error in the clang builds. Other compilers see
+// plain code. How each is used, with the member lists as the example:
+//
+//   Mutex MemberListLock;                                   // CAPABILITY: a lock clang tracks
+//   TArray<Id> AdminMembers GUARDED_BY(MemberListLock);     // read or written only while held
+//
+//   bool IsAdminMember(Id id) EXCLUDES(MemberListLock);     // takes the lock itself: callers
+//                                                           // must not hold it already
+//   void ReplaceMembers(...) REQUIRES(MemberListLock);      // callers hold it
+//
+//   class SCOPED_CAPABILITY MutexLock {                     // holds it for its lifetime
+//     explicit MutexLock(Mutex& m) ACQUIRE(m);
+//     ~MutexLock() RELEASE();
+//   };
+//
+// NO_THREAD_SAFETY_ANALYSIS turns the check off for one function, for code that runs when no
+// other thread is left and so may not take the lock.
 #if defined(__clang__)
 #define CRADLEBOND_THREAD_ANNOTATION(x) __attribute__((x))
 #else
