@@ -33,4 +33,12 @@ struct FMemory {
   // Throws game::MissingMember when the host cannot find Free: then no block that is allocated
   // could be given back, so nothing should be allocated.
   static void RequireFree() { game::Find(game::kFree); }
+  // Throws game::MissingMember, naming the first member the host cannot find, unless all three
+  // are there: work that must not fail halfway (a replacement that gives back old storage once
+  // it has the new) checks before it changes anything.
+  static void RequireAll() {
+    game::Find(game::kMalloc);
+    game::Find(game::kRealloc);
+    game::Find(game::kFree);
+  }
 };

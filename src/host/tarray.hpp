@@ -89,9 +89,13 @@ class TArray {
   }
 
  private:
+  // Ids need no destruction, and an array handed over by another plugin may claim a count that
+  // its storage does not back.
   void DestroyElements() noexcept {
-    for (std::int32_t i = 0; i < count_; ++i) {
-      data_[i].~T();
+    if constexpr (!std::is_trivially_destructible_v<T>) {
+      for (std::int32_t i = 0; i < count_; ++i) {
+        data_[i].~T();
+      }
     }
   }
 

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "config/settings.hpp"
+#include "host/fmemory.hpp"
+#include "host/game_members.hpp"
 #include "host/host_api.hpp"
 #include "host/permissions_api.hpp"
 #include "permissions/member_lists.hpp"
@@ -22,6 +25,11 @@ constexpr std::int32_t kAdminsGroup = 0;
 // What the owner can do about a failed refresh, by its cause.
 constexpr const char* kOutOfMemoryAdvice = "The game's allocator is out of memory.";
 constexpr const char* kPermissionsPluginAdvice = "See the permissions plugin's own records.";
+constexpr const char* kGameUpdateAdvice =
+    "The game was probably updated: install the Cradlebond release made for this version of the "
+    "game.";
+constexpr const char* kMalformedAnswerAdvice =
+    "The permissions plugin is faulty: update it, or see its own records.";
 
 std::string PermissionsLibraryName() { return platform::LibraryFileName("Permissions"); }
 
@@ -30,11 +38,17 @@ std::string PermissionsLibraryName() { return platform::LibraryFileName("Permiss
 
 // "Admins" is built anew at each refresh. The configured group is a copy of AllowedGroup:
 // the permissions plugin may still be reading the name after this library has unloaded, and
-// the resident library frees the copy then.
+// the resident library frees the copy then. The name is the refresh's first block: without one
+// of the allocator's members the answers could not be copied or given back, so the refresh ends
+// before it takes any.
 bool GroupName(std::int32_t group, FString* name) noexcept {
   try {
+    FMemory::RequireAll();
     *name = group == kAdminsGroup ? FString("Admins") : FString(PluginSettings.AllowedGroup);
     return true;
+  } catch (const game::MissingMember& missing) {
+    ReportRefreshFailed(missing.what(), kGameUpdateAdvice);
+    return false;
   } catch (const std::exception& error) {
     ReportRefreshFailed(fmt::format("cannot make the group name: {}", error.what()),
                         kOutOfMemoryAdvice);
@@ -42,14 +56,38 @@ bool GroupName(std::int32_t group, FString* name) noexcept {
   }
 }
 
+// An answer is another plugin's record: a count that its storage does not back would be read
+// past the block's end, or through null.
+bool WellFormed(const TArray<std::uint64_t>& members) {
+  return members.Num() >= 0 && members.Num() <= members.Max() &&
+         (members.Num() == 0 || members.GetData() != nullptr);
+}
+
 // The permissions plugin was asked without the lock, so that a membership test on the chat
 // thread never waits for it; only the copy into a list is made under the lock, which is given
 // back before the resident library frees the answer.
 bool ReplaceGroup(std::int32_t group, const TArray<std::uint64_t>* members) noexcept {
   try {
-    MutexLockAfterOthers lock(MemberListLock);
+    if (!WellFormed(*members)) {
+      ReportRefreshFailed(
+          fmt::format("GetGroupMembers of {} answered with a malformed array (count {}, "
+                      "capacity {}, {})",
+                      PermissionsLibraryName(), members->Num(), members->Max(),
+                      members->GetData() == nullptr ? "no storage" : "storage"),
+          kMalformedAnswerAdvice);
+      return false;
+    }
+    MutexLock lock(MemberListLock);
     ReplaceMembers(group == kAdminsGroup ? AdminMembers : AllowedGroupMembers, *members);
     return true;
+  } catch (const game::MissingMember& missing) {
+    ReportRefreshFailed(fmt::format("cannot copy the members: {}", missing.what()),
+                        kGameUpdateAdvice);
+    return false;
+  } catch (const std::bad_alloc&) {
+    ReportRefreshFailed(fmt::format("cannot copy the {} members", members->Num()),
+                        kOutOfMemoryAdvice);
+    return false;
   } catch (const std::exception& error) {
     ReportRefreshFailed(fmt::format("cannot copy the members: {}", error.what()),
                         kOutOfMemoryAdvice);

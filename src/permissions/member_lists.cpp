@@ -1,8 +1,10 @@
 #include "permissions/member_lists.hpp"
 
 #include <cstddef>
+#include <utility>
 
 #include "config/settings.hpp"
+#include "host/fmemory.hpp"
 #include "platform/library_entry.hpp"
 #include "platform/value_scan.hpp"
 
@@ -34,9 +36,15 @@ bool PassesGroupRule(std::uint64_t player_id) {
   return Contains(AllowedGroupMembers, player_id);
 }
 
+// The new storage is taken before the old is given back, and every allocator member is found
+// before either, so that a failure (no memory, a member a game update renamed) leaves the list
+// as it was: an admin must not lose their rights to a refresh that could not finish.
 void ReplaceMembers(TArray<std::uint64_t>& list, const TArray<std::uint64_t>& returned) {
+  FMemory::RequireAll();
+  TArray<std::uint64_t> fresh;
+  fresh.Append(returned.GetData(), returned.Num());
   list.Empty();
-  list.Append(returned.GetData(), returned.Num());
+  list = std::move(fresh);
 }
 
 }  // namespace cradlebond

@@ -10,8 +10,7 @@ namespace cradlebond {
 // Cached member lists of the permission group "Admins" and of the configured group, as the
 // permissions plugin last returned them (duplicates and order kept). The chat thread reads them
 // while the host's timer replaces them, possibly on another thread; the lock makes each
-// replacement whole and is never held while the permissions plugin is asked. Tests take it with
-// MutexLock and replacements with MutexLockAfterOthers, so that the chat thread goes first.
+// replacement whole and is never held while the permissions plugin is asked.
 extern Mutex MemberListLock;
 extern TArray<std::uint64_t> AdminMembers GUARDED_BY(MemberListLock);
 extern TArray<std::uint64_t> AllowedGroupMembers GUARDED_BY(MemberListLock);
@@ -20,7 +19,8 @@ bool IsAdminMember(std::uint64_t player_id) EXCLUDES(MemberListLock);
 // True for everyone while no group is required; otherwise only for members of the group.
 bool PassesGroupRule(std::uint64_t player_id) EXCLUDES(MemberListLock);
 
-// Replaces a list's contents with `returned`, sizing its storage exactly once.
+// Replaces a list's contents with `returned`, sizing its storage exactly once. Throws
+// game::MissingMember or std::bad_alloc, with the list unchanged, when it cannot.
 void ReplaceMembers(TArray<std::uint64_t>& list, const TArray<std::uint64_t>& returned)
     REQUIRES(MemberListLock);
 

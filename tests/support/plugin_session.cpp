@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "plugin_config_text.hpp"
 
-PluginSession::PluginSession(bool trace) : ServerSession(FreshFolder("cradlebond-test-"), trace) {}
+PluginSession::PluginSession(bool trace, std::filesystem::path permissions_library)
+    : ServerSession(FreshFolder("cradlebond-test-"), trace, std::move(permissions_library)) {}
 
 void PluginSession::Configure(bool require_group, const std::string& group, bool allow_adults,
                               const std::string& command) const {

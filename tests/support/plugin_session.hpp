@@ -10,7 +10,7 @@
 // A session for driving the real plugin library directly.
 class PluginSession : public ServerSession {
  public:
-  explicit PluginSession(bool trace = false);
+  explicit PluginSession(bool trace = false, std::filesystem::path permissions_library = {});
 
   // Writes the plugin's configuration file.
   void Configure(bool require_group, const std::string& group, bool allow_adults,

@@ -7,12 +7,16 @@
 
 namespace fs = std::filesystem;
 
-ServerSession::ServerSession(fs::path server_dir, bool trace) : server_dir_(std::move(server_dir)) {
+ServerSession::ServerSession(fs::path server_dir, bool trace, fs::path permissions_library)
+    : server_dir_(std::move(server_dir)) {
   std::error_code ignored;
   fs::remove_all(server_dir_, ignored);
   fs::create_directories(server_dir_);
-  session_ = std::make_unique<sandbox::Session>(sandbox::SessionOptions{
-      .server_dir = server_dir_, .permissions_library = {}, .trace = trace, .note = {}});
+  session_ = std::make_unique<sandbox::Session>(
+      sandbox::SessionOptions{.server_dir = server_dir_,
+                              .permissions_library = std::move(permissions_library),
+                              .trace = trace,
+                              .note = {}});
 }
 
 ServerSession::~ServerSession() {

@@ -11,7 +11,10 @@
 // benchmarks build their fixtures on it.
 class ServerSession {
  public:
-  ServerSession(std::filesystem::path server_dir, bool trace);
+  // `permissions_library`: the stand-in permissions library the host loads; empty for the
+  // sandbox's own.
+  ServerSession(std::filesystem::path server_dir, bool trace,
+                std::filesystem::path permissions_library = {});
   ~ServerSession();
   ServerSession(const ServerSession&) = delete;
   ServerSession& operator=(const ServerSession&) = delete;
