@@ -100,8 +100,10 @@ LibraryHandle OpenLibrary(const std::filesystem::path& name, std::string& error)
 LibraryHandle BindLoadedLibrary(const std::string& name, std::string& error) {
   void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
   if (library == nullptr) {
-    const char* reason = dlerror();
-    error = reason != nullptr ? reason : "the server has not loaded it";
+    // The loader's own text says the file cannot be opened, as if it were missing; it was only
+    // not loaded, which is what the owner must know.
+    dlerror();
+    error = "the server has not loaded it";
   }
   return library;
 }

@@ -18,6 +18,8 @@ TEST(RefreshReports, AnHourWithoutThePermissionsPluginIsOneWarning) {
   ASSERT_TRUE(session.Load());
   session->Wait(3600 * kSeconds);  // 119 refreshes
   EXPECT_EQ(session.CountLogs("warning", "Group members not refreshed: cannot bind"), 1U);
+  // In the same words on every platform: the file is there, the server has not loaded it.
+  EXPECT_EQ(session.CountLogs("warning", ": the server has not loaded it. Install"), 1U);
   EXPECT_EQ(session.CountLogs("info", "Group members refreshed again"), 0U);
 
   session->SetPermissionsMode(sandbox::PermissionsMode::kPresent);
