@@ -6,13 +6,15 @@
 # configuration under a name of its own, a short readme and the licence. The archive's top is
 # the server's folder, so it is unpacked there.
 #
-# The sandbox package (Windows): one folder that runs on a machine with nothing else installed:
-# cradlebond-sandbox.exe, the stand-in host and permissions libraries laid out as the build lays
-# them out, the plugin files, the compiler's runtime and the examples.
+# The sandbox package: one folder that runs where it is unpacked: cradlebond-sandbox, the
+# stand-in host and permissions libraries laid out as the build lays them out, the plugin files
+# and the examples; on Windows also the compiler's runtime, so that it needs nothing else
+# installed (on Linux the system's spdlog, fmt and libedit, as the README.txt says).
 #
-#   cmake --build --preset default --target package     (.tar.gz; .zip files with windows)
+#   cmake --workflow --preset linux-package     (both .tar.gz files, build/linux-package)
+#   cmake --workflow --preset windows-package   (both .zip files, build/windows)
 #   cmake --install build/default --strip --prefix SERVER_FOLDER
-#   cmake --install build/windows --strip --component sandbox --prefix FOLDER
+#   cmake --install build/default --strip --component sandbox --prefix FOLDER
 set(CRADLEBOND_PLUGIN_FOLDER ArkApi/Plugins/Cradlebond)
 if(WIN32)
   set(CRADLEBOND_PACKAGE_SYSTEM windows-x64)
@@ -40,6 +42,22 @@ else()
 stand-in host: they load in cradlebond-sandbox --plugin PATH on Linux, and in no
 live server, whose plugin host is a Windows program (see \"Installing on a
 server\" in the project's README).")
+endif()
+# The sandbox's readme, in this platform's words.
+if(WIN32)
+  set(CRADLEBOND_SANDBOX_COMMAND cradlebond-sandbox.exe)
+  set(CRADLEBOND_SEPARATOR "\\")
+  set(CRADLEBOND_SANDBOX_NEEDS "It needs nothing else installed.")
+  set(CRADLEBOND_MISSING_LIBRARY "\"... .dll was not found\", or the program does not start: a file of the package
+is missing. Unpack the whole package again, with its permissions folder.")
+else()
+  set(CRADLEBOND_SANDBOX_COMMAND ./cradlebond-sandbox)
+  set(CRADLEBOND_SEPARATOR "/")
+  set(CRADLEBOND_SANDBOX_NEEDS "It needs the system's spdlog, fmt and libedit; on Debian 12:
+  sudo apt install libspdlog1.10 libfmt9 libedit2")
+  set(CRADLEBOND_MISSING_LIBRARY "\"error while loading shared libraries\": for libspdlog, libfmt or libedit,
+install the Debian packages above; for libArkApi.so a file of the package is
+missing: unpack the whole package again, with its permissions folder.")
 endif()
 set(owner_texts ${PROJECT_BINARY_DIR}/owner-texts)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/server-readme.txt.in
@@ -95,10 +113,12 @@ install(CODE "
   endif()"
   COMPONENT first_config)
 
-if(WIN32 AND TARGET cradlebond-sandbox)
+if(TARGET cradlebond-sandbox)
   # Only where asked for by name (the package, or --component sandbox): a plain install below a
   # server's folder puts nothing of the sandbox there. The import libraries of the two shared
-  # libraries are for linking only: no package has them.
+  # libraries are for linking only: no package has them. The installed sandbox finds the
+  # stand-in host beside itself, as the built one finds it in the build's folder.
+  set_target_properties(cradlebond-sandbox PROPERTIES INSTALL_RPATH $ORIGIN)
   set(only_by_name COMPONENT sandbox EXCLUDE_FROM_ALL)
   set(no_import_libraries ARCHIVE DESTINATION lib COMPONENT import_libraries EXCLUDE_FROM_ALL)
   set(sandbox_folder ${CRADLEBOND_SANDBOX_PACKAGE})
@@ -108,6 +128,7 @@ if(WIN32 AND TARGET cradlebond-sandbox)
     ${no_import_libraries})
   install(TARGETS Permissions ${sandbox_runtime}
     RUNTIME DESTINATION ${sandbox_folder}/permissions ${only_by_name}
+    LIBRARY DESTINATION ${sandbox_folder}/permissions ${only_by_name}
     ${no_import_libraries})
   cradlebond_install_runtime(cradlebond_sandbox_runtime ${sandbox_folder} sandbox EXCLUDE_FROM_ALL)
   file(GLOB examples ${PROJECT_SOURCE_DIR}/examples/*.sbx ${PROJECT_SOURCE_DIR}/examples/*.json)
