@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/command_cases.hpp"
+#include "line_diff.hpp"
 #include "sandbox/host/event_log.hpp"
 
 namespace bench {
@@ -64,7 +65,8 @@ TEST_P(FloorMatchesPlugin, SameLookupsCallsAndAllocatorSizesInTheSameOrder) {
   const std::vector<sandbox::Event> host_floor = HostRequests(session, floor_start);
 
   ASSERT_FALSE(plugin.empty());
-  EXPECT_EQ(sandbox::Event(host_floor).dump(1), sandbox::Event(plugin).dump(1));
+  EXPECT_PRED_FORMAT2(test_support::SameLines, sandbox::Event(plugin).dump(1),
+                      sandbox::Event(host_floor).dump(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMeasuredCommand, FloorMatchesPlugin,

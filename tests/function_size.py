@@ -3,7 +3,7 @@
 (.clang-tidy: 50 lines, cognitive complexity 25) over each source of the build's
 compile_commands.json, headers of those folders included, run in parallel.
 
-Usage: function_size.py BUILD_DIR [CLANG_TIDY]   (jobs: CTEST_PARALLEL_LEVEL, else every processor)
+Usage: function_size.py BUILD_DIR [CLANG_TIDY]
 
 Fails on a function over a limit that EXEMPT does not name, and on a name in EXEMPT that is no
 longer over one, so that the list is mended in the commit that splits the function."""
@@ -26,6 +26,10 @@ EXEMPT = {
     "JudgeConfig",
     "SettingMistakes",
 }
+
+# As many clang-tidy processes as the test's PROCESSORS (tests/CMakeLists.txt), so that ctest
+# counts them among the tests it runs at once.
+JOBS = 4
 
 WARNING = re.compile(
     r"^(?P<file>[^:\n]+):(?P<line>\d+):\d+: warning: function '(?P<name>[^']+)' "
@@ -76,7 +80,7 @@ def main():
     files = sources(build_dir, root)
     if not files:
         sys.exit(f"no source of src/ or sandbox/ in {build_dir}/compile_commands.json")
-    jobs = int(os.environ.get("CTEST_PARALLEL_LEVEL") or os.cpu_count() or 1)
+    jobs = min(JOBS, len(os.sched_getaffinity(0)))
     over, failed = {}, []
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for source, result in pool.map(lambda f: tidy(clang_tidy, build_dir, root, f), files):
