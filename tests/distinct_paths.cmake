@@ -5,8 +5,7 @@
 # Namesakes when this test came. The list only shrinks: whoever renames one removes it here in
 # the same commit.
 cmake_minimum_required(VERSION 3.25)
-set(exempt
-  host/game_functions.hpp)
+set(exempt)
 
 file(GLOB_RECURSE plugin_files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*)
 file(GLOB_RECURSE sandbox_files RELATIVE ${SOURCE_DIR}/sandbox ${SOURCE_DIR}/sandbox/*)

@@ -18,7 +18,7 @@ bool Set(const char* variable) {
 Colours ColoursForStandardOutput() {
   const char* term = std::getenv("TERM");
   if (Set("NO_COLOR") || (term != nullptr && std::string_view(term) == "dumb") ||
-      !platform::StandardOutputIsTerminal() || !platform::EnableColourSequences()) {
+      !os::StandardOutputIsTerminal() || !os::EnableColourSequences()) {
     return Colours::kNone;
   }
   return Colours::kAnsi;

@@ -16,7 +16,7 @@ Word CommandContext::Require(std::string_view what, bool byte_escapes) {
   return std::move(*word);
 }
 
-void CommandContext::End() {
+void CommandContext::RequireNoMoreWords() {
   if (std::optional<Word> extra = cursor_.Next()) {
     throw ScriptError("unexpected \"" + extra->text + "\"");
   }
@@ -29,7 +29,7 @@ void CommandContext::Shutdown() {
   std::cout << std::flush;
   std::cerr << std::flush;
   std::fflush(nullptr);
-  platform::EndProcess(state_.failed_expects > 0 ? 1 : 0);
+  os::EndProcess(state_.failed_expects > 0 ? 1 : 0);
 }
 
 void CommandContext::Expect(bool ok, const std::string& message) {

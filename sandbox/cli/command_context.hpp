@@ -77,7 +77,7 @@ class CommandContext {
   // The next word; throws ScriptError("missing <what>") at the end of the line.
   Word Require(std::string_view what, bool byte_escapes = false);
   // Throws ScriptError when words are left.
-  void End();
+  void RequireNoMoreWords();
   // Reports an expect's outcome as an event; a failure makes the exit status 1.
   void Expect(bool ok, const std::string& message);
 

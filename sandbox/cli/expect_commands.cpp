@@ -9,6 +9,7 @@
 
 #include "sandbox/cli/command_context.hpp"
 #include "sandbox/cli/nearest_word.hpp"
+#include "sandbox/cli/notice_color.hpp"
 #include "sandbox/cli/script_error.hpp"
 #include "sandbox/cli/script_values.hpp"
 #include "sandbox/host/text.hpp"
@@ -16,30 +17,14 @@
 namespace sandbox::cli {
 namespace {
 
-constexpr FLinearColor kGreen{0.0F, 1.0F, 0.0F, 0.0F};
-constexpr FLinearColor kRed{1.0F, 0.0F, 0.0F, 0.0F};
 constexpr float kNoticeScale = 1.4F;
 constexpr float kNoticeTime = 10.0F;
-
-bool SameColor(const FLinearColor& a, const FLinearColor& b) {
-  return a.R == b.R && a.G == b.G && a.B == b.B && a.A == b.A;
-}
 
 // Script text may hold lone surrogates; the host shows them as U+FFFD, and so is it compared.
 std::string Normalized(const std::string& text) { return ToUtf8(FromUtf8(text, true)); }
 
 std::string Quoted(const std::string& text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::string ColorName(const FLinearColor& color) {
-  if (SameColor(color, kGreen)) {
-    return "green";
-  }
-  if (SameColor(color, kRed)) {
-    return "red";
-  }
-  return fmt::format("({}, {}, {}, {})", color.R, color.G, color.B, color.A);
 }
 
 std::string Describe(const Notification& notice) {
@@ -69,8 +54,8 @@ void ExpectNotify(CommandContext& context) {
     throw ScriptError("a notification is green or red, not " + color_word);
   }
   const std::string text = Normalized(context.Require("text").text);
-  context.End();
-  const Notification wanted{player.Name(), text, color_word == "green" ? kGreen : kRed,
+  context.RequireNoMoreWords();
+  const Notification wanted{player.Name(), text, color_word == "green" ? kNoticeGreen : kNoticeRed,
                             kNoticeScale, kNoticeTime};
   const std::vector<Notification> got = session.LastNotifications();
   const bool ok = got.size() == 1 && got[0].player == wanted.player && got[0].text == text &&
@@ -86,7 +71,7 @@ void ExpectNotify(CommandContext& context) {
 }
 
 void ExpectSilent(CommandContext& context) {
-  context.End();
+  context.RequireNoMoreWords();
   const std::vector<Notification> got = context.GetSession().LastNotifications();
   context.Expect(got.empty(), got.empty() ? "no notification"
                                           : "expected no notification; got " + DescribeAll(got));
@@ -95,7 +80,7 @@ void ExpectSilent(CommandContext& context) {
 void ExpectQuality(CommandContext& context) {
   const Creature& creature = context.GetSession().CreatureNamed(context.Require("creature").text);
   const float wanted = ParseFloat(context.Require("quality").text, "a quality");
-  context.End();
+  context.RequireNoMoreWords();
   const float got = creature.imprinting_quality;
   context.Expect(got == wanted, got == wanted
                                     ? fmt::format("{} has quality {}", creature.name, got)
@@ -105,7 +90,7 @@ void ExpectQuality(CommandContext& context) {
 
 void ExpectCommand(CommandContext& context) {
   const Word word = context.Require("\"WORD\" or none");
-  context.End();
+  context.RequireNoMoreWords();
   const std::optional<FWideString> got = context.GetSession().RegisteredCommand();
   const std::string got_text = got ? Quoted(ToUtf8(*got)) : "none";
   if (!word.quoted && word.text == "none") {
@@ -122,7 +107,7 @@ void ExpectCommand(CommandContext& context) {
 void ExpectLog(CommandContext& context) {
   const spdlog::level::level_enum level = ParseLogLevel(context.Require("log level").text);
   const std::string text = context.Require("text").text;
-  context.End();
+  context.RequireNoMoreWords();
   const bool ok = context.GetSession().HasLog(level, text);
   const spdlog::string_view_t name = spdlog::level::to_string_view(level);
   const std::string described =
@@ -133,7 +118,7 @@ void ExpectLog(CommandContext& context) {
 
 void ExpectMemory(CommandContext& context) {
   const std::uint64_t wanted = ParseUnsigned64(context.Require("block count").text, "a count");
-  context.End();
+  context.RequireNoMoreWords();
   const std::size_t got = context.GetSession().OutstandingBlocks();
   context.Expect(got == wanted,
                  got == wanted
@@ -143,7 +128,7 @@ void ExpectMemory(CommandContext& context) {
 
 void ExpectAllocations(CommandContext& context) {
   const std::uint64_t wanted = ParseUnsigned64(context.Require("block count").text, "a count");
-  context.End();
+  context.RequireNoMoreWords();
   const std::uint64_t got = context.GetSession().LastCommandAllocations();
   context.Expect(
       got == wanted,

@@ -23,8 +23,8 @@ constexpr auto kQuickStep = std::chrono::milliseconds(10);
 constexpr auto kSlowStep = std::chrono::milliseconds(100);
 constexpr std::int64_t kFirstStep = 1'000'000;
 
-bool Answer(platform::Signal signal, bool at_prompt) {
-  if (signal == platform::Signal::kInterrupt && at_prompt) {
+bool Answer(os::Signal signal, bool at_prompt) {
+  if (signal == os::Signal::kInterrupt && at_prompt) {
     if (command_running.load()) {
       stop_requested.store(true);
     } else {
@@ -40,8 +40,7 @@ bool Answer(platform::Signal signal, bool at_prompt) {
 }  // namespace
 
 void AnswerSignals(bool at_prompt) {
-  platform::HandleSignals(
-      [at_prompt](platform::Signal signal) { return Answer(signal, at_prompt); });
+  os::HandleSignals([at_prompt](os::Signal signal) { return Answer(signal, at_prompt); });
 }
 
 RunningCommand::RunningCommand() {

@@ -136,7 +136,7 @@ int RunSession(const Options& options, const char* argv0) {
   if (!OpenScripts(options, sources)) {
     return 2;
   }
-  const bool person = options.scripts.empty() && platform::StandardInputIsTerminal();
+  const bool person = options.scripts.empty() && sandbox::os::StandardInputIsTerminal();
   sandbox::cli::AnswerSignals(person);
 
   std::optional<sandbox::cli::TemporaryDirectory> temporary;

@@ -30,13 +30,13 @@ void ConfigCommand(CommandContext& context) {
   const std::string_view mode = word.text;
   Session& session = context.GetSession();
   if (mode == "none") {
-    context.End();
+    context.RequireNoMoreWords();
     std::error_code ignored;
     std::filesystem::remove(session.ConfigFile(), ignored);
     context.SetConfigOrigin(std::nullopt);
   } else if (mode == "file") {
     const std::string given = context.Require("path").text;
-    context.End();
+    context.RequireNoMoreWords();
     const std::filesystem::path source = context.BaseDirectory() / given;
     std::string reason;
     const std::optional<std::string> bytes = ReadFileBytes(source, false, reason);
@@ -48,7 +48,7 @@ void ConfigCommand(CommandContext& context) {
     context.SetConfigOrigin(source);
   } else if (mode == "text") {
     const std::string text = context.Require("text", true).text;
-    context.End();
+    context.RequireNoMoreWords();
     WriteConfig(session, text);
     context.SetConfigOrigin(std::nullopt);
   } else {
@@ -57,7 +57,7 @@ void ConfigCommand(CommandContext& context) {
 }
 
 void LoadCommand(CommandContext& context) {
-  context.End();
+  context.RequireNoMoreWords();
   Session& session = context.GetSession();
   const std::string path = context.PluginPath().string();
   if (const std::optional<std::string> reason = WhyUnreadable(context.PluginPath(), true)) {
@@ -75,7 +75,7 @@ void LoadCommand(CommandContext& context) {
 }
 
 void UnloadCommand(CommandContext& context) {
-  context.End();
+  context.RequireNoMoreWords();
   context.GetSession().Unload();
 }
 
@@ -104,7 +104,7 @@ void WaitCommand(CommandContext& context) {
     }
     background = true;
   }
-  context.End();
+  context.RequireNoMoreWords();
   if (background) {
     // Not stepped: the wait returns as soon as the task it started is inside its query.
     context.GetSession().Wait(microseconds, true);
@@ -116,12 +116,12 @@ void WaitCommand(CommandContext& context) {
 }
 
 void SettleCommand(CommandContext& context) {
-  context.End();
+  context.RequireNoMoreWords();
   context.GetSession().Settle();
 }
 
 void ShutdownCommand(CommandContext& context) {
-  context.End();
+  context.RequireNoMoreWords();
   context.GetSession().Emit("shutdown", nlohmann::ordered_json::object());
   context.Shutdown();
 }
@@ -133,7 +133,7 @@ void EchoCommand(CommandContext& context) {
 void LogCommand(CommandContext& context) {
   const spdlog::level::level_enum level = ParseLogLevel(context.Require("log level").text);
   const std::string text = context.Require("text").text;
-  context.End();
+  context.RequireNoMoreWords();
   WriteHostRecord(level, text);
 }
 

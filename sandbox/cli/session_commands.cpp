@@ -49,7 +49,7 @@ void DescribeCommand(std::ostream& out, const CommandHelp& help) {
 
 void HelpCommand(CommandContext& context) {
   const std::optional<Word> name = context.Cursor().Next();
-  context.End();
+  context.RequireNoMoreWords();
   if (!name) {
     ListCommands(context.Messages(), context.Commands());
     context.Messages() << std::flush;
@@ -65,7 +65,7 @@ void HelpCommand(CommandContext& context) {
 }
 
 void QuitCommand(CommandContext& context) {
-  context.End();
+  context.RequireNoMoreWords();
   context.Quit();
 }
 

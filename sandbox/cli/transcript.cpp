@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+
+#include "sandbox/cli/notice_color.hpp"
 
 namespace sandbox::cli {
 namespace {
@@ -43,20 +46,21 @@ std::string Count(const ordered_json& count, const char* one, const char* many) 
   return Json(count) + " " + (count == ordered_json(1) ? one : many);
 }
 
-std::string ColourName(const ordered_json& colour) {
-  if (colour == ordered_json{0, 1, 0, 0}) {
-    return "green";
-  }
-  if (colour == ordered_json{1, 0, 0, 0}) {
-    return "red";
-  }
-  return Json(colour);
+// The notification's colour by name, as expects name it; the field as written when it is not
+// four numbers.
+std::string ShownColor(const ordered_json& color) {
+  const std::optional<FLinearColor> parsed = EventColor(color);
+  return parsed ? ColorName(*parsed) : Json(color);
 }
 
 // The terminal colour nearest the notification's own: the two the plugin sends by name, any
 // other as 24-bit RGB (alpha has no say on a terminal).
-std::string ColourCode(const ordered_json& colour) {
-  const std::string name = ColourName(colour);
+std::string TerminalCode(const ordered_json& color) {
+  const std::optional<FLinearColor> parsed = EventColor(color);
+  if (!parsed) {
+    return "";
+  }
+  const std::string name = ColorName(*parsed);
   if (name == "green") {
     return kGreen;
   }
@@ -64,12 +68,9 @@ std::string ColourCode(const ordered_json& colour) {
     return kRed;
   }
   std::string code = "38;2";
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (!colour.is_array() || colour.size() != 4 || !colour[i].is_number()) {
-      return "";
-    }
-    const double channel = std::fmin(std::fmax(colour[i].get<double>(), 0.0), 1.0);
-    code += ";" + std::to_string(static_cast<int>(std::lround(channel * 255)));
+  for (const float channel : {parsed->R, parsed->G, parsed->B}) {
+    const double clamped = std::fmin(std::fmax(static_cast<double>(channel), 0.0), 1.0);
+    code += ";" + std::to_string(static_cast<int>(std::lround(clamped * 255)));
   }
   return code;
 }
@@ -102,8 +103,8 @@ Entry Unload(const Event& event) {
 }
 
 Entry Notification(const Event& event, Colours colours) {
-  std::string what = "sees " + Paint(ColourName(event["color"]) + " " + Json(event["text"]),
-                                     ColourCode(event["color"]), colours);
+  std::string what = "sees " + Paint(ShownColor(event["color"]) + " " + Json(event["text"]),
+                                     TerminalCode(event["color"]), colours);
   if (event["scale"] != ordered_json(1.4) || event["time"] != ordered_json(10.0)) {
     what += "  scale " + Json(event["scale"]) + " time " + Json(event["time"]);
   }

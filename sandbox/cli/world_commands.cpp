@@ -214,7 +214,7 @@ void SetCommand(CommandContext& context) {
 void AimCommand(CommandContext& context) {
   Player& player = context.GetSession().PlayerNamed(context.Require("player name").text);
   const Word target = context.Require("target");
-  context.End();
+  context.RequireNoMoreWords();
   if (!target.quoted && target.text == "nothing") {
     player.aim = nullptr;
     context.Tell(player.Name() + " aims at nothing");
@@ -236,7 +236,7 @@ void GameCommand(CommandContext& context) {
     throw ScriptError("game takes remove or restore, not " + action);
   }
   const std::string name = context.Require("game member name").text;
-  context.End();
+  context.RequireNoMoreWords();
   const std::vector<std::string> names = GameMemberNames();
   if (std::find(names.begin(), names.end(), name) == names.end()) {
     throw ScriptError("no game member is named " + name + DidYouMean(name, names));
@@ -268,7 +268,7 @@ void GroupCommand(CommandContext& context) {
   } else if (action == "remove") {
     groups.Remove(group, RequireIds(context));
   } else if (action == "clear") {
-    context.End();
+    context.RequireNoMoreWords();
     groups.Clear(group);
   } else {
     throw ScriptError("a group takes add, remove or clear, not " + action);
@@ -283,7 +283,7 @@ void PermissionsCorrupt(CommandContext& context) {
       {"negative-count", PermissionsCorruption::kNegativeCount}};
   const std::string kind =
       context.Require("off, null-data, count-over-capacity or negative-count").text;
-  context.End();
+  context.RequireNoMoreWords();
   for (const auto& [word, corruption] : kinds) {
     if (kind == word) {
       context.GetSession().SetPermissionsCorruption(corruption);
@@ -304,7 +304,7 @@ void PermissionsCommand(CommandContext& context) {
   }
   if (mode == "loader") {
     const std::string use = context.Require("on or off").text;
-    context.End();
+    context.RequireNoMoreWords();
     if (use != "on" && use != "off") {
       throw ScriptError("permissions loader is on or off, not " + use);
     }
@@ -313,11 +313,11 @@ void PermissionsCommand(CommandContext& context) {
   }
   if (mode == "delay") {
     const std::int64_t microseconds = ParseSeconds(context.Require("seconds").text);
-    context.End();
+    context.RequireNoMoreWords();
     context.GetSession().Groups().SetQueryDelay(std::chrono::microseconds(microseconds));
     return;
   }
-  context.End();
+  context.RequireNoMoreWords();
   if (mode == "present") {
     context.GetSession().SetPermissionsMode(PermissionsMode::kPresent);
   } else if (mode == "absent") {

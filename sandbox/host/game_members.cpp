@@ -6,7 +6,7 @@
 
 #include "host/game_functions.hpp"
 #include "sandbox/host/errors.hpp"
-#include "sandbox/host/game_functions.hpp"
+#include "sandbox/host/game_function_table.hpp"
 #include "sandbox/host/removed_members.hpp"
 #include "sandbox/host/running_session.hpp"
 #include "sandbox/host/trace.hpp"
@@ -33,7 +33,7 @@ std::int32_t* TargetingTeam(const sandbox::ObjectRef& ref) {
 // A game update took the member away; the host's own uses are not the plugin's and still find it.
 bool RemovedForPlugin(const char* name) {
   const sandbox::Session* session = sandbox::Session::Current();
-  return session != nullptr && !sandbox::InsideHostCall() &&
+  return session != nullptr && !sandbox::InsideUntracedScope() &&
          session->GameMembersRemoved().Contains(name);
 }
 

@@ -62,7 +62,7 @@ GroupAnswer AnswerGroupMembers(const FString& group) {
   std::vector<std::uint64_t> members = session.Groups().Query(name);
   if (session.PermissionsUseLoader()) {
     std::string ignored;
-    platform::CloseLibrary(platform::OpenLibrary(platform::SystemLibraryFileName(), ignored));
+    platform::CloseLibrary(platform::OpenLibrary(os::SystemLibraryFileName(), ignored));
   }
   if (session.GetPermissionsMode() == PermissionsMode::kThrowing) {
     GroupAnswer answer{{}, "the permissions plugin failed (sandbox mode throwing)"};
@@ -80,7 +80,7 @@ GroupAnswer AnswerGroupMembers(const FString& group) {
 
 TArray<std::uint64_t> MembersArray(const GroupAnswer& answer) {
   // The allocation is the permissions library's, not the plugin's: it stays out of the trace.
-  const HostCall untraced;
+  const UntracedScope untraced;
   TArray<std::uint64_t> members;
   const auto size = static_cast<std::int32_t>(answer.members.size());
   if (answer.corruption == PermissionsCorruption::kCountOverCapacity) {

@@ -25,7 +25,7 @@ std::atomic<Session*> current_session{nullptr};
 }  // namespace
 
 std::filesystem::path ExecutableDirectory(const char* argv0) {
-  const std::filesystem::path self = platform::ExecutablePath();
+  const std::filesystem::path self = os::ExecutablePath();
   if (!self.empty()) {
     return self.parent_path();
   }
@@ -200,7 +200,7 @@ void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std:
   const ArkApi::ChatCommandCallback callback = entry.callback;
   std::optional<FString> message;
   {
-    HostCall host;
+    UntracedScope host;
     message.emplace(FString::FromUnits(units));
   }
   const std::uint64_t allocations_before = GameAllocator::Instance().Calls().allocations;
@@ -216,7 +216,7 @@ void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std:
     std::lock_guard lock(records_mutex_);
     utterance_allocations_ = allocations - allocations_before;
   }
-  HostCall host;
+  UntracedScope host;
   message.reset();
 }
 

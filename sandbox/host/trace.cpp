@@ -9,18 +9,18 @@
 namespace sandbox {
 namespace {
 
-thread_local int host_call_depth = 0;
+thread_local int untraced_depth = 0;
 
 }  // namespace
 
-HostCall::HostCall() { ++host_call_depth; }
-HostCall::~HostCall() { --host_call_depth; }
+UntracedScope::UntracedScope() { ++untraced_depth; }
+UntracedScope::~UntracedScope() { --untraced_depth; }
 
-bool InsideHostCall() { return host_call_depth > 0; }
+bool InsideUntracedScope() { return untraced_depth > 0; }
 
 bool TraceWanted() {
   const Session* session = Session::Current();
-  return session != nullptr && session->Tracing() && session->Recording() && host_call_depth == 0;
+  return session != nullptr && session->Tracing() && session->Recording() && untraced_depth == 0;
 }
 
 void TraceLookup(const char* name, const void* object) {

@@ -10,18 +10,18 @@
 namespace sandbox {
 
 // While one exists on a thread, nothing that thread looks up or calls is traced.
-class HostCall {
+class UntracedScope {
  public:
-  HostCall();
-  ~HostCall();
-  HostCall(const HostCall&) = delete;
-  HostCall& operator=(const HostCall&) = delete;
+  UntracedScope();
+  ~UntracedScope();
+  UntracedScope(const UntracedScope&) = delete;
+  UntracedScope& operator=(const UntracedScope&) = delete;
 };
 
-// This thread is inside a HostCall: what it looks up is the host's own use, not the plugin's.
-[[nodiscard]] bool InsideHostCall();
+// This thread is inside an UntracedScope: what it looks up is the host's own use, not the plugin's.
+[[nodiscard]] bool InsideUntracedScope();
 
-// A session is running with trace on, and this thread is not inside a HostCall.
+// A session is running with trace on, and this thread is not inside an UntracedScope.
 [[nodiscard]] bool TraceWanted();
 
 // `object` is null for a function or static member lookup.

@@ -14,7 +14,7 @@
 #include <thread>
 #endif
 
-namespace platform {
+namespace sandbox::os {
 namespace {
 
 std::function<bool(Signal)>& Handler() {
@@ -114,4 +114,4 @@ void HandleSignals(std::function<bool(Signal)> handler) {
 
 #endif
 
-}  // namespace platform
+}  // namespace sandbox::os

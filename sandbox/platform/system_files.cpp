@@ -7,7 +7,7 @@
 #include <windows.h>
 #endif
 
-namespace platform {
+namespace sandbox::os {
 
 #ifdef _WIN32
 
@@ -40,4 +40,4 @@ const char* SystemLibraryFileName() { return "libm.so.6"; }
 
 #endif
 
-}  // namespace platform
+}  // namespace sandbox::os

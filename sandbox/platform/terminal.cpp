@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-namespace platform {
+namespace sandbox::os {
 
 #ifdef _WIN32
 
@@ -36,4 +36,4 @@ bool EnableColourSequences() { return true; }
 
 #endif
 
-}  // namespace platform
+}  // namespace sandbox::os

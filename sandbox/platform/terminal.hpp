@@ -2,7 +2,7 @@
 
 // What the program's standard streams are connected to, for the choices a person at a terminal
 // is owed: a prompt, colours.
-namespace platform {
+namespace sandbox::os {
 
 [[nodiscard]] bool StandardInputIsTerminal();
 [[nodiscard]] bool StandardOutputIsTerminal();
@@ -11,4 +11,4 @@ namespace platform {
 // (then the sequences would show as text).
 bool EnableColourSequences();
 
-}  // namespace platform
+}  // namespace sandbox::os

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{Notice("alice", "Invalid target!", kRed),
                        "[  30.0s] alice        sees red \"Invalid target!\""},
         TranscriptCase{Notice("bob", "x", {0.5, 0.0, 0.0, 1.0}, 2.0),
-                       "[  30.0s] bob          sees [0.5,0.0,0.0,1.0] \"x\"  scale 2.0 time 10.0"},
+                       "[  30.0s] bob          sees (0.5, 0, 0, 1) \"x\"  scale 2.0 time 10.0"},
         TranscriptCase{Make("load", 0, {{"loaded", true}, {"command", "/imprint"}}),
                        "[   0.0s] host         loaded the plugin; chat command \"/imprint\""},
         TranscriptCase{Make("load", 0, {{"loaded", true}, {"command", nullptr}}),
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "[  30.0s] alice        sees \x1b[31mred \"Invalid target!\"\x1b[0m",
                        Colours::kAnsi},
         TranscriptCase{Notice("bob", "x", {1.0, 0.5, 0.0, 1.0}),
-                       "[  30.0s] bob          sees \x1b[38;2;255;128;0m[1.0,0.5,0.0,1.0] "
+                       "[  30.0s] bob          sees \x1b[38;2;255;128;0m(1, 0.5, 0, 1) "
                        "\"x\"\x1b[0m",
                        Colours::kAnsi},
         TranscriptCase{Log("warning", "w"), "[   0.0s] log          \x1b[33mw\x1b[0m",

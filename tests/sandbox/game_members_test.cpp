@@ -140,7 +140,7 @@ TEST_F(GameMembers, RemovedMembersAreNotFoundForThePluginOnly) {
   EXPECT_THROW(static_cast<void>(game::BitFieldIsSet(pup, game::kIsBabyBitField)),
                game::MissingMember);
   {
-    const sandbox::HostCall host;
+    const sandbox::UntracedScope host;
     FMemory::Free(FMemory::Malloc(5, 0));
     EXPECT_EQ(game::ReadField<std::int32_t>(pup, game::kTargetingTeamField), 7);
   }
@@ -165,7 +165,7 @@ TEST_F(TracedGameMembers, LookupsAndCallsAreEventsExceptTheHostsOwn) {
   game::Call(game::kUpdateImprintingQuality, pup, 0.25F);
   void* block = FMemory::Malloc(3, 0);
   {
-    const sandbox::HostCall host;
+    const sandbox::UntracedScope host;
     FMemory::Free(FMemory::Malloc(5, 0));
   }
   FMemory::Free(block);

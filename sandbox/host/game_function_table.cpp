@@ -1,16 +1,16 @@
 // The game's functions as the sandbox defines them, with exactly the types that plugin and game
 // agree on. Each reports itself to the trace before it acts.
-#include "host/game_functions.hpp"
+#include "sandbox/host/game_function_table.hpp"
 
 #include <array>
 #include <string>
 
 #include "host/fmemory.hpp"
+#include "host/game_functions.hpp"
 #include "sandbox/host/allocator.hpp"
 #include "sandbox/host/errors.hpp"
 #include "sandbox/host/event_log.hpp"
 #include "sandbox/host/fstring_text.hpp"
-#include "sandbox/host/game_functions.hpp"
 #include "sandbox/host/running_session.hpp"
 #include "sandbox/host/trace.hpp"
 
