@@ -63,7 +63,7 @@ TArray<std::uint64_t> GetGroupMembers(const FString& group) {
   if (answer.failure) {
     throw std::runtime_error(*answer.failure);
   }
-  const sandbox::HostCall untraced;
+  const sandbox::UntracedScope untraced;
   if (malformed.load()) {
     return MalformedAnswer();
   }
