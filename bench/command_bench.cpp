@@ -14,7 +14,7 @@ namespace {
 void ImprintCommand(benchmark::State& state, const CommandCase& command) {
   CommandWorld world;
   world.AimAt(command.aim);
-  world.Session()->SetRecording(false);
+  world.Host()->SetRecording(false);
   FString message(command.word);
   const AllocatorCounters allocator;
   for (auto _ : state) {
@@ -26,7 +26,7 @@ void ImprintCommand(benchmark::State& state, const CommandCase& command) {
 void QuietHostFloor(benchmark::State& state, const CommandCase& command) {
   CommandWorld world;
   world.AimAt(command.aim);
-  world.Session()->SetRecording(false);
+  world.Host()->SetRecording(false);
   HostFloor floor(world.Controller(), command.outcome, command.word);
   const AllocatorCounters allocator;
   for (auto _ : state) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "bench/bench_session.hpp"
+#include "bench/bench_host.hpp"
 #include "host/fstring.hpp"
 #include "host/game_objects.hpp"
 #include "host/host_api.hpp"
@@ -24,10 +24,10 @@ class CommandWorld {
   void Send(FString& message) const { (*callback_)(controller_, &message, EChatSendMode::Type{}); }
 
   [[nodiscard]] AShooterPlayerController* Controller() const { return controller_; }
-  BenchSession& Session() { return session_; }
+  BenchHost& Host() { return session_; }
 
  private:
-  BenchSession session_;
+  BenchHost session_;
   AShooterPlayerController* controller_ = nullptr;
   const ArkApi::ChatCommandCallback* callback_ = nullptr;
 };

@@ -53,7 +53,7 @@ TEST_P(FloorMatchesPlugin, SameLookupsCallsAndAllocatorSizesInTheSameOrder) {
   const CommandCase& command = GetParam();
   CommandWorld world(/*trace=*/true);
   world.AimAt(command.aim);
-  sandbox::Session& session = *world.Session();
+  sandbox::Session& session = *world.Host();
   FString message(command.word);
   HostFloor floor(world.Controller(), command.outcome, command.word);
 

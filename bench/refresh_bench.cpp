@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "bench/allocator_counters.hpp"
-#include "bench/bench_session.hpp"
+#include "bench/bench_host.hpp"
 #include "bench/player_ids.hpp"
 
 namespace bench {
@@ -15,7 +15,7 @@ namespace {
 constexpr std::int64_t kRefreshIntervalMicroseconds = 30'000'000;
 
 void BM_Refresh(benchmark::State& state) {
-  BenchSession session;
+  BenchHost session;
   session->Groups().Add("Admins", PlayerIds(1'000'000'000, state.range(0)));
   session->Groups().Add("Breeders", PlayerIds(2'000'000'000, state.range(0)));
   session.Load();

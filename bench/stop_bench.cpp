@@ -5,14 +5,14 @@
 
 #include <chrono>
 
-#include "bench/bench_session.hpp"
+#include "bench/bench_host.hpp"
 #include "bench/player_ids.hpp"
 
 namespace bench {
 namespace {
 
 // Only the unload is timed; the load before it and what follows it are not.
-void TimeUnload(benchmark::State& state, BenchSession& session) {
+void TimeUnload(benchmark::State& state, BenchHost& session) {
   const auto start = std::chrono::steady_clock::now();
   session->Unload(true);
   const auto end = std::chrono::steady_clock::now();
@@ -20,7 +20,7 @@ void TimeUnload(benchmark::State& state, BenchSession& session) {
 }
 
 void BM_Stop(benchmark::State& state) {
-  BenchSession session;
+  BenchHost session;
   session->Groups().Add("Admins", PlayerIds(1'000'000'000, 16));
   session->Groups().Add("Breeders", PlayerIds(2'000'000'000, 16));
   for (auto _ : state) {
@@ -33,7 +33,7 @@ void BM_Stop(benchmark::State& state) {
 
 // The argument is the permissions plugin's delay per query, in milliseconds.
 void BM_StopDuringSlowRefresh(benchmark::State& state) {
-  BenchSession session;
+  BenchHost session;
   session->Groups().Add("Admins", PlayerIds(1'000'000'000, 16));
   session->Groups().Add("Breeders", PlayerIds(2'000'000'000, 16));
   session->Groups().SetQueryDelay(std::chrono::milliseconds(state.range(0)));

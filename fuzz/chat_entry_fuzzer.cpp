@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "message_record.hpp"
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 
 namespace {
 
@@ -46,8 +46,8 @@ constexpr std::u16string_view kCommandWord = u"/imprint";
 // One session for the whole run, never unloaded: libFuzzer keeps reading the coverage counters
 // of every library it has seen, so the instrumented plugin must stay mapped.
 sandbox::Session& RunningPlugin() {
-  static PluginSession* const session = [] {
-    auto* made = new PluginSession();
+  static RealPluginHost* const session = [] {
+    auto* made = new RealPluginHost();
     made->Configure(false, "Breeders", false, "/imprint");
     sandbox::World& world = (*made)->GetWorld();
     sandbox::Creature& pup = world.AddCreature("pup", 1, true);

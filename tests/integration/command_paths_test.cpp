@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ class CommandPaths : public ::testing::TestWithParam<CommandPath> {};
 
 TEST_P(CommandPaths, AnswerOnceBalanceTheAllocatorAndLookUpEveryMember) {
   const CommandPath& path = GetParam();
-  PluginSession session(/*trace=*/true);
+  RealPluginHost session(/*trace=*/true);
   session.Configure(false, "Breeders", false, "/imprint");
   sandbox::World& world = session->GetWorld();
   world.AddCreature("pup", 1, true);

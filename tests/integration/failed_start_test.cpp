@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(FailedStart, EachFailureHasItsOwnRecordAndLeavesNoCommand) {
   };
   for (const Failure& failure : failures) {
     SCOPED_TRACE(failure.name);
-    PluginSession session;
+    RealPluginHost session;
     session.WriteConfigText(failure.config);
     session->GetWorld().AddPlayer("alice", {});
     if (*failure.removed_member != '\0') {

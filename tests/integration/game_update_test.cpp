@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 
 namespace {
 
@@ -35,7 +35,7 @@ class GameUpdate : public ::testing::TestWithParam<Removal> {
         }));
   }
 
-  PluginSession session_{/*trace=*/true};
+  RealPluginHost session_{/*trace=*/true};
 };
 
 TEST_P(GameUpdate, TheCommandEndsAtTheMissingMemberAndNamesItOncePerLoad) {

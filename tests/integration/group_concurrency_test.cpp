@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 
 namespace {
 
@@ -49,7 +49,7 @@ class Gate {
 };
 
 TEST(GroupConcurrency, MembershipTestsNeverWaitForThePermissionsPlugin) {
-  PluginSession session;
+  RealPluginHost session;
   session.Configure(true, "Breeders", false, "/imprint");
   session->GetWorld().AddPlayer("member", {.id = 1001, .team = 1});
   sandbox::Creature& pup = session->GetWorld().AddCreature("pup", 1, true);
@@ -76,7 +76,7 @@ TEST(GroupConcurrency, MembershipTestsNeverWaitForThePermissionsPlugin) {
 }
 
 TEST(GroupConcurrency, TestsSeeEitherTheWholeOldListOrTheWholeNewOne) {
-  PluginSession session;
+  RealPluginHost session;
   session.Configure(true, "Admins", false, "/imprint");
   session->GetWorld().AddPlayer("admin", {.id = kAdminId, .team = 1});
   sandbox::Creature& stranger = session->GetWorld().AddCreature("stranger", 9, false);

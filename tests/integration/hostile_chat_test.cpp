@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "message_record.hpp"
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 #include "sandbox/host/allocator.hpp"
 
 namespace {
@@ -57,7 +57,7 @@ class HostileChat : public ::testing::Test {
     return session_.LastAnswer();
   }
 
-  PluginSession session_;
+  RealPluginHost session_;
 };
 
 TEST_F(HostileChat, EveryMessageGetsItsOneAnswerAndStaysAsItWas) {

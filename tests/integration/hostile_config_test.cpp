@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 #include "sandbox/host/text.hpp"
 
 namespace {
@@ -41,7 +41,7 @@ const std::string kGood = WithValues("Breeders", "/imprint");
 
 // Loads, checks what the start did, stops, and checks what the stop gave back; then checks that
 // the host still starts the plugin from a good file.
-void ExpectOutcome(PluginSession& session, const std::optional<FWideString>& command,
+void ExpectOutcome(RealPluginHost& session, const std::optional<FWideString>& command,
                    const char* error) {
   ASSERT_TRUE(session.Load());
   EXPECT_EQ(session->RegisteredCommand(), command);
@@ -102,7 +102,7 @@ TEST(HostileConfig, BadFilesRefuseTheStartAndTheHostRunsOn) {
   };
   for (const BadFile& file : files) {
     SCOPED_TRACE(file.name);
-    PluginSession session;
+    RealPluginHost session;
     session.WriteConfigText(file.bytes);
     ExpectOutcome(session, std::nullopt, file.error);
   }
@@ -111,7 +111,7 @@ TEST(HostileConfig, BadFilesRefuseTheStartAndTheHostRunsOn) {
 // A file that opens and then fails at every read (EIO) is refused with the system's reason, the
 // record naming the file, rather than with the stream's own text or an exception let through.
 TEST(HostileConfig, AFileThatCannotBeReadIsRefusedWithTheSystemsReason) {
-  PluginSession session;
+  RealPluginHost session;
   const fs::path path = session->ConfigFile();
   fs::create_directories(path.parent_path());
   fs::create_symlink("/proc/self/mem", path);
@@ -127,7 +127,7 @@ TEST(HostileConfig, AFileThatCannotBeReadIsRefusedWithTheSystemsReason) {
 
 // The reader quotes what it last read: for a string that never ends, the rest of the file.
 TEST(HostileConfig, AHugeBadFileWritesOneRecordOfAFewKilobytes) {
-  PluginSession session;
+  RealPluginHost session;
   session.WriteConfigText(R"({"General": {"AllowedGroup": ")" + std::string(10'000'000, 'a'));
   ASSERT_TRUE(session.Load());
   EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
@@ -149,7 +149,7 @@ TEST(HostileConfig, AHugeBadFileWritesOneRecordOfAFewKilobytes) {
 TEST(HostileConfig, EveryTruncationOfAGoodFileRefusesTheStart) {
   for (std::size_t length = 0; length < kGood.size(); ++length) {
     SCOPED_TRACE("the first " + std::to_string(length) + " bytes");
-    PluginSession session;
+    RealPluginHost session;
     session.WriteConfigText(kGood.substr(0, length));
     ExpectOutcome(session, std::nullopt, "[json.exception.parse_error.101]");
   }
@@ -182,7 +182,7 @@ TEST(HostileConfig, OddButGoodFilesStartWithTheirWord) {
   };
   for (const OddFile& file : files) {
     SCOPED_TRACE(file.name);
-    PluginSession session;
+    RealPluginHost session;
     session.WriteConfigText(file.bytes);
     ExpectOutcome(session, file.command, nullptr);
   }
@@ -190,7 +190,7 @@ TEST(HostileConfig, OddButGoodFilesStartWithTheirWord) {
 
 TEST(HostileConfig, AHugeWordStillMatchesItsMessage) {
   const std::string huge_word = "/" + std::string(3'000'000, 'w');
-  PluginSession session;
+  RealPluginHost session;
   session.WriteConfigText(WithValues("", huge_word));
   session->GetWorld().AddPlayer("alice", {});
   session->PlayerNamed("alice").aim = &session->GetWorld().AddCreature("pup", 1, true);
@@ -289,7 +289,7 @@ TEST(HostileConfig, WhatIsNoReadableFileStartsAsWithoutAFileAndSaysWhatItIs) {
                 << place.name << '\n';
       continue;
     }
-    PluginSession session;
+    RealPluginHost session;
     const fs::path path = session->ConfigFile();
     fs::create_directories(path.parent_path());
     place.make(path);

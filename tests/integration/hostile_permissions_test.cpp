@@ -45,7 +45,7 @@ class HostilePermissions : public ::testing::TestWithParam<Behaviour> {};
 
 TEST_P(HostilePermissions, ListsStayWholeAndTheAccountBalanced) {
   const Behaviour& behaviour = GetParam();
-  PluginSession session;
+  RealPluginHost session;
   Populate(session);
   ASSERT_TRUE(session.Load());
   session->Wait(60 * kSeconds);

@@ -45,7 +45,7 @@ class MalformedAnswers : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(MalformedAnswers, AreRefusedUnreadAndTheListsKeepTheirMembers) {
   const Shape& shape = GetParam();
-  PluginSession session(false, MALFORMED_PERMISSIONS);
+  RealPluginHost session(false, MALFORMED_PERMISSIONS);
   Populate(session);
   ASSERT_TRUE(session.Load());
   session->Wait(60 * kSeconds);
@@ -96,7 +96,7 @@ class FailedReplacement : public ::testing::TestWithParam<Removal> {};
 // before it began, and the replacement is the first to miss it.
 TEST_P(FailedReplacement, LeavesTheListWholeAndNamesTheMissingMember) {
   const char* member = GetParam().member;
-  PluginSession session;
+  RealPluginHost session;
   Populate(session);
   ASSERT_TRUE(session.Load());
   session->Wait(60 * kSeconds);
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(AllocatorMembers, FailedReplacement,
 // Without Free nothing the refresh took could be given back: it ends before its first block,
 // says so once, and leaks nothing however often it runs.
 TEST(RefreshWithoutFree, TakesNoBlockAndWarnsOnce) {
-  PluginSession session;
+  RealPluginHost session;
   Populate(session);
   ASSERT_TRUE(session.Load());
   session->Wait(60 * kSeconds);

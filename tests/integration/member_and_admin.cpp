@@ -2,7 +2,7 @@
 
 namespace member_and_admin {
 
-void Populate(PluginSession& session) {
+void Populate(RealPluginHost& session) {
   session.Configure(true, "Breeders", false, "/imprint");
   sandbox::World& world = session->GetWorld();
   sandbox::Creature& pup = world.AddCreature("pup", 1, true);

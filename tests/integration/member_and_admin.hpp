@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 
 // A world for tests of the group lists: the group "Breeders" required, a member of it aiming at
 // a baby of their tribe, and an admin aiming at a stranger's creature. Both are refused until a
@@ -15,6 +15,6 @@ inline constexpr std::uint64_t kAdminId = 1003;
 inline constexpr const char* kImprinted = "Dino Max Imprinted!";
 inline constexpr const char* kNotInTribe = "Dino is not in your tribe!";
 
-void Populate(PluginSession& session);
+void Populate(RealPluginHost& session);
 
 }  // namespace member_and_admin

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "host/host_api.hpp"
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 
 namespace {
 
 TEST(PluginLogger, RecordsCarryTheNameLevelAndPatternOnTheHostsSinks) {
-  PluginSession session;
+  RealPluginHost session;
   session.WriteConfigText(R"({"General": []})");
   session.Load();
   const std::vector<sandbox::Event> logs = session->Events().OfKind("log");
@@ -32,7 +32,7 @@ TEST(PluginLogger, AnEmptySinkListStillStartsThePlugin) {
   std::vector<std::shared_ptr<spdlog::sinks::sink>> saved = GetLogSinks();
   GetLogSinks().clear();
   {
-    PluginSession session;
+    RealPluginHost session;
     session.Configure(false, "", false, "/imprint");
     EXPECT_TRUE(session.Load());
     EXPECT_EQ(session->RegisteredCommand(), FWideString(u"/imprint"));

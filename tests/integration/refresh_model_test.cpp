@@ -59,7 +59,7 @@ struct Model {
 class RefreshModel : public ::testing::TestWithParam<unsigned> {};
 
 // Adds the id to the group or takes it out again, as `in_group` says it is not yet.
-void ToggleMember(PluginSession& session, const std::string& group, std::uint64_t id,
+void ToggleMember(RealPluginHost& session, const std::string& group, std::uint64_t id,
                   bool& in_group) {
   in_group = !in_group;
   if (in_group) {
@@ -71,7 +71,7 @@ void ToggleMember(PluginSession& session, const std::string& group, std::uint64_
 
 TEST_P(RefreshModel, RandomSessionsAnswerAsTheModelSays) {
   std::mt19937 random(GetParam());
-  PluginSession session;
+  RealPluginHost session;
   Populate(session);
   Model model;
   std::size_t warnings_before_load = 0;

@@ -12,7 +12,7 @@ namespace {
 using namespace member_and_admin;
 
 TEST(RefreshReports, AnHourWithoutThePermissionsPluginIsOneWarning) {
-  PluginSession session;
+  RealPluginHost session;
   Populate(session);
   session->SetPermissionsMode(sandbox::PermissionsMode::kAbsent);
   ASSERT_TRUE(session.Load());

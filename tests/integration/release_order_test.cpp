@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::vector<std::string> AllocatorCalls(const std::vector<sandbox::Event>& event
 std::string BlockOf(const std::string& call) { return call.substr(call.find(':') + 1); }
 
 TEST(ReleaseOrder, StopReleasesCommandThenGroupThenGroupListThenAdminList) {
-  PluginSession session(/*trace=*/true);
+  RealPluginHost session(/*trace=*/true);
   session.Configure(false, "Breeders", false, "/imprint");
   session->Groups().Add("Admins", {1});
   session->Groups().Add("Breeders", {2, 3});
@@ -73,7 +73,7 @@ TEST(ReleaseOrder, StopReleasesCommandThenGroupThenGroupListThenAdminList) {
 }
 
 TEST(ReleaseOrder, ValuesThatNeverHadStorageMakeNoAllocatorCall) {
-  PluginSession session(/*trace=*/true);  // no configuration file: every value stays initial
+  RealPluginHost session(/*trace=*/true);  // no configuration file: every value stays initial
   ASSERT_TRUE(session.Load());
   session->Wait(120 * kSeconds);  // refreshes of empty groups leave the lists without storage
   const std::size_t before_unload = session->Events().Size();

@@ -11,7 +11,7 @@
 
 #include "case_names.hpp"
 #include "platform/dynamic_library.hpp"
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 #include "resident/resident_interface.hpp"
 
 namespace {
@@ -32,14 +32,14 @@ TEST_P(ResidentLibrary, PluginWithoutAFittingOneRunsWithoutRefreshingAndSaysWhat
       fs::temp_directory_path() / ("cradlebond-resident-" + std::string(GetParam().name));
   fs::remove_all(folder);
   fs::create_directories(folder);
-  const fs::path plugin = folder / PluginSession::PluginPath().filename();
-  fs::copy_file(PluginSession::PluginPath(), plugin);
+  const fs::path plugin = folder / RealPluginHost::PluginPath().filename();
+  fs::copy_file(RealPluginHost::PluginPath(), plugin);
   if (!GetParam().resident.empty()) {
     fs::copy_file(GetParam().resident, folder / platform::LibraryFileName("CradlebondResident"));
   }
 
   {
-    PluginSession session;
+    RealPluginHost session;
     session.Configure(false, "", false, "/imprint");
     session->Groups().Add("Admins", {1});
     ASSERT_TRUE(session->Load(plugin));

@@ -70,7 +70,7 @@ struct Case {
 class StopDuringRefresh : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StopDuringRefresh, ReturnsWhileThePermissionsPluginAnswersAndLeavesNothingBehind) {
-  PluginSession session;
+  RealPluginHost session;
   Populate(session);
   ASSERT_TRUE(session.Load());
   session->Wait(60 * kSeconds);  // the first refresh: both lists hold storage
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(PermissionsPlugins, StopDuringRefresh,
 // inside one, inside the permissions plugin. Whatever the point, the stop ends, the lists are
 // whole while loaded, and once the refresh is over every block has gone back.
 TEST(StopDuringRefreshAnywhere, EveryStopEndsAndGivesEverythingBack) {
-  PluginSession session;
+  RealPluginHost session;
   Populate(session);
   std::vector<std::uint64_t> many(20'000, 7);
   session->Groups().Add("Breeders", many);

@@ -18,18 +18,18 @@ namespace {
 
 using namespace member_and_admin;
 
-std::string Answer(PluginSession& session, const char* player) {
+std::string Answer(RealPluginHost& session, const char* player) {
   session->Command(player, "/imprint");
   return session.LastAnswer();
 }
 
-std::size_t PermissionQueries(PluginSession& session) {
+std::size_t PermissionQueries(RealPluginHost& session) {
   return session->Events().OfKind("permissions").size();
 }
 
 TEST(UnloadSoak, EachStopGivesEverythingBackWhileEarlierTasksKeepFiring) {
   constexpr int kCycles = 200;
-  PluginSession session;
+  RealPluginHost session;
   Populate(session);
   std::mutex threads_mutex;
   std::set<std::thread::id> query_threads;
@@ -76,7 +76,7 @@ TEST(UnloadSoak, EachStopGivesEverythingBackWhileEarlierTasksKeepFiring) {
 
 TEST(UnloadSoak, StartsAndStopsWhileTheTimerRunsOnAnotherThread) {
   constexpr int kCycles = 100;
-  PluginSession session;
+  RealPluginHost session;
   Populate(session);
   std::atomic<bool> stop{false};
   std::thread timer([&session, &stop] {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "case_names.hpp"
+#include "fake_plugin_host.hpp"
 #include "host/game_functions.hpp"
 #include "host/host_api.hpp"
 #include "sandbox/host/allocator.hpp"
 #include "sandbox/host/fstring_text.hpp"
 #include "sandbox/host/text.hpp"
-#include "test_session.hpp"
 
 namespace {
 
@@ -48,7 +48,7 @@ class HostMatching : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(HostMatching, HandsOverExactlyTheMessagesThatStartWithTheWord) {
   const MatchCase& c = GetParam();
-  TestSession session;
+  FakePluginHost session;
   session->GetWorld().AddPlayer("alice", {});
   Received received;
   RegisterRecording(c.word, received);
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostMatching,
                          test_support::NumberedCaseName());
 
 TEST(HostChat, MessageStorageComesFromTheGameAllocatorAndIsGivenBack) {
-  TestSession session;
+  FakePluginHost session;
   session->GetWorld().AddPlayer("alice", {});
   Received received;
   RegisterRecording("/go", received);
@@ -93,7 +93,7 @@ TEST(HostChat, MessageStorageComesFromTheGameAllocatorAndIsGivenBack) {
 }
 
 TEST(HostChat, CommandHandsAnyTextToTheRegisteredCommand) {
-  TestSession session;
+  FakePluginHost session;
   session->GetWorld().AddPlayer("bob", {});
   EXPECT_FALSE(session->Command("bob", "hello"));
 
@@ -106,7 +106,7 @@ TEST(HostChat, CommandHandsAnyTextToTheRegisteredCommand) {
 }
 
 TEST(HostChat, UnregisterRemovesOnlyTheExactWord) {
-  TestSession session;
+  FakePluginHost session;
   session->GetWorld().AddPlayer("alice", {});
   Received received;
   RegisterRecording("/go", received);
@@ -124,7 +124,7 @@ TEST(HostChat, UnregisterRemovesOnlyTheExactWord) {
 }
 
 TEST(HostChat, NotificationsAreCountedFromTheLastMessage) {
-  TestSession session;
+  FakePluginHost session;
   session->GetWorld().AddPlayer("alice", {});
   EXPECT_FALSE(session->HasSpoken());
   session->RecordNotification({"alice", "before", {0, 1, 0, 0}, 1.4F, 10.0F});
@@ -137,7 +137,7 @@ TEST(HostChat, NotificationsAreCountedFromTheLastMessage) {
 }
 
 TEST(HostChat, ForgottenRecordsLeaveRoomForTheNextOnes) {
-  TestSession session;
+  FakePluginHost session;
   session->GetWorld().AddPlayer("alice", {});
   session->Say("alice", "hello");
   session->RecordNotification({"alice", "first", {0, 1, 0, 0}, 1.4F, 10.0F});
@@ -154,7 +154,7 @@ TEST(HostChat, ForgottenRecordsLeaveRoomForTheNextOnes) {
 // A benchmark turns recording off to measure the host's lookups and calls alone: the game's
 // functions still act, and nothing is recorded, the trace included, until it is on again.
 TEST(HostChat, WithRecordingOffGameCallsActAndLeaveNoRecord) {
-  TestSession session(/*trace=*/true);
+  FakePluginHost session(/*trace=*/true);
   AShooterPlayerController* alice = &session->GetWorld().AddPlayer("alice", {}).Controller();
   sandbox::Creature& pup = session->GetWorld().AddCreature("pup", 1, true);
   auto* dino = static_cast<APrimalDinoCharacter*>(&session->TargetNamed("pup"));

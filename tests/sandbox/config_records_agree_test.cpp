@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 #include "sandbox/cli/config_verdict.hpp"
 
 namespace {
@@ -16,7 +16,7 @@ struct SameRecord {
 };
 
 // The one record of the start, which writes no other at a load.
-std::optional<std::string> ServersRecord(const PluginSession& session) {
+std::optional<std::string> ServersRecord(const RealPluginHost& session) {
   std::vector<std::string> records = session.LogTexts("error");
   const std::vector<std::string> warnings = session.LogTexts("warning");
   records.insert(records.end(), warnings.begin(), warnings.end());
@@ -39,7 +39,7 @@ TEST(ConfigRecords, CheckConfigGivesTheRecordTheServerWrites) {
   };
   for (const SameRecord& file : files) {
     SCOPED_TRACE(file.name);
-    PluginSession session;
+    RealPluginHost session;
     session.WriteConfigText(file.bytes);
     ASSERT_TRUE(session.Load());
     const std::optional<std::string> server = ServersRecord(session);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "fake_plugin_host.hpp"
 #include "host/fmemory.hpp"
 #include "host/game_functions.hpp"
 #include "host/host_api.hpp"
 #include "sandbox/host/removed_members.hpp"
 #include "sandbox/host/trace.hpp"
-#include "test_session.hpp"
 
 namespace {
 
@@ -25,7 +25,7 @@ class GameMembers : public ::testing::Test {
     rock = &world.AddActor("rock", 5);
   }
 
-  TestSession session;
+  FakePluginHost session;
   sandbox::Player* alice;
   sandbox::Creature* pup;
   sandbox::Creature* grown;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "test_session.hpp"
+#include "fake_plugin_host.hpp"
 
 namespace {
 
@@ -56,7 +56,7 @@ class Scripts : public ::testing::Test {
   }
   std::vector<ordered_json> Echoes() const { return session.Field("echo", "text"); }
 
-  TestSession session;
+  FakePluginHost session;
   Interpreter interpreter{*session, FakePluginPath()};
 };
 

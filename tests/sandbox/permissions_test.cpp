@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "case_names.hpp"
+#include "fake_plugin_host.hpp"
 #include "host/permissions_api.hpp"
 #include "platform/dynamic_library.hpp"
 #include "sandbox/host/allocator.hpp"
-#include "test_session.hpp"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::vector<std::uint64_t> Ids(const TArray<std::uint64_t>& array) {
 }
 
 TEST(StandInPermissions, ListsMembersInTheOrderAddedInGameAllocatorStorage) {
-  TestSession session;
+  FakePluginHost session;
   session->Groups().Add("Breeders", {5, 3});
   session->Groups().Add("Breeders", {5});
   ByName permissions;
@@ -61,7 +61,7 @@ TEST(StandInPermissions, ListsMembersInTheOrderAddedInGameAllocatorStorage) {
 }
 
 TEST(StandInPermissions, RemoveTakesOutEveryOccurrenceAndClearEmpties) {
-  TestSession session;
+  FakePluginHost session;
   sandbox::PermissionGroups& groups = session->Groups();
   groups.Add("g", {1, 2, 1, 3});
   groups.Remove("g", {1});
@@ -71,7 +71,7 @@ TEST(StandInPermissions, RemoveTakesOutEveryOccurrenceAndClearEmpties) {
 }
 
 TEST(StandInPermissions, AbsentCannotBeBoundByNameAndPresentCanAgain) {
-  TestSession session;
+  FakePluginHost session;
   session->SetPermissionsMode(sandbox::PermissionsMode::kAbsent);
   EXPECT_FALSE(ByName().Bound());
   session->SetPermissionsMode(sandbox::PermissionsMode::kPresent);
@@ -79,7 +79,7 @@ TEST(StandInPermissions, AbsentCannotBeBoundByNameAndPresentCanAgain) {
 }
 
 TEST(StandInPermissions, ThrowingModeThrowsAndReportsWhy) {
-  TestSession session;
+  FakePluginHost session;
   session->Groups().Add("Admins", {1});
   session->SetPermissionsMode(sandbox::PermissionsMode::kThrowing);
   ByName permissions;
@@ -95,7 +95,7 @@ TEST(StandInPermissions, ThrowingModeThrowsAndReportsWhy) {
 }
 
 TEST(StandInPermissions, DelayedQueriesAnswerAfterTheDelayBeforeTheHookRuns) {
-  TestSession session;
+  FakePluginHost session;
   session->Groups().Add("g", {7});
   session->Groups().SetQueryDelay(std::chrono::milliseconds(200));
   std::chrono::steady_clock::time_point hook_ran;
@@ -112,7 +112,7 @@ TEST(StandInPermissions, DelayedQueriesAnswerAfterTheDelayBeforeTheHookRuns) {
 }
 
 TEST(StandInPermissions, ItsOwnAllocationsStayOutOfTheTrace) {
-  TestSession session(true);
+  FakePluginHost session(true);
   session->Groups().Add("g", {1, 2});
   ByName permissions;
   const TArray<std::uint64_t> members = permissions.Members("g");
@@ -137,7 +137,7 @@ class MalformedAnswers : public testing::TestWithParam<MalformedCase> {};
 // Only what the library hands out: the plugin's side of these answers is tested with the plugin.
 TEST_P(MalformedAnswers, HandOutTheNamedArrayAndSaySo) {
   const MalformedCase& c = GetParam();
-  TestSession session;
+  FakePluginHost session;
   session->Groups().Add("g", c.group);
   session->SetPermissionsCorruption(c.corruption);
   ByName permissions;

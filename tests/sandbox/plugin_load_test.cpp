@@ -1,16 +1,16 @@
 // Loading and unloading a plugin library, with the fake plugin.
 #include <gtest/gtest.h>
 
+#include "fake_plugin_host.hpp"
 #include "host/host_api.hpp"
 #include "sandbox/host/text.hpp"
-#include "test_session.hpp"
 
 namespace {
 
 using nlohmann::ordered_json;
 
 TEST(PluginLoad, LoadRunsTheLibrarysStartAndUnloadItsStop) {
-  TestSession session;
+  FakePluginHost session;
   session->GetWorld().AddPlayer("alice", {});
   const std::size_t before = session->OutstandingBlocks();
 
@@ -31,7 +31,7 @@ TEST(PluginLoad, LoadRunsTheLibrarysStartAndUnloadItsStop) {
 }
 
 TEST(PluginLoad, TheLibraryReallyUnloadsAndStartsAnewOnTheNextLoad) {
-  TestSession session;
+  FakePluginHost session;
   session.WriteConfig("/first");
   ASSERT_TRUE(session->Load(FakePluginPath()));
   session->Unload();
@@ -41,7 +41,7 @@ TEST(PluginLoad, TheLibraryReallyUnloadsAndStartsAnewOnTheNextLoad) {
 }
 
 TEST(PluginLoad, LogRecordsKeepTheFormatTheLoggerGaveTheSink) {
-  TestSession session;
+  FakePluginHost session;
   ASSERT_TRUE(session->Load(FakePluginPath()));
   session->Unload();
   const std::vector<sandbox::Event> logs = session->Events().OfKind("log");
@@ -56,7 +56,7 @@ TEST(PluginLoad, LogRecordsKeepTheFormatTheLoggerGaveTheSink) {
 }
 
 TEST(PluginLoad, HostReportsTheServerDirectoryAndDecodesUtf8) {
-  TestSession session;
+  FakePluginHost session;
   session.WriteConfig("/pr\xC3\xA4gen\xF0\x9F\x98\x80\n");
   EXPECT_EQ(ArkApi::Tools::GetCurrentDir(), session.ServerDir().string());
   ASSERT_TRUE(session->Load(FakePluginPath()));
@@ -93,7 +93,7 @@ TEST(PluginLoad, AFailedLoadSaysWhy) {
 }
 
 TEST(PluginLoad, OnlyOneSessionRunsAtATime) {
-  TestSession session;
+  FakePluginHost session;
   EXPECT_THROW(sandbox::Session({.server_dir = session.ServerDir(),
                                  .permissions_library = {},
                                  .trace = false,
@@ -106,7 +106,7 @@ using PluginLoadDeathTest = ::testing::Test;
 
 TEST_F(PluginLoadDeathTest, ACommandLeftBehindByAnUnloadedPluginIsNotCalled) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  TestSession session;
+  FakePluginHost session;
   session->GetWorld().AddPlayer("alice", {});
   session.WriteConfig("/stale\nkeep-command\n");
   ASSERT_TRUE(session->Load(FakePluginPath()));

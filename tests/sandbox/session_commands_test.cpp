@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "case_names.hpp"
+#include "fake_plugin_host.hpp"
 #include "sandbox/cli/command_table.hpp"
 #include "sandbox/cli/interpreter.hpp"
 #include "sandbox/cli/prompt_source.hpp"
-#include "test_session.hpp"
 
 namespace {
 
@@ -46,7 +46,7 @@ class Typing : public ::testing::Test {
     return ::testing::internal::GetCapturedStderr();
   }
 
-  TestSession session;
+  FakePluginHost session;
   std::ostringstream messages;
   Interpreter interpreter{*session, FakePluginPath(), messages};
   std::size_t read = 0;

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "fake_plugin_host.hpp"
 #include "host/host_api.hpp"
-#include "test_session.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ class Timer : public ::testing::Test {
     return [this, name] { runs.push_back({name, session->Now()}); };
   }
 
-  TestSession session;
+  FakePluginHost session;
   API::Timer& timer = API::Timer::Get();
   std::vector<TaskRun> runs;
 };

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "server_session.hpp"
+#include "in_process_host.hpp"
 
 // A sandbox session in the test's process, with a server folder of its own that goes with it.
-class TestSession : public ServerSession {
+class FakePluginHost : public InProcessHost {
  public:
-  explicit TestSession(bool trace = false);
+  explicit FakePluginHost(bool trace = false);
 
   // Writes the plugin's configuration file; the fake plugin takes its first line as its word.
   void WriteConfig(const std::string& text) const;

@@ -4,16 +4,16 @@
 
 #include <cstdint>
 
-#include "server_session.hpp"
+#include "in_process_host.hpp"
 
 namespace bench {
 
 // A sandbox session in the benchmark's own process with a server folder of its own and the
 // plugin's configuration written: the group "Breeders" required, adults not allowed, the word
 // "/imprint".
-class BenchSession : public ServerSession {
+class BenchHost : public InProcessHost {
  public:
-  explicit BenchSession(bool trace = false);
+  explicit BenchHost(bool trace = false);
 
   // Loads the real plugin library built beside the benchmark; aborts the run when it cannot.
   void Load();

@@ -1,4 +1,4 @@
-#include "plugin_session.hpp"
+#include "real_plugin_host.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -6,26 +6,26 @@
 
 #include "plugin_config_text.hpp"
 
-PluginSession::PluginSession(bool trace, std::filesystem::path permissions_library)
-    : ServerSession(FreshFolder("cradlebond-test-"), trace, std::move(permissions_library)) {}
+RealPluginHost::RealPluginHost(bool trace, std::filesystem::path permissions_library)
+    : InProcessHost(FreshFolder("cradlebond-test-"), trace, std::move(permissions_library)) {}
 
-void PluginSession::Configure(bool require_group, const std::string& group, bool allow_adults,
-                              const std::string& command) const {
+void RealPluginHost::Configure(bool require_group, const std::string& group, bool allow_adults,
+                               const std::string& command) const {
   WriteConfigText(PluginConfigText(require_group, group, allow_adults, command));
 }
 
-void PluginSession::WriteConfigText(const std::string& text) const {
+void RealPluginHost::WriteConfigText(const std::string& text) const {
   if (!GetSession().WriteConfig(text)) {
     throw std::runtime_error("cannot write " + GetSession().ConfigFile().string());
   }
 }
 
-std::string PluginSession::LastAnswer() const {
+std::string RealPluginHost::LastAnswer() const {
   const std::vector<sandbox::Notification> answers = GetSession().LastNotifications();
   return answers.size() == 1 ? answers.front().text : std::string();
 }
 
-std::vector<std::string> PluginSession::LogTexts(const std::string& level) const {
+std::vector<std::string> RealPluginHost::LogTexts(const std::string& level) const {
   std::vector<std::string> texts;
   for (const sandbox::Event& record : GetSession().Events().OfKind("log")) {
     if (record["level"] == level) {
@@ -35,7 +35,7 @@ std::vector<std::string> PluginSession::LogTexts(const std::string& level) const
   return texts;
 }
 
-std::size_t PluginSession::CountLogs(const std::string& level, const std::string& text) const {
+std::size_t RealPluginHost::CountLogs(const std::string& level, const std::string& text) const {
   const std::vector<std::string> texts = LogTexts(level);
   return static_cast<std::size_t>(
       std::count_if(texts.begin(), texts.end(),

@@ -1,4 +1,4 @@
-#include "bench/bench_session.hpp"
+#include "bench/bench_host.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,14 +12,14 @@ constexpr std::int64_t kFirstRefreshMicroseconds = 60'000'000;
 
 }  // namespace
 
-BenchSession::BenchSession(bool trace) : ServerSession(FreshFolder("cradlebond-bench-"), trace) {
+BenchHost::BenchHost(bool trace) : InProcessHost(FreshFolder("cradlebond-bench-"), trace) {
   if (!GetSession().WriteConfig(PluginConfigText(true, "Breeders", false, "/imprint"))) {
     std::fprintf(stderr, "cannot write %s\n", GetSession().ConfigFile().c_str());
     std::abort();
   }
 }
 
-void BenchSession::Load() {
+void BenchHost::Load() {
   const std::filesystem::path plugin = PluginPath();
   if (!GetSession().Load(plugin)) {
     std::fprintf(stderr, "cannot load the plugin %s\n", plugin.c_str());
@@ -27,8 +27,8 @@ void BenchSession::Load() {
   }
 }
 
-void BenchSession::AwaitFirstRefresh() { GetSession().Wait(kFirstRefreshMicroseconds); }
+void BenchHost::AwaitFirstRefresh() { GetSession().Wait(kFirstRefreshMicroseconds); }
 
-void BenchSession::AwaitFirstQuery() { GetSession().Wait(kFirstRefreshMicroseconds, true); }
+void BenchHost::AwaitFirstQuery() { GetSession().Wait(kFirstRefreshMicroseconds, true); }
 
 }  // namespace bench

@@ -1,4 +1,4 @@
-#include "server_session.hpp"
+#include "in_process_host.hpp"
 
 #include <random>
 #include <system_error>
@@ -7,7 +7,7 @@
 
 namespace fs = std::filesystem;
 
-ServerSession::ServerSession(fs::path server_dir, bool trace, fs::path permissions_library)
+InProcessHost::InProcessHost(fs::path server_dir, bool trace, fs::path permissions_library)
     : server_dir_(std::move(server_dir)) {
   std::error_code ignored;
   fs::remove_all(server_dir_, ignored);
@@ -19,16 +19,16 @@ ServerSession::ServerSession(fs::path server_dir, bool trace, fs::path permissio
                               .note = {}});
 }
 
-ServerSession::~ServerSession() {
+InProcessHost::~InProcessHost() {
   session_.reset();
   std::error_code ignored;
   fs::remove_all(server_dir_, ignored);
 }
 
-fs::path ServerSession::FreshFolder(const std::string& prefix) {
+fs::path InProcessHost::FreshFolder(const std::string& prefix) {
   return fs::temp_directory_path() / (prefix + std::to_string(std::random_device{}()));
 }
 
-fs::path ServerSession::PluginPath() {
+fs::path InProcessHost::PluginPath() {
   return sandbox::ExecutableDirectory() / platform::LibraryFileName("Cradlebond");
 }

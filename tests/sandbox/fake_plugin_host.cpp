@@ -1,4 +1,4 @@
-#include "test_session.hpp"
+#include "fake_plugin_host.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +25,14 @@ fs::path FolderOfThisTest() {
 
 }  // namespace
 
-TestSession::TestSession(bool trace) : ServerSession(FolderOfThisTest(), trace) {}
+FakePluginHost::FakePluginHost(bool trace) : InProcessHost(FolderOfThisTest(), trace) {}
 
-void TestSession::WriteConfig(const std::string& text) const {
+void FakePluginHost::WriteConfig(const std::string& text) const {
   ASSERT_TRUE(GetSession().WriteConfig(text));
 }
 
-std::vector<nlohmann::ordered_json> TestSession::Field(const std::string& kind,
-                                                       const std::string& field) const {
+std::vector<nlohmann::ordered_json> FakePluginHost::Field(const std::string& kind,
+                                                          const std::string& field) const {
   std::vector<nlohmann::ordered_json> values;
   for (const sandbox::Event& event : GetSession().Events().OfKind(kind)) {
     values.push_back(event.value(field, nlohmann::ordered_json()));

@@ -9,15 +9,15 @@
 // A sandbox session in the caller's own process with a server folder of its own: the folder is
 // emptied before the session starts and removed after it has ended. Tests, fuzz targets and
 // benchmarks build their fixtures on it.
-class ServerSession {
+class InProcessHost {
  public:
   // `permissions_library`: the stand-in permissions library the host loads; empty for the
   // sandbox's own.
-  ServerSession(std::filesystem::path server_dir, bool trace,
+  InProcessHost(std::filesystem::path server_dir, bool trace,
                 std::filesystem::path permissions_library = {});
-  ~ServerSession();
-  ServerSession(const ServerSession&) = delete;
-  ServerSession& operator=(const ServerSession&) = delete;
+  ~InProcessHost();
+  InProcessHost(const InProcessHost&) = delete;
+  InProcessHost& operator=(const InProcessHost&) = delete;
 
   sandbox::Session& operator*() { return *session_; }
   sandbox::Session* operator->() { return session_.get(); }

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "server_session.hpp"
+#include "in_process_host.hpp"
 
 // A session for driving the real plugin library directly.
-class PluginSession : public ServerSession {
+class RealPluginHost : public InProcessHost {
  public:
-  explicit PluginSession(bool trace = false, std::filesystem::path permissions_library = {});
+  explicit RealPluginHost(bool trace = false, std::filesystem::path permissions_library = {});
 
   // Writes the plugin's configuration file.
   void Configure(bool require_group, const std::string& group, bool allow_adults,
