@@ -1,8 +1,10 @@
 #include "sandbox/cli/file_reading.hpp"
 
+#include <fmt/format.h>
+
+#include <array>
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace sandbox::cli {
@@ -29,10 +31,22 @@ std::optional<std::string> WhyNoFile(const std::filesystem::path& path, bool reg
   return std::nullopt;
 }
 
-// Why the stream just opened on a file is not open.
-std::string WhyNotOpened() { return errno != 0 ? SystemReason(errno) : "it cannot be opened"; }
+std::string TooLarge(std::size_t limit) {
+  return fmt::format("it holds more than {} bytes, more than such a file ever needs", limit);
+}
+
+// Files under /proc say they are empty and are not; the size is only a first guess.
+std::size_t ExpectedSize(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::size_t>(size);
+}
 
 }  // namespace
+
+std::string LastSystemReason() {
+  return errno != 0 ? SystemReason(errno) : "the system gives no reason";
+}
 
 std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, bool regular_only) {
   if (std::optional<std::string> reason = WhyNoFile(path, regular_only)) {
@@ -41,26 +55,42 @@ std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, bool
   errno = 0;
   const std::ifstream in(path, std::ios::binary);
   if (!in) {
-    return WhyNotOpened();
+    return LastSystemReason();
   }
   return std::nullopt;
 }
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, bool regular_only,
-                                         std::string& error) {
+                                         std::string& error, std::size_t limit) {
   if (const std::optional<std::string> reason = WhyNoFile(path, regular_only)) {
     error = *reason;
+    return std::nullopt;
+  }
+  const std::size_t expected = ExpectedSize(path);
+  if (expected > limit) {
+    error = TooLarge(limit);
     return std::nullopt;
   }
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = WhyNotOpened();
+    error = LastSystemReason();
     return std::nullopt;
   }
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  std::string bytes;
+  // Reserved whole, so that growing the text never holds it twice.
+  bytes.reserve(expected);
+  std::array<char, 64 * 1024> chunk{};
+  // A failed read sets badbit, and the stream keeps the system's error in errno.
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    if (bytes.size() + static_cast<std::size_t>(in.gcount()) > limit) {
+      error = TooLarge(limit);
+      return std::nullopt;
+    }
+    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) {
-    error = "reading it failed";
+    error = LastSystemReason();
     return std::nullopt;
   }
   return bytes;

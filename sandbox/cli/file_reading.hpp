@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 
 namespace sandbox::cli {
+
+inline constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
 
 // Why `path` cannot be read as a file, in the system's words where it has some ("No such file
 // or directory", "it is a folder"); nothing when it can be opened for reading. With
@@ -13,8 +17,12 @@ namespace sandbox::cli {
 std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, bool regular_only);
 
 // The file's bytes; nothing, with the reason in `error`, when they cannot be read (as
-// WhyUnreadable says).
+// WhyUnreadable says, or the system's reason for a failed read), or when the file holds more
+// than `limit` bytes.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, bool regular_only,
-                                         std::string& error);
+                                         std::string& error, std::size_t limit = kUnbounded);
+
+// The system's reason for the read or open that just failed, as errno gives it.
+std::string LastSystemReason();
 
 }  // namespace sandbox::cli

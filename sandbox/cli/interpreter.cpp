@@ -43,7 +43,15 @@ bool Interpreter::Run(LineSource& source) {
   Location where{source.Name(), 0};
   state_.at_prompt = source.ForAPerson();
   while (!state_.quit) {
-    const std::optional<std::string> line = source.ReadLine();
+    std::optional<std::string> line;
+    try {
+      line = source.ReadLine();
+    } catch (const ScriptError& error) {
+      // The rest of a script that cannot be read is unknown: never a script that passed.
+      StopAt(source, Location{where.file, where.line + 1}, error.what());
+      had_error_ = true;
+      return false;
+    }
     if (!line) {
       break;
     }

@@ -19,6 +19,9 @@
 namespace sandbox::cli {
 namespace {
 
+// Far above any configuration an owner writes, well below what a test machine can hold.
+constexpr std::size_t kLargestConfigCopy = 64 * 1024 * 1024;
+
 void WriteConfig(const Session& session, const std::string& bytes) {
   if (!session.WriteConfig(bytes)) {
     throw ScriptError("cannot write " + session.ConfigFile().string());
@@ -39,7 +42,9 @@ void ConfigCommand(CommandContext& context) {
     context.RequireNoMoreWords();
     const std::filesystem::path source = context.BaseDirectory() / given;
     std::string reason;
-    const std::optional<std::string> bytes = ReadFileBytes(source, false, reason);
+    // A device or a FIFO may never end, and the sandbox holds the copy in memory.
+    const std::optional<std::string> bytes =
+        ReadFileBytes(source, true, reason, kLargestConfigCopy);
     if (!bytes) {
       throw ScriptError("cannot read the configuration file " + given + " (" + source.string() +
                         "): " + reason);
