@@ -20,12 +20,7 @@ from pathlib import Path
 # Functions over a limit when this test came. The list only shrinks: whoever splits one removes
 # its name here in the same commit, and no name is added, except a table of data, which may stay
 # whole (say so beside its name).
-EXEMPT = {
-    "ExplainSyntax",
-    "FirstNonUtf8",
-    "JudgeConfig",
-    "SettingMistakes",
-}
+EXEMPT: set = set()
 
 # As many clang-tidy processes as the test's PROCESSORS (tests/CMakeLists.txt), so that ctest
 # counts them among the tests it runs at once.

@@ -1,9 +1,14 @@
 #include "sandbox/cli/check_config.hpp"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "config/read_config.hpp"
 #include "sandbox/cli/config_verdict.hpp"
 #include "sandbox/cli/settings_explanation.hpp"
 #include "sandbox/cli/shown_value.hpp"
@@ -18,28 +23,39 @@ constexpr std::size_t kShownSettingBytes = 200;
 constexpr std::size_t kShownRecordBytes = 600;
 // Of a long line, the part around the column that a syntax error names.
 constexpr std::size_t kMarkedLineContext = 60;
+// A tab would move the mark by a width the terminal chooses.
+constexpr const char* kShownTab = "    ";
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
-// The line and a mark under the column; tabs stay tabs so that the mark lines up. Of a long
-// line only the part around the column is shown.
+bool ContinuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U; }
+
+// A byte of the line as shown: a control character escaped, as values are, so that a file
+// cannot act on the terminal.
+std::string ShownByte(char byte) {
+  if (byte == '\t') {
+    return kShownTab;
+  }
+  return CutText(std::string_view(&byte, 1));
+}
+
+// The line and a mark under the column. Of a long line only the part around the column is shown.
 void PrintMarkedLine(const MarkedLine& marked, std::ostream& out) {
-  std::size_t first = 0;
-  std::size_t column = marked.column;
-  std::string line = marked.text;
-  std::string before;
-  if (column > kMarkedLineContext + 1) {
-    first = column - 1 - kMarkedLineContext;
-    before = "...";
+  const std::string& line = marked.text;
+  const std::size_t column = marked.column;
+  const std::size_t first = column > kMarkedLineContext + 1 ? column - 1 - kMarkedLineContext : 0;
+  const std::size_t end = std::min(line.size(), first + 2 * kMarkedLineContext);
+  std::string shown = first > 0 ? "..." : "";
+  std::string mark(shown.size(), ' ');
+  for (std::size_t i = first; i < end; ++i) {
+    const std::string piece = ShownByte(line[i]);
+    shown += piece;
+    if (i + 1 < column && !ContinuesCharacter(line[i])) {
+      mark += std::string(piece.size(), ' ');
+    }
   }
-  std::string shown = line.substr(first, 2 * kMarkedLineContext);
-  const std::string after = first + shown.size() < line.size() ? "..." : "";
   const std::string gutter = "  " + std::to_string(marked.number) + " | ";
-  std::string mark(before.size(), ' ');
-  for (std::size_t i = first; i + 1 < column && i < line.size(); ++i) {
-    mark += line[i] == '\t' ? '\t' : ' ';
-  }
-  out << gutter << before << shown << after << '\n'
+  out << gutter << shown << (end < line.size() ? "..." : "") << '\n'
       << std::string(gutter.size() - 2, ' ') << "| " << mark << "^\n";
 }
 
@@ -53,13 +69,34 @@ std::string ShownSuggestion(ordered_json suggestion) {
   return suggestion.dump(2, ' ', false, ordered_json::error_handler_t::replace);
 }
 
+void PrintSettings(const ConfigValues& values, std::ostream& out) {
+  out << "RequireGroupToImprint: " << Bool(values.RequireGroupToImprint) << '\n'
+      << "AllowedGroup: " << QuotedText(values.AllowedGroup, kShownSettingBytes) << '\n'
+      << "AllowAdultImprinting: " << Bool(values.AllowAdultImprinting) << '\n'
+      << "ImprintCommand: " << QuotedText(values.ImprintCommand, kShownSettingBytes) << '\n';
+}
+
+void PrintRefusal(const ConfigVerdict& verdict, std::ostream& out) {
+  out << "\nThe plugin would not start with this file. On a server its log would show one "
+         "error record,\n  "
+      << CutText(*verdict.record, kShownRecordBytes)
+      << "\nno chat command would be registered and no group lists fetched; the server runs "
+         "on\nwithout the plugin until it is started again with a good file.";
+  if (!verdict.suggestion) {
+    out << " Nothing of this file\ncould be read to suggest a good one.\n";
+    return;
+  }
+  out << " This one keeps "
+         "every\nsetting of the file that can be read:\n"
+      << ShownSuggestion(*verdict.suggestion) << '\n';
+  for (const ConfigProblem& note : verdict.filled_in) {
+    out << ProblemLine(verdict, note) << '\n';
+  }
+}
+
 void PrintText(const ConfigVerdict& verdict, std::ostream& out) {
   if (verdict.settings) {
-    const ConfigValues& values = *verdict.settings;
-    out << "RequireGroupToImprint: " << Bool(values.RequireGroupToImprint) << '\n'
-        << "AllowedGroup: " << QuotedText(values.AllowedGroup, kShownSettingBytes) << '\n'
-        << "AllowAdultImprinting: " << Bool(values.AllowAdultImprinting) << '\n'
-        << "ImprintCommand: " << QuotedText(values.ImprintCommand, kShownSettingBytes) << '\n';
+    PrintSettings(*verdict.settings, out);
   }
   for (std::size_t i = 0; i < verdict.problems.size(); ++i) {
     out << ProblemLine(verdict, verdict.problems[i]) << '\n';
@@ -72,18 +109,9 @@ void PrintText(const ConfigVerdict& verdict, std::ostream& out) {
     ExplainSettings(*verdict.settings, out);
     out << "On a server the file is ArkApi/Plugins/Cradlebond/config.json below the server's "
            "folder;\nthe plugin reads it once, when it starts.\n";
-    return;
+  } else if (verdict.refused) {
+    PrintRefusal(verdict, out);
   }
-  if (!verdict.record) {
-    return;
-  }
-  out << "\nThe plugin would not start with this file. On a server its log would show one "
-         "error record,\n  "
-      << CutText(*verdict.record, kShownRecordBytes)
-      << "\nno chat command would be registered and no group lists fetched; the server runs "
-         "on\nwithout the plugin until it is started again with a good file. This one keeps "
-         "every\nsetting of the file that can be read:\n"
-      << ShownSuggestion(*verdict.suggestion) << '\n';
 }
 
 void PrintJson(const ConfigVerdict& verdict, std::ostream& out) {
@@ -95,8 +123,12 @@ void PrintJson(const ConfigVerdict& verdict, std::ostream& out) {
                 {"ImprintCommand", verdict.settings->ImprintCommand}};
   }
   ordered_json problems = ordered_json::array();
-  for (const ConfigProblem& problem : verdict.problems) {
-    problems.push_back(ProblemLine(verdict, problem));
+  ordered_json diagnostics = ordered_json::array();
+  for (const auto* list : {&verdict.problems, &verdict.filled_in}) {
+    for (const ConfigProblem& problem : *list) {
+      problems.push_back(ProblemLine(verdict, problem));
+      diagnostics.push_back(ProblemObject(problem));
+    }
   }
   const ordered_json object = {
       {"file", verdict.file},
@@ -104,23 +136,97 @@ void PrintJson(const ConfigVerdict& verdict, std::ostream& out) {
       {"starts", verdict.starts},
       {"settings", settings},
       {"problems", problems},
+      {"diagnostics", diagnostics},
       {"record", verdict.record ? ordered_json(*verdict.record) : ordered_json(nullptr)},
       {"suggestion", verdict.suggestion ? *verdict.suggestion : ordered_json(nullptr)},
   };
   out << object.dump(-1, ' ', false, ordered_json::error_handler_t::replace) << '\n';
 }
 
+bool HasWarning(const ConfigVerdict& verdict) {
+  return std::any_of(verdict.problems.begin(), verdict.problems.end(),
+                     [](const ConfigProblem& problem) { return problem.severity == "warning"; });
+}
+
 }  // namespace
 
-int CheckConfig(const std::string& file, bool json, std::ostream& out) {
-  const ConfigVerdict verdict = JudgeConfig(file);
+namespace {
+
+int Check(const ConfigVerdict& verdict, bool json, bool strict, std::ostream& out) {
   if (json) {
     PrintJson(verdict, out);
   } else {
     PrintText(verdict, out);
   }
   out << std::flush;
-  return verdict.starts ? 0 : 1;
+  return verdict.starts && !(strict && HasWarning(verdict)) ? 0 : 1;
+}
+
+// The file the plugin reads in a server's folder, named as the server names it: its folder
+// with the plugin's part appended as written.
+std::pair<std::string, std::string> PluginFileOf(std::string server_dir) {
+  while (server_dir.size() > 1 && (server_dir.back() == '/' || server_dir.back() == '\\')) {
+    server_dir.pop_back();
+  }
+  return {server_dir + cradlebond::kConfigFileSuffix,
+          AbsolutePath(server_dir) + cradlebond::kConfigFileSuffix};
+}
+
+}  // namespace
+
+int CheckConfig(const std::string& file, bool json, std::ostream& out, bool strict) {
+  return Check(JudgeConfig(file), json, strict, out);
+}
+
+int CheckConfigs(const CheckConfigOptions& options, std::ostream& out) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& file : options.files) {
+    files.emplace_back(file, AbsolutePath(file));
+  }
+  if (!options.server_dir.empty()) {
+    files.push_back(PluginFileOf(options.server_dir));
+  }
+  int worst = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (files.size() > 1 && !options.json) {
+      out << (i == 0 ? "" : "\n") << "Checking " << files[i].first << '\n';
+    }
+    const ConfigVerdict verdict = JudgeConfig(files[i].first, files[i].second);
+    worst = std::max(worst, Check(verdict, options.json, options.strict, out));
+  }
+  return worst;
+}
+
+CLI::App& AddCheckConfigCommand(CLI::App& app, CheckConfigOptions& options) {
+  CLI::App& check = *app.add_subcommand(
+      "check-config",
+      "Reads configuration files with the plugin's own reader and says whether the plugin\n"
+      "would start with each: the four settings and what they mean for the players, or what\n"
+      "is wrong, each point as FILE:LINE:COLUMN:, with the error record a server would log\n"
+      "and a good file that keeps every setting that can be read.");
+  check.add_option("FILE", options.files, "Configuration files (config.json)");
+  check
+      .add_option("--server-dir", options.server_dir,
+                  "Also check the file the plugin reads in this server's folder:\n"
+                  "DIR/ArkApi/Plugins/Cradlebond/config.json")
+      ->type_name("DIR");
+  check.add_flag("--json", options.json,
+                 "Each verdict as one JSON object a line: file, path, starts, settings,\n"
+                 "problems, diagnostics, record, suggestion");
+  check.add_flag("--strict", options.strict, "A warning fails the check too (exit status 1)");
+  check.set_version_flag("--version", std::string("cradlebond-sandbox ") + CRADLEBOND_VERSION,
+                         "Print the version and exit");
+  check.footer(
+      "Exit status: 0 when the plugin would start with every file, 1 when it would not with\n"
+      "one of them, or one does not exist or is not a regular file (with --strict, also when\n"
+      "one has a warning), 2 when the command line is wrong. On a server the file is\n"
+      "ArkApi/Plugins/Cradlebond/config.json below the server's folder.");
+  check.callback([&options] {
+    if (options.files.empty() && options.server_dir.empty()) {
+      throw CLI::RequiredError("FILE or --server-dir");
+    }
+  });
+  return check;
 }
 
 }  // namespace sandbox::cli

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <exception>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,12 +11,23 @@
 // editor should jump to.
 namespace sandbox::cli {
 
+// How the plugin's reader refused a file, kept once its document is gone.
+struct ReaderRefusal {
+  // kRead: the system could not read the file (`what` is its reason); kOther: not the JSON
+  // library's (a nesting too deep for memory).
+  enum class Kind { kSyntax, kNumber, kSettings, kRead, kOther };
+  Kind kind = Kind::kSettings;
+  std::string what;  // the reader's own text
+  // The file's value and its "General", as the reader left them, shown short.
+  std::string top_shown;
+  std::optional<std::string> general_shown;
+};
+
 // Why the plugin's reader refused the file: its error first, at the place it names or at the
-// setting it concerns, then what to change. `document` is the value as the reader left it; a
-// syntax error also gets the file's line to show with a mark, in `marked`.
+// setting it concerns, then what to change. A syntax error also gets the file's line to show
+// with a mark, in `marked`.
 std::vector<ConfigProblem> ExplainRefusal(const std::string& text, const WrittenConfig& written,
-                                          const std::exception& error,
-                                          const nlohmann::json& document,
+                                          const ReaderRefusal& refusal,
                                           std::optional<MarkedLine>& marked);
 
 // What the reader passes over though the owner likely meant it to count: "General" or a
@@ -26,12 +35,8 @@ std::vector<ConfigProblem> ExplainRefusal(const std::string& text, const Written
 // twice, a text that a U+0000 cuts short.
 std::vector<ConfigProblem> LikelyMistakes(const WrittenConfig& written);
 
-// What keeps players from imprinting in a file that starts: an empty command word, one with a
-// space, a group rule without a group.
+// What keeps players from imprinting, or takes their chat, in a file that starts: an empty
+// command word, one with a space, one without a leading mark, a group rule without a group.
 std::vector<ConfigProblem> UnusableValues(const WrittenConfig& written, const ConfigValues& values);
-
-// A file that the plugin would start with, keeping every setting the owner wrote that can be
-// read (also where the letter case or the place was wrong), the others at their usual values.
-nlohmann::ordered_json SuggestedConfig(const WrittenConfig& written);
 
 }  // namespace sandbox::cli

@@ -3,22 +3,19 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "config/read_config.hpp"
 #include "config/settings.hpp"
 #include "sandbox/cli/config_problem.hpp"
 #include "sandbox/cli/file_reading.hpp"
+#include "sandbox/cli/shown_value.hpp"
+#include "sandbox/cli/suggested_config.hpp"
 #include "sandbox/host/fstring_text.hpp"
 
 namespace sandbox::cli {
 namespace {
-
-std::string AbsolutePath(const std::string& file) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-  return error ? file : absolute.lexically_normal().string();
-}
 
 // Remarks that stand on their own come in the file's order, after the error and its notes.
 void Append(std::vector<ConfigProblem>& to, std::vector<ConfigProblem> more) {
@@ -30,64 +27,127 @@ void Append(std::vector<ConfigProblem>& to, std::vector<ConfigProblem> more) {
   to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
-}  // namespace
+ConfigVerdict& Unreadable(ConfigVerdict& verdict, const std::string& reason) {
+  verdict.problems.push_back({std::nullopt, "error", reason});
+  verdict.problems.push_back(
+      {std::nullopt, "note",
+       "a check of a file that is not there or cannot be read fails; on a server the plugin "
+       "starts without it, with the imprint command off, and logs the warning above"});
+  return verdict;
+}
 
-ConfigVerdict JudgeConfig(const std::string& file) {
-  ConfigVerdict verdict;
-  verdict.file = file;
-  verdict.path = AbsolutePath(file);
-  const auto unreadable = [&verdict](const std::string& reason) {
-    verdict.problems.push_back(
-        {std::nullopt, "error",
-         "cannot be read: " + reason +
-             ". A check of a file that is not there fails; on a server without a readable file "
-             "the plugin starts with its initial values: it registers no chat command and "
-             "writes a warning to the log"});
-    return verdict;
-  };
-  std::string reason;
-  // Checked before the reader opens it: a pipe in the file's place would keep it waiting.
-  const std::optional<std::string> text = ReadFileBytes(file, true, reason);
-  if (!text) {
-    return unreadable(reason);
+// What the plugin's reader made of the file. Its document and settings are gone by then, so
+// that what check-config reads next never sits beside them.
+struct ReaderAnswer {
+  std::optional<std::string> record;
+  std::optional<std::string> unreadable = std::nullopt;
+  std::optional<ConfigValues> values = std::nullopt;
+  std::optional<ReaderRefusal> refusal = std::nullopt;
+};
+
+ReaderRefusal RefusalOf(const std::exception& error, const nlohmann::json& document) {
+  ReaderRefusal refusal;
+  refusal.what = error.what();
+  if (dynamic_cast<const nlohmann::json::parse_error*>(&error) != nullptr) {
+    refusal.kind = ReaderRefusal::Kind::kSyntax;
+  } else if (dynamic_cast<const nlohmann::json::out_of_range*>(&error) != nullptr) {
+    refusal.kind = ReaderRefusal::Kind::kNumber;
+  } else if (dynamic_cast<const nlohmann::json::exception*>(&error) == nullptr) {
+    refusal.kind = ReaderRefusal::Kind::kOther;
   }
-  const WrittenConfig written = ReadWrittenConfig(*text);
+  refusal.top_shown = ShownJson(document);
+  if (const auto general = document.is_object() ? document.find("General") : document.end();
+      document.is_object() && general != document.end()) {
+    refusal.general_shown = ShownJson(*general);
+  }
+  return refusal;
+}
+
+ReaderAnswer AskTheReader(const std::string& path) {
   cradlebond::Settings settings;
   nlohmann::json document;
-  // The file may have gone or changed since it was read above; the reader's own answer holds.
-  const cradlebond::ConfigStart start =
-      cradlebond::ReadConfigForStart(verdict.path, settings, document);
-  if (start.record) {
-    verdict.record = start.record->text;
-  }
+  const cradlebond::ConfigStart start = cradlebond::ReadConfigForStart(path, settings, document);
+  ReaderAnswer answer{start.record ? std::optional(start.record->text) : std::nullopt};
   if (start.failure) {
     try {
       std::rethrow_exception(start.failure);
+    } catch (const std::system_error& error) {
+      answer.refusal = ReaderRefusal{ReaderRefusal::Kind::kRead, error.code().message(), "", {}};
     } catch (const std::exception& error) {
-      verdict.problems = ExplainRefusal(*text, written, error, document, verdict.marked);
+      answer.refusal = RefusalOf(error, document);
     }
-    Append(verdict.problems, LikelyMistakes(written));
-    verdict.suggestion = SuggestedConfig(written);
-    return verdict;
+  } else if (start.read.state != cradlebond::ConfigFileState::kRead) {
+    answer.unreadable = answer.record;
+  } else {
+    answer.values =
+        ConfigValues{settings.RequireGroupToImprint, FStringToUtf8(settings.AllowedGroup),
+                     settings.AllowAdultImprinting, FStringToUtf8(settings.ImprintCommand)};
   }
-  switch (start.read.state) {
-    case cradlebond::ConfigFileState::kRead:
-      break;
-    case cradlebond::ConfigFileState::kAbsent:
-      return unreadable("it is no longer there");
-    case cradlebond::ConfigFileState::kNotARegularFile:
-      return unreadable("it is now " + start.read.detail + ", not a regular file");
-    case cradlebond::ConfigFileState::kUnreadable:
-      return unreadable(start.read.detail);
-  }
+  return answer;
+}
+
+// A file that starts is read once more, without holding its text, to say where things stand.
+ConfigVerdict& Started(ConfigVerdict& verdict, ConfigValues values) {
+  std::ifstream in(verdict.file, std::ios::binary);
+  const WrittenConfig written = ReadWrittenConfig(in);
   verdict.starts = true;
-  const ConfigValues values{settings.RequireGroupToImprint, FStringToUtf8(settings.AllowedGroup),
-                            settings.AllowAdultImprinting, FStringToUtf8(settings.ImprintCommand)};
+  if (written.read_error) {
+    verdict.problems.push_back(
+        {std::nullopt, "warning",
+         "the file could not be read again to explain it: " + *written.read_error});
+  }
   std::vector<ConfigProblem> remarks = LikelyMistakes(written);
   Append(remarks, UnusableValues(written, values));
   Append(verdict.problems, std::move(remarks));
-  verdict.settings = values;
+  verdict.settings = std::move(values);
   return verdict;
+}
+
+ConfigVerdict& Refused(ConfigVerdict& verdict, const ReaderRefusal& refusal) {
+  verdict.refused = true;
+  if (refusal.kind == ReaderRefusal::Kind::kRead) {
+    verdict.problems.push_back({std::nullopt, "error", "cannot be read: " + refusal.what});
+    return verdict;
+  }
+  std::string reason;
+  std::optional<std::string> text = ReadFileBytes(verdict.file, true, reason);
+  if (!text) {
+    verdict.problems.push_back({std::nullopt, "error", CutText(refusal.what)});
+    verdict.problems.push_back(
+        {std::nullopt, "warning", "the file cannot be read again to explain it: " + reason});
+    return verdict;
+  }
+  const WrittenConfig written = ReadWrittenConfig(*text);
+  verdict.problems = ExplainRefusal(*text, written, refusal, verdict.marked);
+  Append(verdict.problems, LikelyMistakes(written));
+  Suggestion suggestion = SuggestedConfig(std::move(*text), written);
+  verdict.suggestion = std::move(suggestion.file);
+  verdict.filled_in = std::move(suggestion.filled_in);
+  return verdict;
+}
+
+}  // namespace
+
+ConfigVerdict JudgeConfig(const std::string& file, const std::string& path) {
+  ConfigVerdict verdict;
+  verdict.file = file;
+  verdict.path = path.empty() ? AbsolutePath(file) : path;
+  // The reader names the file as a server's log would, and leaves a FIFO unopened.
+  ReaderAnswer answer = AskTheReader(verdict.path);
+  verdict.record = std::move(answer.record);
+  if (answer.unreadable) {
+    return Unreadable(verdict, *answer.unreadable);
+  }
+  if (answer.refusal) {
+    return Refused(verdict, *answer.refusal);
+  }
+  return Started(verdict, std::move(*answer.values));
+}
+
+std::string AbsolutePath(const std::string& file) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  return error ? file : absolute.lexically_normal().string();
 }
 
 std::string ProblemLine(const ConfigVerdict& verdict, const ConfigProblem& problem) {
@@ -95,7 +155,21 @@ std::string ProblemLine(const ConfigVerdict& verdict, const ConfigProblem& probl
   if (problem.at) {
     line += ":" + std::to_string(problem.at->line) + ":" + std::to_string(problem.at->column);
   }
-  return line + ": " + problem.severity + ": " + problem.text;
+  line += ": " + problem.severity + ": " + problem.text;
+  return problem.hint.empty() ? line : line + "; " + problem.hint;
+}
+
+nlohmann::ordered_json ProblemObject(const ConfigProblem& problem) {
+  using nlohmann::ordered_json;
+  const auto or_null = [](const std::string& text) {
+    return text.empty() ? ordered_json(nullptr) : ordered_json(text);
+  };
+  return {{"severity", problem.severity},
+          {"line", problem.at ? ordered_json(problem.at->line) : ordered_json(nullptr)},
+          {"column", problem.at ? ordered_json(problem.at->column) : ordered_json(nullptr)},
+          {"setting", or_null(problem.setting)},
+          {"message", problem.text},
+          {"hint", or_null(problem.hint)}};
 }
 
 }  // namespace sandbox::cli

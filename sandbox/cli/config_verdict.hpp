@@ -14,7 +14,9 @@ namespace sandbox::cli {
 struct ConfigProblem {
   std::optional<FilePosition> at;  // none: the file as a whole
   std::string severity;            // "error" (the start fails), "note" (why), "warning"
-  std::string text;
+  std::string text;                // what is wrong
+  std::string hint = {};           // what to do about it; may be empty
+  std::string setting = {};        // "General.AllowedGroup", where it concerns one
 };
 
 // The line of the file that a syntax error names, for showing it with a mark.
@@ -38,18 +40,28 @@ struct ConfigVerdict {
   std::string file;  // as given
   std::string path;  // as a server's log record would name it: absolute
   bool starts = false;
+  bool refused = false;                  // the reader refused the file, which ends a server's start
   std::optional<ConfigValues> settings;  // when it starts
   std::vector<ConfigProblem> problems;
   std::optional<MarkedLine> marked;
   std::optional<std::string> record;  // when the reader refuses the file
   // A file that would start, keeping every setting of the owner's that could be read; when it
-  // does not start.
+  // does not start and something could be read.
   std::optional<nlohmann::ordered_json> suggestion;
+  // Notes on the suggestion's values that are filled in rather than the owner's.
+  std::vector<ConfigProblem> filled_in;
 };
 
-ConfigVerdict JudgeConfig(const std::string& file);
+// `path` is the file as the server names it, where that is not `file` made absolute.
+ConfigVerdict JudgeConfig(const std::string& file, const std::string& path = {});
 
-// "FILE:LINE:COLUMN: severity: text", or "FILE: severity: text" for the file as a whole.
+// `file` made absolute, as a server's record names a file.
+std::string AbsolutePath(const std::string& file);
+
+// "FILE:LINE:COLUMN: severity: text; hint", or "FILE: severity: ..." for the file as a whole.
 std::string ProblemLine(const ConfigVerdict& verdict, const ConfigProblem& problem);
+
+// The problem for tools: severity, line, column, setting, message, hint (null where unknown).
+nlohmann::ordered_json ProblemObject(const ConfigProblem& problem);
 
 }  // namespace sandbox::cli

@@ -33,8 +33,7 @@ struct Options {
   bool json = false;
   bool trace = false;
   std::vector<std::string> scripts;
-  std::string check_config_file;
-  bool check_config_json = false;
+  sandbox::cli::CheckConfigOptions check_config;
 };
 
 std::unique_ptr<LineSource> SourceFor(const std::string& script) {
@@ -179,6 +178,8 @@ int main(int argc, char** argv) {
   Options options;
   CLI::App app("Runs the Cradlebond plugin in a simulated game server and plays scripts on it.",
                "cradlebond-sandbox");
+  // A path such as /srv/x.json is a path on every system, never a Windows-style option.
+  app.allow_windows_style_options(false);
   app.footer(
       "With no SCRIPT and a terminal on standard input, commands are typed at a prompt; help "
       "there\nlists them. The shipped examples are in examples/, starting with demo.sbx.");
@@ -191,30 +192,15 @@ int main(int argc, char** argv) {
   app.add_option("SCRIPT", options.scripts, "Scripts to run in order; - reads standard input");
   app.set_version_flag("--version", std::string("cradlebond-sandbox ") + CRADLEBOND_VERSION,
                        "Print the version and exit");
-  CLI::App* check = app.add_subcommand(
-      "check-config",
-      "Reads a configuration file with the plugin's own reader and says whether the plugin\n"
-      "would start with it: the four settings and what they mean for the players, or what is\n"
-      "wrong, each point as FILE:LINE:COLUMN:, with the error record a server would log and a\n"
-      "good file that keeps every setting that can be read.");
-  check->add_option("FILE", options.check_config_file, "The configuration file (config.json)")
-      ->required();
-  check->add_flag("--json", options.check_config_json,
-                  "The verdict as one JSON object: file, path, starts, settings, problems, "
-                  "record, suggestion");
-  check->footer(
-      "Exit status: 0 when the plugin would start with the file, 1 when it would not, or when\n"
-      "the file does not exist or is not a regular file. On a server the file is\n"
-      "ArkApi/Plugins/Cradlebond/config.json below the server's folder.");
+  const CLI::App& check = sandbox::cli::AddCheckConfigCommand(app, options.check_config);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : 2;
   }
-  if (*check) {
-    return sandbox::cli::CheckConfig(options.check_config_file, options.check_config_json,
-                                     std::cout);
+  if (check) {
+    return sandbox::cli::CheckConfigs(options.check_config, std::cout);
   }
   try {
     return RunSession(options, argv[0]);

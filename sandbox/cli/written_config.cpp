@@ -2,46 +2,108 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <iterator>
+#include <optional>
+#include <streambuf>
 #include <string_view>
+
+#include "sandbox/cli/file_reading.hpp"
 
 namespace sandbox::cli {
 namespace {
 
 using nlohmann::json;
 
-// Reads the text byte by byte for the JSON library and keeps, where the owner of the count can
-// see it, how many bytes the library has taken so far.
-class CountingReader {
+// Where the JSON library is in the file, as it takes the bytes one by one: the line and
+// column of the byte it takes next, where the last string it began starts, and where the first
+// value starts. The library reads every byte exactly once, in order.
+struct ReadingPlace {
+  std::streambuf* bytes = nullptr;
+  std::size_t offset = 0;
+  FilePosition next;
+  FilePosition string_start;
+  std::optional<FilePosition> first_value;
+  bool in_string = false;
+  bool escaped = false;
+  bool bom_so_far = true;
+
+  void Take(char byte) {
+    const FilePosition here = next;
+    Follow(byte, here);
+    ++offset;
+    if (byte == '\n') {
+      next = {next.line + 1, 1};
+    } else {
+      ++next.column;
+    }
+  }
+
+ private:
+  void Follow(char byte, const FilePosition& here) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    bom_so_far = bom_so_far && offset < kBom.size() && byte == kBom[offset];
+    if (!first_value && !bom_so_far &&
+        std::string_view(" \t\r\n").find(byte) == std::string::npos) {
+      first_value = here;
+    }
+    if (!in_string) {
+      in_string = byte == '"';
+      string_start = in_string ? here : string_start;
+    } else if (escaped) {
+      escaped = false;
+    } else {
+      escaped = byte == '\\';
+      in_string = byte != '"';
+    }
+  }
+};
+
+// The bytes of a stream for the JSON library, each one followed in a ReadingPlace. A read
+// error leaves the stream's buffer as std::ios_base::failure.
+class PlaceReader {
  public:
   using iterator_category = std::input_iterator_tag;
   using value_type = char;
   using difference_type = std::ptrdiff_t;
   using pointer = const char*;
-  using reference = const char&;
+  using reference = char;
 
-  CountingReader(const std::string& text, std::size_t* taken) : text_(&text), taken_(taken) {}
-  // The end of the text.
-  explicit CountingReader(const std::string& text) : text_(&text) {}
+  explicit PlaceReader(ReadingPlace* place) : place_(place) {}
+  // The end of the bytes.
+  PlaceReader() = default;
 
-  reference operator*() const { return (*text_)[*taken_]; }
-  CountingReader& operator++() {
-    ++*taken_;
+  reference operator*() const {
+    return std::char_traits<char>::to_char_type(place_->bytes->sgetc());
+  }
+  PlaceReader& operator++() {
+    place_->Take(std::char_traits<char>::to_char_type(place_->bytes->sbumpc()));
     return *this;
   }
-  CountingReader operator++(int) {
-    CountingReader before = *this;
+  PlaceReader operator++(int) {
+    PlaceReader before = *this;
     ++*this;
     return before;
   }
-  bool operator==(const CountingReader& other) const { return Offset() == other.Offset(); }
-  bool operator!=(const CountingReader& other) const { return !(*this == other); }
+  bool operator==(const PlaceReader& other) const { return AtEnd() == other.AtEnd(); }
+  bool operator!=(const PlaceReader& other) const { return !(*this == other); }
 
  private:
-  [[nodiscard]] std::size_t Offset() const { return taken_ == nullptr ? text_->size() : *taken_; }
+  [[nodiscard]] bool AtEnd() const {
+    return place_ == nullptr || std::char_traits<char>::eq_int_type(place_->bytes->sgetc(),
+                                                                    std::char_traits<char>::eof());
+  }
 
-  const std::string* text_;
-  std::size_t* taken_ = nullptr;
+  ReadingPlace* place_ = nullptr;
+};
+
+// A string's bytes as a stream buffer, without a copy.
+class TextBuffer : public std::streambuf {
+ public:
+  explicit TextBuffer(const std::string& text) {
+    char* begin = const_cast<char*>(text.data());  // NOLINT: only ever read
+    setg(begin, begin, begin + text.size());
+  }
 };
 
 bool IsGeneralInAnyCase(std::string_view key) {
@@ -55,21 +117,34 @@ bool IsGeneralInAnyCase(std::string_view key) {
 // Keeps the first two levels of the value; deeper levels only move the depth.
 class Collector {
  public:
-  Collector(const std::string& text, const std::size_t& taken, WrittenConfig& written)
-      : text_(text), taken_(taken), written_(written) {}
+  Collector(const ReadingPlace& place, WrittenConfig& written) : place_(place), written_(written) {}
 
   bool null() { return Scalar(json::value_t::null, json()); }
   bool boolean(bool value) { return Scalar(json::value_t::boolean, value); }
   bool number_integer(json::number_integer_t value) {
-    return Scalar(json::value_t::number_integer, value);
+    return Scalar(json::value_t::number_integer, value, std::to_string(value));
   }
   bool number_unsigned(json::number_unsigned_t value) {
-    return Scalar(json::value_t::number_unsigned, value);
+    return Scalar(json::value_t::number_unsigned, value, std::to_string(value));
   }
-  bool number_float(json::number_float_t value, const json::string_t& /*text*/) {
-    return Scalar(json::value_t::number_float, value);
+  bool number_float(json::number_float_t value, const json::string_t& text) {
+    return Scalar(json::value_t::number_float, value, text);
   }
-  bool string(json::string_t& value) { return Scalar(json::value_t::string, value); }
+  bool string(json::string_t& value) {
+    if (value.size() <= kKeptTextBytes) {
+      return Scalar(json::value_t::string, std::move(value));
+    }
+    std::size_t cut = kKeptTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0U) == 0x80U) {
+      --cut;
+    }
+    value.resize(cut);
+    Scalar(json::value_t::string, std::move(value));
+    if (WrittenMember* member = Member()) {
+      member->cut = true;
+    }
+    return true;
+  }
   bool binary(json::binary_t& /*value*/) { return Scalar(json::value_t::binary, json()); }
   bool start_object(std::size_t /*elements*/) { return Open(json::value_t::object); }
   bool end_object() { return Close(); }
@@ -78,11 +153,10 @@ class Collector {
 
   bool key(json::string_t& key) {
     if (depth_ == 1) {
-      written_.top_members.push_back({key, At(KeyStart()), json::value_t::null, json()});
+      written_.top_members.push_back(KeyAt(key));
       in_general_ = false;
     } else if (depth_ == 2 && in_general_) {
-      written_.general_members.push_back(
-          {written_.top_members.size() - 1, {key, At(KeyStart()), json::value_t::null, json()}});
+      written_.general_members.push_back({written_.top_members.size() - 1, KeyAt(key)});
     }
     return true;
   }
@@ -93,6 +167,14 @@ class Collector {
   }
 
  private:
+  // A member whose key the library has just read: it has taken the key's closing quote.
+  WrittenMember KeyAt(const std::string& key) const {
+    WrittenMember member;
+    member.key = key;
+    member.at = place_.string_start;
+    return member;
+  }
+
   // The member whose value comes next, if it is one that is kept.
   WrittenMember* Member() {
     if (depth_ == 1 && !written_.top_members.empty()) {
@@ -107,15 +189,16 @@ class Collector {
   void Begin(json::value_t type) {
     if (depth_ == 0) {
       written_.top_type = type;
-      written_.top_at = At(ValueStart());
+      written_.top_at = place_.first_value.value_or(place_.next);
     }
   }
 
-  bool Scalar(json::value_t type, json value) {
+  bool Scalar(json::value_t type, json value, std::string number_text = {}) {
     Begin(type);
     if (WrittenMember* member = Member()) {
       member->type = type;
       member->value = std::move(value);
+      member->number_text = std::move(number_text);
     }
     return true;
   }
@@ -140,54 +223,10 @@ class Collector {
     return true;
   }
 
-  // The library has just taken a key's closing quote; its opening quote is the nearest one
-  // before that no backslash escapes.
-  [[nodiscard]] std::size_t KeyStart() const {
-    std::size_t at = taken_ - 1;
-    while (at > 0) {
-      --at;
-      if (text_[at] != '"') {
-        continue;
-      }
-      std::size_t backslashes = 0;
-      while (backslashes < at && text_[at - 1 - backslashes] == '\\') {
-        ++backslashes;
-      }
-      if (backslashes % 2 == 0) {
-        return at;
-      }
-    }
-    return at;
-  }
-
-  // The first value starts at the first byte that is neither space nor a byte-order mark.
-  [[nodiscard]] std::size_t ValueStart() const {
-    std::size_t at = text_.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    while (at < text_.size() && std::string_view(" \t\r\n").find(text_[at]) != std::string::npos) {
-      ++at;
-    }
-    return at;
-  }
-
-  // Offsets come in the file's order, so lines are counted once, from where the last ended.
-  FilePosition At(std::size_t offset) {
-    for (; counted_to_ < offset && counted_to_ < text_.size(); ++counted_to_) {
-      if (text_[counted_to_] == '\n') {
-        ++line_;
-        line_start_ = counted_to_ + 1;
-      }
-    }
-    return {line_, offset - line_start_ + 1};
-  }
-
-  const std::string& text_;
-  const std::size_t& taken_;
+  const ReadingPlace& place_;
   WrittenConfig& written_;
   std::size_t depth_ = 0;
   bool in_general_ = false;
-  std::size_t counted_to_ = 0;
-  std::size_t line_ = 1;
-  std::size_t line_start_ = 0;
 };
 
 }  // namespace
@@ -203,13 +242,73 @@ FilePosition PositionOf(const std::string& text, std::size_t offset) {
   return position;
 }
 
-WrittenConfig ReadWrittenConfig(const std::string& text) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+const WrittenMember* LastTop(const WrittenConfig& written, std::string_view key) {
+  for (auto it = written.top_members.rbegin(); it != written.top_members.rend(); ++it) {
+    if (it->key == key) {
+      return &*it;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<std::size_t> GeneralIndex(const WrittenConfig& written) {
+  for (std::size_t i = written.top_members.size(); i-- > 0;) {
+    if (written.top_members[i].key == "General") {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+const WrittenMember* LastSetting(const WrittenConfig& written, std::string_view key) {
+  const std::optional<std::size_t> general = GeneralIndex(written);
+  if (!general || written.top_members[*general].type != json::value_t::object) {
+    return nullptr;
+  }
+  for (auto it = written.general_members.rbegin(); it != written.general_members.rend(); ++it) {
+    if (it->in_top_member == *general && it->member.key == key) {
+      return &it->member;
+    }
+  }
+  return nullptr;
+}
+
+FilePosition SettingPlace(const WrittenConfig& written, std::string_view key) {
+  if (const WrittenMember* member = LastSetting(written, key)) {
+    return member->at;
+  }
+  if (const WrittenMember* general = LastTop(written, "General")) {
+    return general->at;
+  }
+  return written.top_at;
+}
+
+WrittenConfig ReadWrittenConfig(std::istream& in) {
   WrittenConfig written;
-  std::size_t taken = 0;
-  Collector collector(text, taken, written);
-  json::sax_parse(CountingReader(text, &taken), CountingReader(text), &collector,
-                  json::input_format_t::json, /*strict=*/false);
+  ReadingPlace place;
+  place.bytes = in.rdbuf();
+  Collector collector(place, written);
+  try {
+    errno = 0;
+    json::sax_parse(PlaceReader(&place), PlaceReader(), &collector, json::input_format_t::json,
+                    /*strict=*/false);
+  } catch (const std::ios_base::failure&) {
+    written.read_error = LastSystemReason();
+  }
   return written;
+}
+
+WrittenConfig ReadWrittenConfig(const std::string& text) {
+  TextBuffer buffer(text);
+  std::istream in(&buffer);
+  return ReadWrittenConfig(in);
 }
 
 }  // namespace sandbox::cli

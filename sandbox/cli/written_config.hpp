@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sandbox::cli {
@@ -14,6 +16,10 @@ struct FilePosition {
   std::size_t column = 1;
 };
 
+// Of a longer text only its start is kept: nothing an owner means is this long, and the file
+// may be as large as the disk.
+inline constexpr std::size_t kKeptTextBytes = 64 * 1024;
+
 // One member of an object that the owner wrote: its key, where the key stands, and its value
 // when that is a plain value (strings, booleans, numbers, null); of an object or an array only
 // the kind is kept.
@@ -22,6 +28,10 @@ struct WrittenMember {
   FilePosition at;
   nlohmann::json::value_t type = nlohmann::json::value_t::null;
   nlohmann::json value;  // null for an object or an array
+  // A text longer than kKeptTextBytes: `value` holds its start only.
+  bool cut = false;
+  // A number as the owner wrote it.
+  std::string number_text;
 };
 
 // What the owner wrote in the file, read as far as the JSON is well-formed, for explaining a
@@ -40,13 +50,31 @@ struct WrittenConfig {
     WrittenMember member;
   };
   std::vector<GeneralMember> general_members;
+  // The system's reason when the file could not be read to its end.
+  std::optional<std::string> read_error;
 };
 
-// Reads `text` (the file's bytes) as the plugin's reader does: one JSON value, a byte-order
-// mark skipped, whatever follows the value unread.
+// Reads the file's bytes from `in` as the plugin's reader does: one JSON value, a byte-order
+// mark skipped, whatever follows the value unread. Holds no more of the file than what it keeps.
+WrittenConfig ReadWrittenConfig(std::istream& in);
 WrittenConfig ReadWrittenConfig(const std::string& text);
 
 // The position of byte `offset` of `text`.
 FilePosition PositionOf(const std::string& text, std::size_t offset);
+
+// Whether two keys are the same but for ASCII letter case.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
+// The last top-level member of exactly this key: the one the reader keeps.
+const WrittenMember* LastTop(const WrittenConfig& written, std::string_view key);
+
+// The index of the top-level "General" that the reader uses.
+std::optional<std::size_t> GeneralIndex(const WrittenConfig& written);
+
+// The member of the "General" that the reader uses, of exactly this key, if it is an object.
+const WrittenMember* LastSetting(const WrittenConfig& written, std::string_view key);
+
+// Where a remark about a setting goes: its key, else "General", else the file's value.
+FilePosition SettingPlace(const WrittenConfig& written, std::string_view key);
 
 }  // namespace sandbox::cli

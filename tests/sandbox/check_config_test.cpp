@@ -30,6 +30,8 @@ struct CheckCase {
   json settings;
   std::vector<std::string> problems;
   json suggestion = nullptr;
+  // The notes on values of the suggestion that are filled in, after the problems.
+  std::vector<std::string> filled = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const CheckCase& c) { return out << c.name; }
@@ -100,12 +102,18 @@ TEST_P(CheckConfig, GivesTheVerdictAndSaysWhatToChange) {
   EXPECT_EQ(verdict["file"], file.string());
   EXPECT_EQ(verdict["starts"], c.status == 0);
   EXPECT_EQ(verdict["settings"], c.settings);
-  ASSERT_EQ(verdict["problems"].size(), c.problems.size()) << verdict["problems"].dump(1);
-  for (std::size_t i = 0; i < c.problems.size(); ++i) {
+  std::vector<std::string> problems = c.problems;
+  problems.insert(problems.end(), c.filled.begin(), c.filled.end());
+  ASSERT_EQ(verdict["problems"].size(), problems.size()) << verdict["problems"].dump(1);
+  ASSERT_EQ(verdict["diagnostics"].size(), problems.size());
+  for (std::size_t i = 0; i < problems.size(); ++i) {
     const std::string line = verdict["problems"][i];
     EXPECT_EQ(line.substr(0, file.string().size()), file.string());
-    EXPECT_EQ(line.substr(file.string().size(), c.problems[i].size()), c.problems[i])
+    EXPECT_EQ(line.substr(file.string().size(), problems[i].size()), problems[i])
         << "problem " << i << ": " << line;
+  }
+  for (const std::string& note : c.filled) {
+    EXPECT_NE(checked.text.find(note), std::string::npos) << "missing: " << note;
   }
   const std::string path = std::filesystem::absolute(file).lexically_normal().string();
   if (c.status == 0) {
@@ -199,16 +207,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "\n  5 |   }\n    |   ^\n"},
                   nullptr,
                   {":5:3: error: [json.exception.parse_error.101] parse error at line 5, column 3",
-                   ":4:31: note: JSON allows no comma after the last entry"},
-                  Suggested(true, "Breeders", false, "/imprint")},
-        CheckCase{
-            "MarkUnderATabbedLine",
-            "{\"General\": {\n\t\"RequireGroupToImprint\": tru}}",
-            1,
-            {"  2 | \t\"RequireGroupToImprint\": tru}}\n    | \t" + std::string(28, ' ') + "^\n"},
-            nullptr,
-            {":2:30: error: [json.exception.parse_error.101]"},
-            Suggested(false, "", false, "/imprint")},
+                   ":4:31: note: JSON allows no comma after the last entry of an object or a "
+                   "list; remove this comma"},
+                  Suggested(true, "Breeders", false, "/imprint"),
+                  {":2:3: note: filled in: General.AllowAdultImprinting was missing; the "
+                   "suggested file has false",
+                   ":2:3: note: filled in: General.ImprintCommand was missing; the suggested file "
+                   "has \"/imprint\""}},
+        CheckCase{"MarkUnderATabbedLine",
+                  "{\"General\": {\n\t\"RequireGroupToImprint\": tru}}",
+                  1,
+                  // A tab is shown as spaces, so that the mark stands where the terminal shows it.
+                  {"  2 |     \"RequireGroupToImprint\": tru}}\n    |     " + std::string(28, ' ') +
+                       "^\n",
+                   "Nothing of this file\ncould be read to suggest a good one."},
+                  nullptr,
+                  {":2:30: error: [json.exception.parse_error.101]"}},
         CheckCase{"GeneralInTheWrongCase",
                   R"({"general": {"RequireGroupToImprint": true, "AllowedGroup": "Breeders",
  "allowAdultImprinting": true, "ImprintCommand": "/imprint"}})",
@@ -232,9 +246,11 @@ INSTANTIATE_TEST_SUITE_P(
                    ":1:2: note: General.AllowedGroup is missing",
                    ":1:2: note: General.AllowAdultImprinting is missing",
                    ":1:2: note: General.ImprintCommand is missing",
-                   ":1:46: warning: General.allowedGroup is not read: write AllowedGroup, in "
+                   ":1:46: warning: General.allowedGroup is not read; write AllowedGroup, in "
                    "exactly this letter case"},
-                  Suggested(false, "x", false, "/imprint")},
+                  Suggested(false, "x", false, "/imprint"),
+                  {":1:2: note: filled in: General.AllowAdultImprinting was missing",
+                   ":1:2: note: filled in: General.ImprintCommand was missing"}},
         CheckCase{"SettingsOutsideGeneral",
                   R"({"RequireGroupToImprint": true, "ImprintCommand": "/i"})",
                   1,
@@ -247,7 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
                    ":1:1: note: General.ImprintCommand is missing",
                    ":1:2: warning: \"RequireGroupToImprint\" is outside \"General\"",
                    ":1:33: warning: \"ImprintCommand\" is outside \"General\""},
-                  Suggested(true, "", false, "/i")},
+                  Suggested(true, "", false, "/i"),
+                  {":1:1: note: filled in: General.AllowedGroup was missing",
+                   ":1:1: note: filled in: General.AllowAdultImprinting was missing"}},
         CheckCase{"ValuesOfTheWrongKind",
                   "{\"General\": {\"RequireGroupToImprint\": \"yes\",\n"
                   "              \"AllowAdultImprinting\": 1}}",
@@ -262,7 +280,12 @@ INSTANTIATE_TEST_SUITE_P(
                    ":2:15: note: General.AllowAdultImprinting must be true or false; the file "
                    "has 1",
                    ":1:2: note: General.ImprintCommand is missing"},
-                  Suggested(false, "", false, "/imprint")},
+                  // 1 means true; "yes" is no JSON word for anything.
+                  Suggested(false, "", true, "/imprint"),
+                  {":1:14: note: filled in: General.RequireGroupToImprint was unreadable (the "
+                   "file has \"yes\"); the suggested file has false",
+                   ":1:2: note: filled in: General.AllowedGroup was missing",
+                   ":1:2: note: filled in: General.ImprintCommand was missing"}},
         CheckCase{"GeneralNotAnObject",
                   R"({"General": [true]})",
                   1,
@@ -270,8 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   {":1:2: error: [json.exception.type_error.305]",
                    ":1:2: note: \"General\" must be an object holding the four settings; the "
-                   "file has [true]"},
-                  Suggested(false, "", false, "/imprint")},
+                   "file has [true]"}},
         CheckCase{"NotAnObject",
                   "  [1, 2]",
                   1,
@@ -279,16 +301,14 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   {":1:3: error: [json.exception.type_error.305]",
                    ":1:3: note: the file must hold one JSON object with the settings in its "
-                   "\"General\" object; it holds [1,2]"},
-                  Suggested(false, "", false, "/imprint")},
+                   "\"General\" object; it holds [1,2]"}},
         CheckCase{"EmptyFile",
                   "",
                   1,
                   {},
                   nullptr,
                   {":1:1: error: [json.exception.parse_error.101]",
-                   ": note: the file is empty. An empty file is not the same as no file"},
-                  Suggested(false, "", false, "/imprint")},
+                   ": note: the file is empty; an empty file is not the same as no file"}},
         CheckCase{"CutShort",
                   "{\"General\": {\"AllowedGroup\": \"Breeders\",\n",
                   1,
@@ -296,14 +316,17 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   {":2:1: error: [json.exception.parse_error.101]",
                    ":2:1: note: the file ends before its JSON is complete"},
-                  Suggested(false, "Breeders", false, "/imprint")},
+                  Suggested(false, "Breeders", false, "/imprint"),
+                  {":1:2: note: filled in: General.RequireGroupToImprint was missing",
+                   ":1:2: note: filled in: General.AllowAdultImprinting was missing",
+                   ":1:2: note: filled in: General.ImprintCommand was missing"}},
         CheckCase{"Utf16",
                   Utf16(Settings(false, "", false, "/imprint")),
                   1,
                   {},
                   nullptr,
                   {":1:1: error: [json.exception.parse_error.101]",
-                   ":1:1: note: the file is in UTF-16, and the plugin reads UTF-8 only: save it "
+                   ":1:1: note: the file is in UTF-16, and the plugin reads UTF-8 only; save it "
                    "as UTF-8"},
                   Suggested(false, "", false, "/imprint")},
         CheckCase{"Latin1",
@@ -315,7 +338,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {":2:22: error: [json.exception.parse_error.101]",
                    ":2:22: note: the byte 0xFC (\"\xC3\xBC\" in Latin-1 or Windows-1252) is not "
                    "UTF-8: the file was saved in another encoding; save it as UTF-8"},
-                  Suggested(true, "", false, "/imprint")}),
+                  // Read as the encoding it was saved in.
+                  Suggested(true,
+                            "Br\xC3\xBC"
+                            "der",
+                            false, "/imprint"),
+                  {":1:2: note: filled in: General.AllowAdultImprinting was missing",
+                   ":1:2: note: filled in: General.ImprintCommand was missing"}}),
     test_support::NameField());
 
 // However large or deep the file, the verdict comes, and what it shows of a value is short.
@@ -358,23 +387,38 @@ TEST(CheckConfigOfAHostileFile, ShowsValuesCutAndNeverRecursesIntoThem) {
   }
 }
 
-TEST(CheckConfigOfNoFile, FailsNamingThePath) {
+// What is not a file to read fails the check, which says what a server would log of it.
+TEST(CheckConfigOfNoFile, FailsWithTheServersWarning) {
   const sandbox::cli::TemporaryDirectory folder;
   std::filesystem::create_directory(folder.Path() / "ArkApi");
   // A pipe is refused before it is opened: opening it would wait for a writer.
   ASSERT_EQ(mkfifo((folder.Path() / "pipe").c_str(), 0600), 0);
-  for (const std::filesystem::path& file :
-       {folder.Path() / "config.jsno", folder.Path() / "ArkApi", folder.Path() / "pipe"}) {
-    const Checked checked = Check(file);
+  std::ofstream(folder.Path() / "config.json.txt") << "{}";
+  struct Absent {
+    std::filesystem::path file;
+    std::string warning;
+  };
+  for (const Absent& absent : std::vector<Absent>{
+           {folder.Path() / "config.json",
+            cradlebond::MissingConfigWarning((folder.Path() / "config.json").string())},
+           {folder.Path() / "ArkApi", "is a folder, not a regular file"},
+           {folder.Path() / "pipe", "is a FIFO (named pipe), not a regular file"}}) {
+    const Checked checked = Check(absent.file);
     EXPECT_EQ(checked.status, 1);
-    EXPECT_EQ(checked.text.rfind(file.string() + ": error: cannot be read: ", 0), 0U)
-        << checked.text;
+    EXPECT_EQ(checked.text.rfind(absent.file.string() + ": error: ", 0), 0U) << checked.text;
+    EXPECT_NE(checked.text.find(absent.warning), std::string::npos) << checked.text;
+    EXPECT_EQ(checked.text.find("would not start"), std::string::npos) << checked.text;
     EXPECT_EQ(checked.verdict["starts"], false);
     EXPECT_TRUE(checked.verdict["settings"].is_null());
-    EXPECT_TRUE(checked.verdict["record"].is_null());
-    ASSERT_EQ(checked.verdict["problems"].size(), 1U);
-    EXPECT_EQ(checked.verdict["problems"][0].get<std::string>().rfind(file.string() + ": ", 0), 0U);
+    EXPECT_NE(checked.verdict["record"].get<std::string>().find(absent.warning), std::string::npos);
+    ASSERT_EQ(checked.verdict["problems"].size(), 2U);
+    EXPECT_EQ(checked.verdict["problems"][0].get<std::string>(),
+              absent.file.string() + ": error: " + checked.verdict["record"].get<std::string>());
   }
+  // The file that an editor saved with ".txt" after its name is named.
+  EXPECT_NE(cradlebond::MissingConfigWarning((folder.Path() / "config.json").string())
+                .find("config.json.txt"),
+            std::string::npos);
 }
 
 }  // namespace

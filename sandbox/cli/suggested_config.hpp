@@ -1,0 +1,26 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sandbox/cli/config_verdict.hpp"
+#include "sandbox/cli/written_config.hpp"
+
+namespace sandbox::cli {
+
+struct Suggestion {
+  // A file that the plugin would start with; none when nothing of the owner's could be read.
+  std::optional<nlohmann::ordered_json> file;
+  // One note for each value filled in rather than kept, at the place `written` gives it.
+  std::vector<ConfigProblem> filled_in;
+};
+
+// What the owner meant in `text` (the refused file's bytes, taken over), kept wherever that is
+// plain: a file in UTF-16 or Windows-1252 read as such, comments and a comma before the end
+// passed over, True and "true" and 1 taken for true, a number where a text belongs taken as
+// its text, a setting in another letter case or outside "General" taken as meant.
+Suggestion SuggestedConfig(std::string text, const WrittenConfig& written);
+
+}  // namespace sandbox::cli

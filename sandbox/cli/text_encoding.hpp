@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The encodings an owner's editor may have saved a file in, told apart and read as UTF-8.
+namespace sandbox::cli {
+
+// The length of the well-formed UTF-8 sequence at `at`; 0 when none starts there.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
+
+// The offset of the first byte that does not belong to well-formed UTF-8; npos when none.
+std::size_t FirstNonUtf8(std::string_view text);
+
+// A byte-order mark of UTF-16, or the zero byte beside every ASCII character.
+bool LooksLikeUtf16(std::string_view text);
+
+// The text of a UTF-16 file (either byte order, a byte-order mark dropped), in UTF-8.
+std::string Utf16ToUtf8(std::string_view bytes);
+
+// Well-formed UTF-8 kept, every other byte read as Windows-1252 (Latin-1 from 0xA0 on), as
+// editors that save "ANSI" write it.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// The code point in UTF-8.
+void AppendUtf8(char32_t code_point, std::string& out);
+
+}  // namespace sandbox::cli
