@@ -3,7 +3,8 @@
 #
 # A test that runs `cradlebond-sandbox <args>` (one string, split as a shell would) and passes
 # when it exits with <code>, its standard output holds <text>, and its standard error holds the
-# ERROR text (is empty when none is given).
+# ERROR text (is empty when none is given). Under an emulator (wine) the program runs there, with
+# the fixture that runs its server, and its line ends are read as line feeds.
 function(cradlebond_add_output_test)
   cmake_parse_arguments(PARSE_ARGV 0 OUTPUT_TEST "" "NAME;ARGS;EXIT;OUTPUT;ERROR;WORKING_DIRECTORY"
     "")
@@ -20,6 +21,7 @@ function(cradlebond_add_output_test)
   add_test(NAME ${OUTPUT_TEST_NAME}
     COMMAND ${CMAKE_COMMAND}
       -DSANDBOX=$<TARGET_FILE:cradlebond-sandbox>
+      -DEMULATOR=${CRADLEBOND_EMULATOR}
       "-DARGS=${OUTPUT_TEST_ARGS}"
       -DEXPECTED_EXIT=${OUTPUT_TEST_EXIT}
       "-DEXPECTED_OUTPUT=${OUTPUT_TEST_OUTPUT}"
@@ -27,4 +29,7 @@ function(cradlebond_add_output_test)
       -P ${PROJECT_SOURCE_DIR}/cmake/RunOutputTest.cmake)
   set_tests_properties(${OUTPUT_TEST_NAME} PROPERTIES
     WORKING_DIRECTORY ${OUTPUT_TEST_WORKING_DIRECTORY})
+  if(CRADLEBOND_EMULATOR)
+    set_tests_properties(${OUTPUT_TEST_NAME} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
 endfunction()

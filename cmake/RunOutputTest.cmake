@@ -3,10 +3,13 @@
 # given). See cradlebond_add_output_test.
 separate_arguments(args UNIX_COMMAND "${ARGS}")
 execute_process(
-  COMMAND ${SANDBOX} ${args}
+  COMMAND ${EMULATOR} ${SANDBOX} ${args}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors)
+# A Windows program's standard streams end lines with CR LF.
+string(REPLACE "\r\n" "\n" output "${output}")
+string(REPLACE "\r\n" "\n" errors "${errors}")
 if(NOT status STREQUAL EXPECTED_EXIT)
   message(FATAL_ERROR "${ARGS} exited with ${status}, expected ${EXPECTED_EXIT}:\n${output}${errors}")
 endif()

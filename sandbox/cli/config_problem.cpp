@@ -135,6 +135,10 @@ ConfigProblem TopLevelMistake(const WrittenMember& member) {
     return {member.at, "warning", key + " is outside \"General\", where the plugin does not look",
             "move it into \"General\""};
   }
+  if (member.key.size() <= kLongestGuessedKey && NearestWord(member.key, {"General"})) {
+    return {member.at, "warning", key + " is not read: the plugin reads only \"General\"",
+            "did you mean \"General\"?"};
+  }
   return {member.at, "warning", key + " is not read: the plugin reads only \"General\"",
           "remove it, or move what it holds into \"General\""};
 }

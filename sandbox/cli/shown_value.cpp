@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "sandbox/cli/text_encoding.hpp"
+
 namespace sandbox::cli {
 namespace {
 
@@ -68,16 +70,24 @@ void DumpBounded(const json& value, std::size_t limit, std::string& out) {
   }
 }
 
-// A control character from a file would act on the terminal instead of showing.
+// A control character from a file would act on the terminal instead of showing, and so may a
+// C1 control or a byte that starts no character.
 std::string Printable(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      out += fmt::format("\\u{:04X}", byte);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text, at);
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const bool c1 = byte == 0xC2 && length == 2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+    if (length == 0) {
+      out += fmt::format("\\x{:02X}", byte);
+      ++at;
+    } else if (byte < 0x20 || byte == 0x7F || c1) {
+      out += fmt::format("\\u{:04X}", c1 ? static_cast<unsigned char>(text[at + 1]) : byte);
+      at += length;
     } else {
-      out += c;
+      out.append(text.substr(at, length));
+      at += length;
     }
   }
   return out;

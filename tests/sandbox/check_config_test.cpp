@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -130,7 +131,9 @@ TEST_P(CheckConfig, GivesTheVerdictAndSaysWhatToChange) {
     const std::string start =
         "Cradlebond did not start: cannot use the configuration file " + path + ": ";
     EXPECT_EQ(record.substr(0, start.size()), start);
-    EXPECT_TRUE(record.ends_with(what)) << record;
+    // What the reader last read is the file's, shown escaped in a problem and replaced where it
+    // is no UTF-8 in JSON.
+    EXPECT_NE(record.find(what.substr(0, what.find("; last read: "))), std::string::npos) << record;
     EXPECT_NE(checked.text.find(kWouldNotStart + verdict["path"].get<std::string>()),
               std::string::npos)
         << checked.text;
@@ -384,6 +387,42 @@ TEST(CheckConfigOfAHostileFile, ShowsValuesCutAndNeverRecursesIntoThem) {
     const std::string shown = text.str();
     EXPECT_LT(shown.size(), 8'000U) << hostile.name << ":\n" << shown.substr(0, 2'000);
     EXPECT_EQ(shown.find("more bytes") != std::string::npos, hostile.cut) << hostile.name << shown;
+  }
+}
+
+// A file from someone else may hold escape sequences that clear the screen or set the title;
+// what check-config prints of it never reaches the terminal as control characters.
+TEST(CheckConfigOfAFileWithEscapes, PrintsNoControlCharacter) {
+  const sandbox::cli::TemporaryDirectory folder;
+  const std::string esc = "\x1b]0;owned\x07\x1b[2J\r\x08";
+  const std::string escaped = "\\u001b[2J\\u0007\\r";
+  const std::vector<std::string> files = {
+      // Raw in the line that a syntax error shows, and in the reader's text.
+      "{\"General\": {\"RequireGroupToImprint\": true,\t" + esc + "}}",
+      "{\"General\": {\"AllowedGroup\": \"" + esc + "\"}}",
+      "{\"" + esc + "\": 1, \"General\": {\"" + esc + "\": 2, \"RequireGroupToImprint\": " + esc,
+      // Escaped in JSON, so real in the values.
+      "{\"General\": {\"RequireGroupToImprint\": true, \"AllowedGroup\": \"" + escaped +
+          "\", \"AllowAdultImprinting\": false, \"ImprintCommand\": \"/" + escaped + "\", \"" +
+          escaped + "\": 1}, \"" + escaped + "\": 2}",
+      "{\"General\": {\"RequireGroupToImprint\": \"" + escaped + "\", \"AllowedGroup\": 1}}",
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::filesystem::path file = folder.Path() / ("escapes" + std::to_string(i) + ".json");
+    std::ofstream(file, std::ios::binary) << files[i];
+    for (const bool json_output : {false, true}) {
+      std::ostringstream out;
+      sandbox::cli::CheckConfig(file.string(), json_output, out);
+      const std::string shown = out.str();
+      const auto control = std::find_if(shown.begin(), shown.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\n') || byte == 0x7F;
+      });
+      EXPECT_EQ(control, shown.end())
+          << "file " << i << (json_output ? " (json)" : "") << " shows byte "
+          << static_cast<int>(control == shown.end() ? 0 : *control) << " in:\n"
+          << shown;
+    }
   }
 }
 
