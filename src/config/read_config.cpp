@@ -16,6 +16,8 @@
 #include "host/host_api.hpp"
 #include "platform/library_entry.hpp"
 
+PROCESS_VALUES_FROM(1)
+
 namespace cradlebond {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "platform/library_entry.hpp"
 
+PROCESS_VALUES_FROM(5)
+
 namespace cradlebond {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "platform/library_entry.hpp"
 #include "platform/value_scan.hpp"
 
+PROCESS_VALUES_FROM(2)
+
 namespace cradlebond {
 
 Mutex MemberListLock PROCESS_VALUE(2);

@@ -30,10 +30,21 @@ class LibraryHooks {
 // Values are built in the order of their `rank` and released in the reverse order, all of them
 // before every unmarked static value (so before the hooks) and released after it; C++ alone
 // orders construction only within one unit, and the values live in the units of their folders.
-// DllMain needs no hooks, but the values' order holds there too. Compilers without the
-// attribute (MSVC) order the values by link order.
-#if defined(__GNUC__)
-#define PROCESS_VALUE(rank) __attribute__((init_priority(1000 + (rank))))
-#else
+// DllMain needs no hooks, but the values' order holds there too.
+//
+// g++ and clang order each value by its priority. Visual C++ has no such attribute: it runs a
+// unit's initialisers from the section the unit names with init_seg, and the linker lays the
+// sections out by name, every one of these before the ordinary initialisers' (.CRT$XCU). So each
+// unit that defines process-wide values states the rank of its first at file scope, before its
+// namespaces, with PROCESS_VALUES_FROM(rank); its values then follow in their order within the
+// unit, and they should be the unit's only static values. Their destructors run from atexit, in
+// reverse.
+#if defined(_MSC_VER)
 #define PROCESS_VALUE(rank)
+#define PROCESS_VALUES_FROM(rank) __pragma(init_seg(".CRT$XCT" #rank))
+#elif defined(__GNUC__)
+#define PROCESS_VALUE(rank) __attribute__((init_priority(1000 + (rank))))
+#define PROCESS_VALUES_FROM(rank)
+#else
+#error "No way to order the process-wide values with this compiler"
 #endif
