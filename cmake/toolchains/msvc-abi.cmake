@@ -38,8 +38,9 @@ set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
 set(CMAKE_MSVC_RUNTIME_LIBRARY MultiThreadedDLL)
 
-# The STL's throw helpers of this module come before msvcp140.dll's, which wine only stubs.
-set(link_flags "/libpath:\"${CRADLEBOND_MSVC_ABI_LIB_DIR}\" /manifest:no")
+# The STL's throw helpers of this module come before msvcp140.dll's, which wine only stubs. Each
+# binary keeps a symbol table (no debug information), so llvm-nm shows its decorated names.
+set(link_flags "/libpath:\"${CRADLEBOND_MSVC_ABI_LIB_DIR}\" /manifest:no /debug:symtab")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${link_flags}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${link_flags}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${link_flags}")

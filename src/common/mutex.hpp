@@ -11,7 +11,10 @@ namespace cradlebond {
 // and clang can only check a lock that it knows by name.
 class CAPABILITY("mutex") Mutex {
  public:
-  constexpr Mutex() noexcept = default;
+  // Constant where std::mutex's constructor is (libstdc++ on Linux). The Microsoft STL before
+  // 17.10 and mingw-w64's libstdc++ set the lock up at run time, where the keyword constexpr
+  // would not compile.
+  Mutex() noexcept = default;
   Mutex(const Mutex&) = delete;
   Mutex& operator=(const Mutex&) = delete;
 
