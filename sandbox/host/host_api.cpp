@@ -9,8 +9,6 @@
 
 namespace {
 
-class SandboxApiUtils final : public ArkApi::IApiUtils {};
-
 class SandboxTimer final : public API::Timer {};
 
 }  // namespace
@@ -25,11 +23,6 @@ bool IApiUtils::IsPlayerDead(AShooterPlayerController* controller) {
 
 std::uint64_t IApiUtils::GetSteamIdFromController(AController* controller) {
   return sandbox::ControllerOwner(controller, "ArkApi::IApiUtils::GetSteamIdFromController").id;
-}
-
-IApiUtils& GetApiUtils() {
-  static SandboxApiUtils utils;
-  return utils;
 }
 
 namespace Tools {

@@ -3,7 +3,6 @@
 #include <spdlog/formatter.h>
 
 #include "host/host_api.hpp"
-#include "resident/resident_library.hpp"
 
 namespace cradlebond {
 
@@ -12,17 +11,15 @@ std::shared_ptr<spdlog::logger>& LoggerHolder() {
   return holder;
 }
 
-void CreatePluginLogger() {
+void CreatePluginLogger(std::unique_ptr<spdlog::formatter> formatter) {
   std::shared_ptr<spdlog::logger>& holder = LoggerHolder();
   auto& sinks = GetLogSinks();
   // Made directly rather than through spdlog's registry: the name must stay free for the next
   // load of the library, and the registry would outlive it.
   holder = std::make_shared<spdlog::logger>("Cradlebond", sinks.begin(), sinks.end());
-  // The sinks keep the formatter after this library has gone, so it is the resident library's
-  // (local time). Without that library the sinks keep the formatter they have: one made here
-  // would leave this library's code in the host's sinks.
-  if (std::unique_ptr<spdlog::formatter> formatter =
-          ResidentLibrary::MakeLogFormatter("%D %R [%n][%l] %v")) {
+  // Without a formatter from the resident library the sinks keep the one they have: one made
+  // here would leave this library's code in the host's sinks.
+  if (formatter) {
     holder->set_formatter(std::move(formatter));
   }
   holder->flush_on(spdlog::level::info);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <spdlog/formatter.h>
 #include <spdlog/logger.h>
 
 #include <memory>
@@ -11,8 +12,13 @@ namespace cradlebond {
 // the library unloads. Made on first use, so it is the last value built and the first released.
 std::shared_ptr<spdlog::logger>& LoggerHolder();
 
-// Replaces the held logger with a new one over the host's sinks.
-void CreatePluginLogger();
+// The logger's pattern, times in local time.
+inline constexpr const char* kLogPattern = "%D %R [%n][%l] %v";
+
+// Replaces the held logger with a new one over the host's sinks, giving them `formatter` (made
+// with kLogPattern). The sinks keep their formatter after this library has gone, so it must be
+// the resident library's; null leaves the sinks' own.
+void CreatePluginLogger(std::unique_ptr<spdlog::formatter> formatter);
 
 template <class... Args>
 void LogInfo(fmt::format_string<Args...> format, Args&&... args) {

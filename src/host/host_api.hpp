@@ -52,8 +52,6 @@ class IApiUtils {
   ~IApiUtils() = default;
 };
 
-IApiUtils& GetApiUtils();
-
 namespace Tools {
 // The directory that holds the host's "ArkApi" folder, without a trailing separator.
 std::string GetCurrentDir();

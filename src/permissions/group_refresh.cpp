@@ -132,10 +132,10 @@ constexpr resident::RefreshSteps kRefreshSteps{&GroupName, &ReplaceGroup, &Faile
 
 }  // namespace
 
-void StartGroupRefresh() {
+void StartGroupRefresh(const ResidentLibrary& resident) {
   API::Timer::Get().RecurringExecuteInternal(
-      ResidentLibrary::MakeRefreshTask(kRefreshSteps, PermissionsLibraryName(),
-                                       Permissions::kGetGroupMembersSymbol),
+      resident.MakeRefreshTask(kRefreshSteps, PermissionsLibraryName(),
+                               Permissions::kGetGroupMembersSymbol),
       kRefreshIntervalSeconds, -1, true);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resident/resident_library.hpp"
+
 namespace cradlebond {
 
 // Run once by the host's timer 30 seconds after the start: asks the timer to run the refresh
@@ -7,6 +9,6 @@ namespace cradlebond {
 // the configured group and replaces the cached lists; the resident library makes the calls,
 // and this plugin's part is a few short steps (group_refresh.cpp). Failures are reported on
 // the plugin's logger and leave the lists usable; the next run tries again.
-void StartGroupRefresh();
+void StartGroupRefresh(const ResidentLibrary& resident);
 
 }  // namespace cradlebond

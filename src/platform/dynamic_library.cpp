@@ -76,10 +76,14 @@ std::filesystem::path PathOfLibraryHolding(const void* address) {
   return ModuleFileName(module);
 }
 
-bool PinLibraryHolding(const void* address) {
+bool PinLibraryHolding(const void* address, std::string& error) {
   HMODULE module = nullptr;
-  return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                            static_cast<LPCSTR>(address), &module) != 0;
+  if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                         static_cast<LPCSTR>(address), &module) == 0) {
+    error = "GetModuleHandleEx failed with error " + std::to_string(GetLastError());
+    return false;
+  }
+  return true;
 }
 
 #else
@@ -124,13 +128,19 @@ std::filesystem::path PathOfLibraryHolding(const void* address) {
   return info.dli_fname;
 }
 
-bool PinLibraryHolding(const void* address) {
+bool PinLibraryHolding(const void* address, std::string& error) {
   Dl_info info{};
   if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+    error = "no loaded library holds it";
     return false;
   }
   // Opening again with NODELETE marks the loaded library as never to be unloaded.
-  return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+  if (dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) == nullptr) {
+    const char* reason = dlerror();
+    error = reason != nullptr ? reason : "dlopen failed";
+    return false;
+  }
+  return true;
 }
 
 #endif

@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <string>
 
-// Binding libraries at run time.
+// Binding libraries at run time. What may fail returns null, empty or false, with the system's
+// reason in its `error` argument.
 namespace platform {
 
 using LibraryHandle = void*;
@@ -26,7 +27,8 @@ void* FindSymbol(LibraryHandle library, const char* symbol);
 // The file of the loaded library (or program) that holds `address`; empty if none does.
 std::filesystem::path PathOfLibraryHolding(const void* address);
 
-// Keeps the library that holds `address` loaded until the process ends. False if it cannot.
-bool PinLibraryHolding(const void* address);
+// Keeps the library that holds `address` loaded until the process ends. False if it cannot;
+// `error` then says why.
+bool PinLibraryHolding(const void* address, std::string& error);
 
 }  // namespace platform

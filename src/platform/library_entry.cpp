@@ -14,9 +14,7 @@ LibraryCallbacks registered_callbacks{};
 }  // namespace
 
 // DllMain does the work; the hooks only hand it the callbacks.
-LibraryHooks::LibraryHooks(LibraryCallbacks callbacks) : callbacks_(callbacks) {
-  registered_callbacks = callbacks_;
-}
+LibraryHooks::LibraryHooks(LibraryCallbacks callbacks) { registered_callbacks = callbacks; }
 LibraryHooks::~LibraryHooks() = default;
 
 #else

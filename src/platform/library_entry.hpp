@@ -20,8 +20,11 @@ class LibraryHooks {
   LibraryHooks(const LibraryHooks&) = delete;
   LibraryHooks& operator=(const LibraryHooks&) = delete;
 
+#ifndef _WIN32
  private:
+  // DllMain runs the callbacks on Windows; elsewhere the destructor needs them.
   LibraryCallbacks callbacks_;
+#endif
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "plugin/lifecycle.hpp"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "common/logger.hpp"
@@ -22,6 +23,9 @@ constexpr int kFirstRefreshDelaySeconds = 30;
 // Whether this load registered the chat command, which it does not for an empty command word,
 // nor when the start failed before; only a registered command is removed.
 bool command_registered = false;
+
+// Bound at attach, before any task or callback exists; nothing when it could not be bound.
+std::optional<ResidentLibrary> resident_library;
 
 // A game member that the host cannot find ends the command; it must not reach the host.
 void OnChatCommand(AShooterPlayerController* controller, FString* message,
@@ -45,6 +49,19 @@ bool FailStart(const char* reason) {
   return false;
 }
 
+void StartRefresh() { StartGroupRefresh(*resident_library); }
+
+// The host may keep its copy of the callback past the unload, destroy it later or call it on
+// another thread while the plugin unloads: made by the resident library, it stays callable and
+// enters the plugin only while this load is open. Without that library the plugin's own
+// function is all there is.
+ArkApi::ChatCommandCallback ChatCallback() {
+  if (resident_library) {
+    return resident_library->MakeChatCallback(&OnChatCommand);
+  }
+  return &OnChatCommand;
+}
+
 void Log(const ConfigRecord& record) {
   if (record.level == RecordLevel::kError) {
     LogError("{}", record.text);
@@ -56,7 +73,7 @@ void Log(const ConfigRecord& record) {
 }  // namespace
 
 bool Load() {
-  CreatePluginLogger();
+  CreatePluginLogger(resident_library ? resident_library->MakeLogFormatter(kLogPattern) : nullptr);
   const ConfigStart config = ReadConfig();
   if (config.record) {
     Log(*config.record);
@@ -66,7 +83,7 @@ bool Load() {
   }
   // A host that matches commands by their start would hand the empty word every chat message.
   if (PluginSettings.ImprintCommand.Count() != 0) {
-    ArkApi::GetCommands().RegisterChatCommand(PluginSettings.ImprintCommand, &OnChatCommand);
+    ArkApi::GetCommands().RegisterChatCommand(PluginSettings.ImprintCommand, ChatCallback());
     command_registered = true;
   }
   return true;
@@ -83,17 +100,19 @@ void Unload() {
 // the loader, elsewhere it ends the process. A failed start ends here instead, after one error
 // record, with no command and no refresh.
 bool OnLibraryAttach() {
-  // The timer's tasks are made in the resident library, which must stay mapped after this
-  // library unloads, for as long as the host keeps the tasks.
+  // The timer's tasks and the chat callback are made in the resident library, which must stay
+  // mapped after this library unloads, for as long as the host keeps them.
   std::string resident_problem;
-  const bool resident_bound = ResidentLibrary::Bind(resident_problem);
-  ResidentLibrary::OpenLoad();
+  resident_library = ResidentLibrary::Bind(resident_problem);
+  if (resident_library) {
+    resident_library->OpenLoad();
+  }
   try {
     if (!Load()) {
       return false;
     }
-    if (resident_bound) {
-      API::Timer::Get().DelayExecuteInternal(ResidentLibrary::MakeTask(&StartGroupRefresh),
+    if (resident_library) {
+      API::Timer::Get().DelayExecuteInternal(resident_library->MakeTask(&StartRefresh),
                                              kFirstRefreshDelaySeconds);
     } else {
       LogError("{}", resident_problem);
@@ -107,14 +126,17 @@ bool OnLibraryAttach() {
 }
 
 void OnLibraryDetach(bool process_ending) {
-  // Waits for a step of a task that is running right now, never for the permissions plugin;
-  // after this no task of this load acts. When the process is ending it waits for nothing.
-  ResidentLibrary::CloseLoad(process_ending);
+  // Waits for a step of a task or a chat command that is running right now, never for the
+  // permissions plugin; after this no task or callback of this load acts. When the process is
+  // ending it waits for nothing.
+  if (resident_library) {
+    resident_library->CloseLoad(process_ending);
+  }
   if (process_ending) {
     // The other threads are gone, perhaps in the middle of a call that held a lock of the host
     // or of the game's allocator: nothing is asked of either, and the system takes back the
     // values' storage with the process.
-    LeaveValuesToTheSystem();
+    LeakValuesAtProcessExit();
     return;
   }
   Unload();

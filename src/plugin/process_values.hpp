@@ -4,6 +4,6 @@ namespace cradlebond {
 
 // At the end of the process: empties the process-wide values without giving their storage back,
 // so that their release at static destruction makes no call to the game's allocator.
-void LeaveValuesToTheSystem();
+void LeakValuesAtProcessExit();
 
 }  // namespace cradlebond

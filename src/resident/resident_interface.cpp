@@ -13,12 +13,21 @@ void MakeTask(void (*target)(), std::function<void()>* task) {
   *task = [target, load] { RunWhileOpen(load, target); };
 }
 
+void MakeChatCallback(ChatCommand command, ArkApi::ChatCommandCallback* callback) {
+  const std::uint64_t load = CurrentLoad();
+  *callback = [command, load](AShooterPlayerController* controller, FString* message,
+                              EChatSendMode::Type mode) {
+    RunWhileOpen(load, [&] { command(controller, message, mode); });
+  };
+}
+
 }  // namespace
 }  // namespace resident
 
 extern "C" const resident::Interface* CradlebondResidentInterface() {
   static const resident::Interface table{resident::kInterfaceVersion, &resident::OpenLoad,
                                          &resident::CloseLoad,        &resident::MakeTask,
-                                         &resident::MakeRefreshTask,  &resident::MakeLogFormatter};
+                                         &resident::MakeRefreshTask,  &resident::MakeChatCallback,
+                                         &resident::MakeLogFormatter};
   return &table;
 }

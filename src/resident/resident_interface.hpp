@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/fstring.hpp"
+#include "host/host_api.hpp"
 #include "host/tarray.hpp"
 
 namespace spdlog {
@@ -18,8 +19,10 @@ class formatter;
 // whose code lived in the plugin would then call into unloaded memory, and one from an earlier
 // load would act on the values of a later one. The host's log sinks likewise keep the formatter
 // that the plugin's logger gives them. So these are made in a small library that the plugin
-// binds and pins: their code stays mapped for the life of the process. Each task remembers the
-// load it was made for and enters the plugin only while that load is open.
+// binds and pins: their code stays mapped for the life of the process. The chat command's callback
+// is made there too, since the host keeps its copy as long as it likes and may destroy it, or call
+// it on another thread, while the plugin unloads. Each task and callback remembers the load it
+// was made for and enters the plugin only while that load is open.
 //
 // Being pinned, the resident library outlives updates of the plugin's files: a server that
 // loads an updated plugin still holds the resident library it loaded first. The plugin reads
@@ -27,7 +30,7 @@ class formatter;
 // with; every change to what follows it is a new version.
 namespace resident {
 
-inline constexpr std::uint32_t kInterfaceVersion = 2;
+inline constexpr std::uint32_t kInterfaceVersion = 3;
 
 // Why a refresh ended early, for RefreshSteps::failed.
 enum class RefreshFailure : std::int32_t {
@@ -54,13 +57,17 @@ struct RefreshSteps {
   void (*succeeded)();
 };
 
+// The plugin's chat command, as the host calls it.
+using ChatCommand = void (*)(AShooterPlayerController* controller, FString* message,
+                             EChatSendMode::Type mode);
+
 struct Interface {
   std::uint32_t version;
   // Begins a new load: tasks made from now on enter the plugin until close_load.
   void (*open_load)();
-  // Ends the current load: waits for a step that is running right now, and from then on no task
-  // of that load enters the plugin. With `process_ending` it waits for nothing: the process is
-  // ending, and the threads that might hold the gate may be gone.
+  // Ends the current load: waits for a step or a chat command that is running right now, and from
+  // then on no task or callback of that load enters the plugin. With `process_ending` it waits for
+  // nothing: the process is ending, and the threads that might hold the gate may be gone.
   void (*close_load)(bool process_ending);
   // A task for the host's timer that calls `target` while the current load is open.
   void (*make_task)(void (*target)(), std::function<void()>* task);
@@ -69,6 +76,10 @@ struct Interface {
   // Permissions::GetGroupMembers.
   void (*make_refresh_task)(const RefreshSteps* steps, const char* library, const char* symbol,
                             std::function<void()>* task);
+  // A callback for the host's command registry that calls `command` while the current load is
+  // open, and does nothing once it has been closed. A command runs no foreign plugin's code, so
+  // a close waits for it only briefly.
+  void (*make_chat_callback)(ChatCommand command, ArkApi::ChatCommandCallback* callback);
   // A formatter of log records with `pattern`, in local time, for the host's sinks.
   void (*make_log_formatter)(const char* pattern, std::unique_ptr<spdlog::formatter>* formatter);
 };

@@ -10,8 +10,8 @@
 namespace cradlebond {
 namespace {
 
-// Filled during attach, before any task exists; read-only afterwards. Null when not bound.
-const resident::Interface* resident_interface = nullptr;
+// Only its address is used: it names this library to the loader.
+const char kThisLibrary = 0;
 
 std::string VersionMismatch(const std::filesystem::path& path, const std::string& found) {
   return fmt::format(
@@ -23,10 +23,9 @@ std::string VersionMismatch(const std::filesystem::path& path, const std::string
 
 }  // namespace
 
-bool ResidentLibrary::Bind(std::string& problem) {
-  const std::filesystem::path path =
-      platform::PathOfLibraryHolding(&resident_interface).parent_path() /
-      platform::LibraryFileName("CradlebondResident");
+std::optional<ResidentLibrary> ResidentLibrary::Bind(std::string& problem) {
+  const std::filesystem::path path = platform::PathOfLibraryHolding(&kThisLibrary).parent_path() /
+                                     platform::LibraryFileName("CradlebondResident");
   std::string error;
   platform::LibraryHandle library = platform::OpenLibrary(path, error);
   if (library == nullptr) {
@@ -34,7 +33,7 @@ bool ResidentLibrary::Bind(std::string& problem) {
         "Group members will not be refreshed: cannot bind the resident library {}: {}. Install "
         "both files of the package in the plugin's folder.",
         path.string(), error);
-    return false;
+    return std::nullopt;
   }
   using InterfaceFunction = const resident::Interface* (*)();
   const auto get_interface = reinterpret_cast<InterfaceFunction>(
@@ -42,7 +41,7 @@ bool ResidentLibrary::Bind(std::string& problem) {
   if (get_interface == nullptr) {
     problem = VersionMismatch(path, "an earlier interface");
     platform::CloseLibrary(library);
-    return false;
+    return std::nullopt;
   }
   // Only the version is read before it is known to match; the rest may be laid out otherwise.
   const resident::Interface* bound = get_interface();
@@ -50,51 +49,48 @@ bool ResidentLibrary::Bind(std::string& problem) {
     problem = VersionMismatch(
         path, bound == nullptr ? "no interface" : fmt::format("interface {}", bound->version));
     platform::CloseLibrary(library);
-    return false;
+    return std::nullopt;
   }
   // The handle is never closed: the library must outlive every task the host keeps.
-  if (!platform::PinLibraryHolding(reinterpret_cast<const void*>(get_interface))) {
+  if (!platform::PinLibraryHolding(reinterpret_cast<const void*>(get_interface), error)) {
     problem = fmt::format(
-        "Group members will not be refreshed: the resident library {} cannot be pinned.",
-        path.string());
+        "Group members will not be refreshed: the resident library {} cannot be pinned: {}.",
+        path.string(), error);
     platform::CloseLibrary(library);
-    return false;
+    return std::nullopt;
   }
-  resident_interface = bound;
-  return true;
+  return ResidentLibrary(*bound);
 }
 
-void ResidentLibrary::OpenLoad() {
-  if (resident_interface != nullptr) {
-    resident_interface->open_load();
-  }
+void ResidentLibrary::OpenLoad() const { interface_->open_load(); }
+
+void ResidentLibrary::CloseLoad(bool process_ending) const {
+  interface_->close_load(process_ending);
 }
 
-void ResidentLibrary::CloseLoad(bool process_ending) {
-  if (resident_interface != nullptr) {
-    resident_interface->close_load(process_ending);
-  }
-}
-
-std::function<void()> ResidentLibrary::MakeTask(void (*target)()) {
+std::function<void()> ResidentLibrary::MakeTask(void (*target)()) const {
   std::function<void()> task;
-  resident_interface->make_task(target, &task);
+  interface_->make_task(target, &task);
   return task;
 }
 
 std::function<void()> ResidentLibrary::MakeRefreshTask(const resident::RefreshSteps& steps,
                                                        const std::string& library,
-                                                       const char* symbol) {
+                                                       const char* symbol) const {
   std::function<void()> task;
-  resident_interface->make_refresh_task(&steps, library.c_str(), symbol, &task);
+  interface_->make_refresh_task(&steps, library.c_str(), symbol, &task);
   return task;
 }
 
-std::unique_ptr<spdlog::formatter> ResidentLibrary::MakeLogFormatter(const char* pattern) {
+ArkApi::ChatCommandCallback ResidentLibrary::MakeChatCallback(resident::ChatCommand command) const {
+  ArkApi::ChatCommandCallback callback;
+  interface_->make_chat_callback(command, &callback);
+  return callback;
+}
+
+std::unique_ptr<spdlog::formatter> ResidentLibrary::MakeLogFormatter(const char* pattern) const {
   std::unique_ptr<spdlog::formatter> formatter;
-  if (resident_interface != nullptr) {
-    resident_interface->make_log_formatter(pattern, &formatter);
-  }
+  interface_->make_log_formatter(pattern, &formatter);
   return formatter;
 }
 

@@ -4,6 +4,6 @@
 
 extern "C" const resident::Interface* CradlebondResidentInterface() {
   static const resident::Interface table{
-      resident::kInterfaceVersion + 1, nullptr, nullptr, nullptr, nullptr, nullptr};
+      resident::kInterfaceVersion + 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   return &table;
 }
