@@ -127,7 +127,7 @@ void Succeeded() noexcept {
   }
 }
 
-// Read by the resident library's tasks only while this load is open.
+// Read by the resident library's tasks only while this load is current.
 constexpr resident::RefreshSteps kRefreshSteps{&GroupName, &ReplaceGroup, &Failed, &Succeeded};
 
 }  // namespace

@@ -53,7 +53,7 @@ void StartRefresh() { StartGroupRefresh(*resident_library); }
 
 // The host may keep its copy of the callback past the unload, destroy it later or call it on
 // another thread while the plugin unloads: made by the resident library, it stays callable and
-// enters the plugin only while this load is open. Without that library the plugin's own
+// enters the plugin only while this load is current. Without that library the plugin's own
 // function is all there is.
 ArkApi::ChatCommandCallback ChatCallback() {
   if (resident_library) {
@@ -105,7 +105,7 @@ bool OnLibraryAttach() {
   std::string resident_problem;
   resident_library = ResidentLibrary::Bind(resident_problem);
   if (resident_library) {
-    resident_library->OpenLoad();
+    resident_library->BeginLoad();
   }
   try {
     if (!Load()) {
@@ -130,7 +130,7 @@ void OnLibraryDetach(bool process_ending) {
   // permissions plugin; after this no task or callback of this load acts. When the process is
   // ending it waits for nothing.
   if (resident_library) {
-    resident_library->CloseLoad(process_ending);
+    resident_library->EndLoad(process_ending);
   }
   if (process_ending) {
     // The other threads are gone, perhaps in the middle of a call that held a lock of the host

@@ -7,7 +7,7 @@ namespace cradlebond {
 // record; no command is registered then.
 bool Load();
 
-// The stop: removes the chat command if Load registered it.
+// The shutdown: removes the chat command if Load registered it.
 void Unload();
 
 // The library's attach: binds the resident library, then starts. Returns false when the start

@@ -8,7 +8,7 @@
 
 #include "host/permissions_api.hpp"
 #include "platform/dynamic_library.hpp"
-#include "resident/load_gate.hpp"
+#include "resident/load_lock.hpp"
 
 namespace resident {
 namespace {
@@ -23,16 +23,16 @@ struct Refresh {
 };
 
 void ReportFailure(const Refresh& refresh, RefreshFailure failure, const char* detail) {
-  RunWhileOpen(refresh.load, [&] { refresh.steps.failed(failure, detail); });
+  RunIfCurrent(refresh.load, [&] { refresh.steps.failed(failure, detail); });
 }
 
 // One group: false when the refresh ends here. The answer is freed before the name, each
-// through the game's allocator, whether or not the load is still open.
+// through the game's allocator, whether or not the load is still current.
 bool RefreshGroup(const Refresh& refresh, Permissions::GetGroupMembersFunction get_group_members,
                   std::int32_t group) {
   FString name;
   bool made = false;
-  if (!RunWhileOpen(refresh.load, [&] { made = refresh.steps.group_name(group, &name); }) ||
+  if (!RunIfCurrent(refresh.load, [&] { made = refresh.steps.group_name(group, &name); }) ||
       !made) {
     return false;
   }
@@ -49,14 +49,14 @@ bool RefreshGroup(const Refresh& refresh, Permissions::GetGroupMembersFunction g
     return false;
   }
   bool replaced = false;
-  return RunWhileOpen(refresh.load,
+  return RunIfCurrent(refresh.load,
                       [&] { replaced = refresh.steps.replace_members(group, &*members); }) &&
          replaced;
 }
 
 void Run(const Refresh& refresh) {
-  // Read without the gate, only to spare closed loads the binding; the gate decides later.
-  if (!LoadIsOpen(refresh.load)) {
+  // Read without the load lock, only to spare ended loads the binding; the lock decides later.
+  if (!IsCurrentLoad(refresh.load)) {
     return;
   }
   std::string error;
@@ -77,7 +77,7 @@ void Run(const Refresh& refresh) {
       complete = RefreshGroup(refresh, get_group_members, group);
     }
     if (complete) {
-      RunWhileOpen(refresh.load, [&] { refresh.steps.succeeded(); });
+      RunIfCurrent(refresh.load, [&] { refresh.steps.succeeded(); });
     }
   }
   // The counted reference kept the library loaded while its code or its objects were in use,
@@ -89,7 +89,7 @@ void Run(const Refresh& refresh) {
 
 void MakeRefreshTask(const RefreshSteps* steps, const char* library, const char* symbol,
                      std::function<void()>* task) {
-  // Read without the gate: the plugin makes this task inside a task of its own.
+  // Read without the load lock: the plugin makes this task inside a task of its own.
   Refresh refresh{CurrentLoad(), *steps, library, symbol};
   *task = [refresh = std::move(refresh)] { Run(refresh); };
 }

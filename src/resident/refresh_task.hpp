@@ -10,7 +10,7 @@ namespace resident {
 // has loaded, then for "Admins" and for the configured group let the plugin make the name, ask
 // the permissions plugin, and hand the answer to the plugin. Only this library's code is on the
 // thread's stack while the permissions plugin runs; an answer that arrives after the load has
-// closed is freed here, through the game's allocator, without entering the plugin.
+// ended is freed here, through the game's allocator, without entering the plugin.
 void MakeRefreshTask(const RefreshSteps* steps, const char* library, const char* symbol,
                      std::function<void()>* task);
 

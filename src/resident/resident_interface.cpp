@@ -1,6 +1,6 @@
 #include "resident/resident_interface.hpp"
 
-#include "resident/load_gate.hpp"
+#include "resident/load_lock.hpp"
 #include "resident/log_formatter.hpp"
 #include "resident/refresh_task.hpp"
 
@@ -8,16 +8,16 @@ namespace resident {
 namespace {
 
 void MakeTask(void (*target)(), std::function<void()>* task) {
-  // Read without the gate: a task that is entering the plugin may itself make tasks.
+  // Read without the load lock: a task that is entering the plugin may itself make tasks.
   const std::uint64_t load = CurrentLoad();
-  *task = [target, load] { RunWhileOpen(load, target); };
+  *task = [target, load] { RunIfCurrent(load, target); };
 }
 
 void MakeChatCallback(ChatCommand command, ArkApi::ChatCommandCallback* callback) {
   const std::uint64_t load = CurrentLoad();
   *callback = [command, load](AShooterPlayerController* controller, FString* message,
                               EChatSendMode::Type mode) {
-    RunWhileOpen(load, [&] { command(controller, message, mode); });
+    RunIfCurrent(load, [&] { command(controller, message, mode); });
   };
 }
 
@@ -25,8 +25,8 @@ void MakeChatCallback(ChatCommand command, ArkApi::ChatCommandCallback* callback
 }  // namespace resident
 
 extern "C" const resident::Interface* CradlebondResidentInterface() {
-  static const resident::Interface table{resident::kInterfaceVersion, &resident::OpenLoad,
-                                         &resident::CloseLoad,        &resident::MakeTask,
+  static const resident::Interface table{resident::kInterfaceVersion, &resident::BeginLoad,
+                                         &resident::EndLoad,          &resident::MakeTask,
                                          &resident::MakeRefreshTask,  &resident::MakeChatCallback,
                                          &resident::MakeLogFormatter};
   return &table;

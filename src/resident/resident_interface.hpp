@@ -22,7 +22,7 @@ class formatter;
 // binds and pins: their code stays mapped for the life of the process. The chat command's callback
 // is made there too, since the host keeps its copy as long as it likes and may destroy it, or call
 // it on another thread, while the plugin unloads. Each task and callback remembers the load it
-// was made for and enters the plugin only while that load is open.
+// was made for and enters the plugin only while that load is current.
 //
 // Being pinned, the resident library outlives updates of the plugin's files: a server that
 // loads an updated plugin still holds the resident library it loaded first. The plugin reads
@@ -42,8 +42,8 @@ enum class RefreshFailure : std::int32_t {
 // The plugin's part of a refresh of the member lists. The resident library binds the
 // permissions library and calls it; it enters the plugin only for these steps, each short and
 // bounded, none calling the permissions plugin or the loader, and each only while the load that
-// made the task is open. A stop of the plugin therefore waits at most for one step, never for
-// the permissions plugin.
+// made the task is current. A shutdown of the plugin therefore waits at most for one step, never
+// for the permissions plugin.
 struct RefreshSteps {
   // Makes the name of group `group` (0: "Admins", 1: the configured group) in `name`, which the
   // resident library keeps while the permissions plugin answers and then frees. False when it
@@ -63,22 +63,22 @@ using ChatCommand = void (*)(AShooterPlayerController* controller, FString* mess
 
 struct Interface {
   std::uint32_t version;
-  // Begins a new load: tasks made from now on enter the plugin until close_load.
-  void (*open_load)();
+  // Begins a new load: tasks made from now on enter the plugin until end_load.
+  void (*begin_load)();
   // Ends the current load: waits for a step or a chat command that is running right now, and from
   // then on no task or callback of that load enters the plugin. With `process_ending` it waits for
-  // nothing: the process is ending, and the threads that might hold the gate may be gone.
-  void (*close_load)(bool process_ending);
-  // A task for the host's timer that calls `target` while the current load is open.
+  // nothing: the process is ending, and the threads that might hold the load lock may be gone.
+  void (*end_load)(bool process_ending);
+  // A task for the host's timer that calls `target` while the current load lasts.
   void (*make_task)(void (*target)(), std::function<void()>* task);
-  // A task that refreshes the member lists with `steps` while the current load is open: it binds
+  // A task that refreshes the member lists with `steps` while the current load lasts: it binds
   // `library` (file name) only if the host has loaded it, and calls its `symbol` as
   // Permissions::GetGroupMembers.
   void (*make_refresh_task)(const RefreshSteps* steps, const char* library, const char* symbol,
                             std::function<void()>* task);
   // A callback for the host's command registry that calls `command` while the current load is
-  // open, and does nothing once it has been closed. A command runs no foreign plugin's code, so
-  // a close waits for it only briefly.
+  // current, and does nothing once it has ended. A command runs no foreign plugin's code, so
+  // ending the load waits for it only briefly.
   void (*make_chat_callback)(ChatCommand command, ArkApi::ChatCommandCallback* callback);
   // A formatter of log records with `pattern`, in local time, for the host's sinks.
   void (*make_log_formatter)(const char* pattern, std::unique_ptr<spdlog::formatter>* formatter);

@@ -62,11 +62,9 @@ std::optional<ResidentLibrary> ResidentLibrary::Bind(std::string& problem) {
   return ResidentLibrary(*bound);
 }
 
-void ResidentLibrary::OpenLoad() const { interface_->open_load(); }
+void ResidentLibrary::BeginLoad() const { interface_->begin_load(); }
 
-void ResidentLibrary::CloseLoad(bool process_ending) const {
-  interface_->close_load(process_ending);
-}
+void ResidentLibrary::EndLoad(bool process_ending) const { interface_->end_load(process_ending); }
 
 std::function<void()> ResidentLibrary::MakeTask(void (*target)()) const {
   std::function<void()> task;

@@ -20,16 +20,16 @@ class ResidentLibrary {
   // cannot or if it is of another interface version.
   static std::optional<ResidentLibrary> Bind(std::string& problem);
 
-  void OpenLoad() const;
-  void CloseLoad(bool process_ending) const;
-  // A task for the host's timer that calls `target` only while this load is open.
+  void BeginLoad() const;
+  void EndLoad(bool process_ending) const;
+  // A task for the host's timer that calls `target` only while this load is current.
   [[nodiscard]] std::function<void()> MakeTask(void (*target)()) const;
   // A task that refreshes the member lists with `steps`, asking the function `symbol` of the
   // permissions library `library` (a file name) while the host has it loaded.
   [[nodiscard]] std::function<void()> MakeRefreshTask(const resident::RefreshSteps& steps,
                                                       const std::string& library,
                                                       const char* symbol) const;
-  // A chat callback for the host that calls `command` only while this load is open; a shutdown
+  // A chat callback for the host that calls `command` only while this load is current; a shutdown
   // waits for a command that is running.
   [[nodiscard]] ArkApi::ChatCommandCallback MakeChatCallback(resident::ChatCommand command) const;
   // A formatter for the host's sinks, made by the resident library.

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The resident library's gate on its own: a close waits for a step that is running, unless the
 // process is ending, when the thread running it may be gone with the gate still held.
-class ResidentGate : public ::testing::TestWithParam<bool> {};
+class ResidentLoadLock : public ::testing::TestWithParam<bool> {};
 
 std::mutex step_mutex;
 std::promise<void>* step_entered = nullptr;
@@ -80,7 +80,7 @@ void HeldStep() {
   step_released->wait();
 }
 
-TEST_P(ResidentGate, ACloseWaitsForARunningStepUnlessTheProcessIsEnding) {
+TEST_P(ResidentLoadLock, EndingALoadWaitsForARunningStepUnlessTheProcessIsEnding) {
   const bool process_ending = GetParam();
   std::string error;
   const platform::LibraryHandle library = platform::OpenLibrary(
@@ -98,14 +98,14 @@ TEST_P(ResidentGate, ACloseWaitsForARunningStepUnlessTheProcessIsEnding) {
   std::shared_future<void> released = release.get_future().share();
   step_entered = &entered;
   step_released = &released;
-  resident.open_load();
+  resident.begin_load();
   std::function<void()> task;
   resident.make_task(&HeldStep, &task);
   std::future<void> running = std::async(std::launch::async, task);
   entered.get_future().wait();
 
   std::future<void> closed =
-      std::async(std::launch::async, [&] { resident.close_load(process_ending); });
+      std::async(std::launch::async, [&] { resident.end_load(process_ending); });
   const bool closed_while_held =
       closed.wait_for(std::chrono::milliseconds(process_ending ? 30'000 : 200)) ==
       std::future_status::ready;
@@ -118,7 +118,7 @@ TEST_P(ResidentGate, ACloseWaitsForARunningStepUnlessTheProcessIsEnding) {
   // The library stays loaded, as the plugin leaves it: the tasks' code is in it.
 }
 
-INSTANTIATE_TEST_SUITE_P(Closes, ResidentGate, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Ends, ResidentLoadLock, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& each) {
                            return std::string(each.param ? "at_process_end" : "at_unload");
                          });
