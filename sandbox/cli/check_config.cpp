@@ -70,10 +70,13 @@ std::string ShownSuggestion(ordered_json suggestion) {
 }
 
 void PrintSettings(const ConfigValues& values, std::ostream& out) {
-  out << "RequireGroupToImprint: " << Bool(values.RequireGroupToImprint) << '\n'
-      << "AllowedGroup: " << QuotedText(values.AllowedGroup, kShownSettingBytes) << '\n'
-      << "AllowAdultImprinting: " << Bool(values.AllowAdultImprinting) << '\n'
-      << "ImprintCommand: " << QuotedText(values.ImprintCommand, kShownSettingBytes) << '\n';
+  for (const auto& [key, value] : values.by_key.items()) {
+    out << key << ": "
+        << (value.is_boolean()
+                ? Bool(value.get<bool>())
+                : QuotedText(value.get_ref<const std::string&>(), kShownSettingBytes))
+        << '\n';
+  }
 }
 
 void PrintRefusal(const ConfigVerdict& verdict, std::ostream& out) {
@@ -115,13 +118,7 @@ void PrintText(const ConfigVerdict& verdict, std::ostream& out) {
 }
 
 void PrintJson(const ConfigVerdict& verdict, std::ostream& out) {
-  ordered_json settings = nullptr;
-  if (verdict.settings) {
-    settings = {{"RequireGroupToImprint", verdict.settings->RequireGroupToImprint},
-                {"AllowedGroup", verdict.settings->AllowedGroup},
-                {"AllowAdultImprinting", verdict.settings->AllowAdultImprinting},
-                {"ImprintCommand", verdict.settings->ImprintCommand}};
-  }
+  const ordered_json settings = verdict.settings ? verdict.settings->by_key : ordered_json(nullptr);
   ordered_json problems = ordered_json::array();
   ordered_json diagnostics = ordered_json::array();
   for (const auto* list : {&verdict.problems, &verdict.filled_in}) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "config/settings.hpp"
 #include "sandbox/cli/config_settings.hpp"
 #include "sandbox/cli/config_syntax.hpp"
 #include "sandbox/cli/nearest_word.hpp"
@@ -24,7 +25,7 @@ constexpr std::size_t kShownErrorBytes = 400;
 const std::vector<std::string>& SettingNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> keys;
-    for (const SettingKind& setting : kSettings) {
+    for (const cradlebond::Setting& setting : cradlebond::kSettings) {
       keys.emplace_back(setting.key);
     }
     return keys;
@@ -32,7 +33,16 @@ const std::vector<std::string>& SettingNames() {
   return names;
 }
 
-std::string Qualified(std::string_view key) { return "General." + std::string(key); }
+std::string QualifiedKey(std::string_view key) {
+  return std::string(cradlebond::kSettingsObject) + "." + std::string(key);
+}
+
+const cradlebond::Setting& Row(bool cradlebond::Settings::*field) {
+  return cradlebond::SettingOf(field);
+}
+const cradlebond::Setting& Row(FString cradlebond::Settings::*field) {
+  return cradlebond::SettingOf(field);
+}
 
 // The setting whose name this is but for letter case; none when it names none.
 const std::string* SettingInAnyCase(std::string_view key) {
@@ -85,15 +95,15 @@ std::vector<ConfigProblem> SettingNotes(const WrittenConfig& written,
     return {*shape};
   }
   std::vector<ConfigProblem> out;
-  for (const SettingKind& setting : kSettings) {
+  for (const cradlebond::Setting& setting : cradlebond::kSettings) {
     const WrittenMember* member = LastSetting(written, setting.key);
-    const std::string name = Qualified(setting.key);
+    const std::string name = Qualified(setting);
     if (member == nullptr || member->type == json::value_t::null) {
       out.push_back({SettingPlace(written, setting.key), "note",
                      fmt::format("{} is {}", name, member == nullptr ? "missing" : "null"),
-                     fmt::format("it must be {}", setting.wanted), name});
+                     "it must be " + Wanted(setting), name});
     } else if (member->type != setting.type) {
-      out.push_back({member->at, "note", fmt::format("{} must be {}", name, setting.wanted),
+      out.push_back({member->at, "note", name + " must be " + Wanted(setting),
                      "the file has " + Described(member->type, member->value), name});
     }
   }
@@ -113,11 +123,11 @@ ConfigProblem SettingError(const WrittenConfig& written, const std::string& what
     error.setting = "General";
     return error;
   }
-  for (const SettingKind& setting : kSettings) {
+  for (const cradlebond::Setting& setting : cradlebond::kSettings) {
     const WrittenMember* member = LastSetting(written, setting.key);
     if (member == nullptr || member->type != setting.type) {
       error.at = SettingPlace(written, setting.key);
-      error.setting = Qualified(setting.key);
+      error.setting = Qualified(setting);
       return error;
     }
   }
@@ -169,8 +179,8 @@ std::optional<ConfigProblem> GivenAgain(const WrittenConfig& written, std::size_
       return ConfigProblem{member.at, "warning",
                            fmt::format("{} is given again at line {}; the plugin uses the later "
                                        "value",
-                                       Qualified(member.key), other.member.at.line),
-                           "", Qualified(member.key)};
+                                       QualifiedKey(member.key), other.member.at.line),
+                           "", QualifiedKey(member.key)};
     }
   }
   return std::nullopt;
@@ -190,8 +200,8 @@ std::optional<ConfigProblem> CutByZero(const WrittenConfig& written, const Writt
   return ConfigProblem{member.at, "warning",
                        fmt::format("{} holds the character U+0000 (\\u0000) after {}, and the "
                                    "plugin's text ends there: it uses {}",
-                                   Qualified(member.key), kept, kept),
-                       "remove the \\u0000", Qualified(member.key)};
+                                   QualifiedKey(member.key), kept, kept),
+                       "remove the \\u0000", QualifiedKey(member.key)};
 }
 
 ConfigProblem UnknownSetting(const WrittenMember& member) {
@@ -208,8 +218,7 @@ ConfigProblem UnknownSetting(const WrittenMember& member) {
             fmt::format("did you mean {}?", *nearest)};
   }
   return {member.at, "warning", key + " is not a setting and is not read",
-          "the settings are RequireGroupToImprint, AllowedGroup, AllowAdultImprinting and "
-          "ImprintCommand"};
+          "the settings are " + AllKeys()};
 }
 
 void SettingMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& out) {
@@ -242,31 +251,33 @@ bool StartsLikeAWord(const std::string& word) {
 
 std::optional<ConfigProblem> CommandWordProblem(const WrittenConfig& written,
                                                 const std::string& word) {
-  const FilePosition at = SettingPlace(written, "ImprintCommand");
-  const std::string setting = "General.ImprintCommand";
+  const cradlebond::Setting& row = Row(&cradlebond::Settings::ImprintCommand);
+  const FilePosition at = SettingPlace(written, row.key);
+  const std::string setting = Qualified(row);
   if (word.empty()) {
-    const bool written_down = LastSetting(written, "ImprintCommand") != nullptr;
+    const bool written_down = LastSetting(written, row.key) != nullptr;
     return ConfigProblem{at, "warning",
-                         std::string("General.ImprintCommand is ") +
-                             (written_down ? "empty" : "missing") +
+                         setting + " is " + (written_down ? "empty" : "missing") +
                              ": the plugin then registers no chat command and writes a warning "
                              "to the server's log, and no one can imprint",
-                         "set it to the word players type, such as \"/imprint\"", setting};
+                         "set it to the word players type, such as " + std::string(row.example),
+                         setting};
   }
   if (word.find(' ') != std::string::npos) {
     return ConfigProblem{at, "warning",
-                         "General.ImprintCommand holds a space, and the plugin reads a message "
-                         "word by word, so no message matches it and no one can imprint",
+                         setting +
+                             " holds a space, and the plugin reads a message word by word, so no "
+                             "message matches it and no one can imprint",
                          "use one word", setting};
   }
   if (StartsLikeAWord(word)) {
     return ConfigProblem{
         at, "warning",
-        fmt::format("General.ImprintCommand {} starts with a letter or digit, so the server "
-                    "hands the plugin every chat message that starts with these characters, in "
-                    "any letter case, and such ordinary chat is answered \"Invalid chat "
-                    "command!\" instead of shown to the other players",
-                    QuotedText(word)),
+        fmt::format("{} {} starts with a letter or digit, so the server hands the plugin every "
+                    "chat message that starts with these characters, in any letter case, and "
+                    "such ordinary chat is answered \"Invalid chat command!\" instead of shown "
+                    "to the other players",
+                    setting, QuotedText(word)),
         fmt::format("start it with a mark that no sentence starts with, such as {}",
                     QuotedText("/" + word)),
         setting};
@@ -311,14 +322,19 @@ std::vector<ConfigProblem> LikelyMistakes(const WrittenConfig& written) {
 std::vector<ConfigProblem> UnusableValues(const WrittenConfig& written,
                                           const ConfigValues& values) {
   std::vector<ConfigProblem> out;
-  if (std::optional<ConfigProblem> word = CommandWordProblem(written, values.ImprintCommand)) {
+  if (std::optional<ConfigProblem> word =
+          CommandWordProblem(written, values.Text(&cradlebond::Settings::ImprintCommand))) {
     out.push_back(std::move(*word));
   }
-  if (values.RequireGroupToImprint && values.AllowedGroup.empty()) {
-    out.push_back({SettingPlace(written, "AllowedGroup"), "warning",
-                   "General.AllowedGroup is empty while RequireGroupToImprint is true: only "
-                   "members of \"Admins\" can imprint",
-                   "name the group that may", "General.AllowedGroup"});
+  const cradlebond::Setting& group = Row(&cradlebond::Settings::AllowedGroup);
+  const cradlebond::Setting& rule = Row(&cradlebond::Settings::RequireGroupToImprint);
+  if (values.Flag(&cradlebond::Settings::RequireGroupToImprint) &&
+      values.Text(&cradlebond::Settings::AllowedGroup).empty()) {
+    out.push_back({SettingPlace(written, group.key), "warning",
+                   fmt::format("{} is empty while {} is true: only members of \"Admins\" can "
+                               "imprint",
+                               Qualified(group), rule.key),
+                   "name the group that may", Qualified(group)});
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <variant>
 
 #include "config/read_config.hpp"
 #include "config/settings.hpp"
@@ -63,6 +64,17 @@ ReaderRefusal RefusalOf(const std::exception& error, const nlohmann::json& docum
   return refusal;
 }
 
+nlohmann::ordered_json Shown(bool value) { return value; }
+nlohmann::ordered_json Shown(const FString& value) { return FStringToUtf8(value); }
+
+ConfigValues ValuesOf(const cradlebond::Settings& settings) {
+  ConfigValues values;
+  for (const cradlebond::Setting& row : cradlebond::kSettings) {
+    std::visit([&](auto field) { values.by_key[row.key] = Shown(settings.*field); }, row.field);
+  }
+  return values;
+}
+
 ReaderAnswer AskTheReader(const std::string& path) {
   cradlebond::Settings settings;
   nlohmann::json document;
@@ -79,9 +91,7 @@ ReaderAnswer AskTheReader(const std::string& path) {
   } else if (start.read.state != cradlebond::ConfigFileState::kRead) {
     answer.unreadable = answer.record;
   } else {
-    answer.values =
-        ConfigValues{settings.RequireGroupToImprint, FStringToUtf8(settings.AllowedGroup),
-                     settings.AllowAdultImprinting, FStringToUtf8(settings.ImprintCommand)};
+    answer.values = ValuesOf(settings);
   }
   return answer;
 }
@@ -148,6 +158,14 @@ std::string AbsolutePath(const std::string& file) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(file, error);
   return error ? file : absolute.lexically_normal().string();
+}
+
+bool ConfigValues::Flag(bool cradlebond::Settings::*field) const {
+  return by_key.at(cradlebond::SettingOf(field).key).get<bool>();
+}
+
+const std::string& ConfigValues::Text(FString cradlebond::Settings::*field) const {
+  return by_key.at(cradlebond::SettingOf(field).key).get_ref<const std::string&>();
 }
 
 std::string ProblemLine(const ConfigVerdict& verdict, const ConfigProblem& problem) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.hpp"
 #include "sandbox/cli/written_config.hpp"
 
 namespace sandbox::cli {
@@ -16,7 +17,7 @@ struct ConfigProblem {
   std::string severity;            // "error" (the start fails), "note" (why), "warning"
   std::string text;                // what is wrong
   std::string hint = {};           // what to do about it; may be empty
-  std::string setting = {};        // "General.AllowedGroup", where it concerns one
+  std::string setting = {};        // "General.KEY", where it concerns one setting
 };
 
 // The line of the file that a syntax error names, for showing it with a mark.
@@ -26,12 +27,13 @@ struct MarkedLine {
   std::size_t column;
 };
 
-// The four settings as the plugin would use them, in UTF-8.
+// The settings as the plugin would use them, by key in the reader's order: a boolean, or a
+// text in UTF-8.
 struct ConfigValues {
-  bool RequireGroupToImprint = false;
-  std::string AllowedGroup;
-  bool AllowAdultImprinting = false;
-  std::string ImprintCommand;
+  nlohmann::ordered_json by_key = nlohmann::ordered_json::object();
+
+  [[nodiscard]] bool Flag(bool cradlebond::Settings::*field) const;
+  [[nodiscard]] const std::string& Text(FString cradlebond::Settings::*field) const;
 };
 
 // Everything check-config says about a file. The verdict and the values are those of the

@@ -26,17 +26,19 @@ void ExplainCommand(const std::string& word, std::ostream& out) {
 }  // namespace
 
 void ExplainSettings(const ConfigValues& settings, std::ostream& out) {
-  ExplainCommand(settings.ImprintCommand, out);
-  if (settings.RequireGroupToImprint) {
-    out << "  - only members of the permission group " << QuotedText(settings.AllowedGroup)
+  using cradlebond::Settings;
+  ExplainCommand(settings.Text(&Settings::ImprintCommand), out);
+  if (settings.Flag(&Settings::RequireGroupToImprint)) {
+    out << "  - only members of the permission group "
+        << QuotedText(settings.Text(&Settings::AllowedGroup))
         << " may imprint, and only their own tribe's\n"
            "    creatures; the plugin learns the members 60 seconds after it starts, then every "
            "30 seconds;\n";
   } else {
-    out << "  - every player may imprint their own tribe's creatures (AllowedGroup is not "
-           "used);\n";
+    out << "  - every player may imprint their own tribe's creatures ("
+        << cradlebond::SettingOf(&Settings::AllowedGroup).key << " is not used);\n";
   }
-  if (settings.AllowAdultImprinting) {
+  if (settings.Flag(&Settings::AllowAdultImprinting)) {
     out << "  - adult creatures can be imprinted as well as babies;\n";
   } else {
     out << "  - only baby creatures can be imprinted (an adult: \"Dino is not a baby!\");\n";

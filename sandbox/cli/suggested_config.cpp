@@ -163,7 +163,7 @@ std::optional<std::string> AsText(const WrittenMember& member) {
   return std::nullopt;
 }
 
-std::optional<ordered_json> Kept(const SettingKind& setting, const WrittenMember& member) {
+std::optional<ordered_json> Kept(const cradlebond::Setting& setting, const WrittenMember& member) {
   if (setting.type == json::value_t::boolean) {
     const std::optional<bool> value = AsBoolean(member);
     return value ? std::optional<ordered_json>(*value) : std::nullopt;
@@ -198,7 +198,7 @@ Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
   Suggestion suggestion;
   ordered_json general = ordered_json::object();
   bool any_kept = false;
-  for (const SettingKind& setting : kSettings) {
+  for (const cradlebond::Setting& setting : cradlebond::kSettings) {
     const std::vector<const WrittenMember*> candidates = Candidates(intended, setting.key);
     std::optional<ordered_json> value;
     for (auto it = candidates.begin(); it != candidates.end() && !value; ++it) {
@@ -206,11 +206,12 @@ Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
     }
     any_kept = any_kept || value.has_value();
     if (!value) {
-      value = ordered_json::parse(setting.usual);
-      const std::string name = "General." + std::string(setting.key);
+      const std::string filled = FilledIn(setting);
+      value = ordered_json::parse(filled);
+      const std::string name = Qualified(setting);
       suggestion.filled_in.push_back({SettingPlace(written, setting.key), "note",
                                       fmt::format("filled in: {} {}; the suggested file has {}",
-                                                  name, WhyNotKept(candidates), setting.usual),
+                                                  name, WhyNotKept(candidates), filled),
                                       "", name});
     }
     general[setting.key] = std::move(*value);
