@@ -180,11 +180,11 @@ void Session::Unload(bool quiet) {
   }
 }
 
-void Session::BeginUtterance() {
+void Session::BeginMessage() {
   std::lock_guard lock(records_mutex_);
   spoken_ = true;
   notifications_.clear();
-  utterance_allocations_ = 0;
+  message_allocations_ = 0;
 }
 
 void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std::string_view text) {
@@ -214,7 +214,7 @@ void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std:
   {
     const std::uint64_t allocations = GameAllocator::Instance().Calls().allocations;
     std::lock_guard lock(records_mutex_);
-    utterance_allocations_ = allocations - allocations_before;
+    message_allocations_ = allocations - allocations_before;
   }
   UntracedScope host;
   message.reset();
@@ -222,7 +222,7 @@ void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std:
 
 void Session::Say(const std::string& player_name, std::string_view text) {
   Player& player = PlayerNamed(player_name);
-  BeginUtterance();
+  BeginMessage();
   const FWideString units = FromUtf8(text, true);
   if (const CommandRegistry::Entry* entry = commands_.Match(units)) {
     Dispatch(player, *entry, text);
@@ -233,7 +233,7 @@ void Session::Say(const std::string& player_name, std::string_view text) {
 
 bool Session::Command(const std::string& player_name, std::string_view text) {
   Player& player = PlayerNamed(player_name);
-  BeginUtterance();
+  BeginMessage();
   const CommandRegistry::Entry* entry = commands_.First();
   if (entry == nullptr) {
     Note("command: no chat command is registered");
@@ -245,7 +245,7 @@ bool Session::Command(const std::string& player_name, std::string_view text) {
 
 std::uint64_t Session::LastCommandAllocations() const {
   std::lock_guard lock(records_mutex_);
-  return utterance_allocations_;
+  return message_allocations_;
 }
 
 bool Session::HasSpoken() const {

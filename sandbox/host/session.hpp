@@ -196,7 +196,7 @@ class Session {
 
  private:
   void Dispatch(Player& player, const CommandRegistry::Entry& entry, std::string_view text);
-  void BeginUtterance();
+  void BeginMessage();
   void OpenPermissionsLibrary();
   void ClosePermissionsLibrary();
   [[nodiscard]] nlohmann::ordered_json CommandJson() const;
@@ -223,7 +223,7 @@ class Session {
   mutable std::mutex records_mutex_;
   // Those of the last Say or Command only.
   std::vector<Notification> notifications_;
-  std::uint64_t utterance_allocations_ = 0;
+  std::uint64_t message_allocations_ = 0;
   // Each level and text once, however often a record repeats, for HasLog.
   std::set<std::pair<spdlog::level::level_enum, std::string>> log_texts_;
   std::atomic<std::uint64_t> log_records_{0};

@@ -90,14 +90,14 @@ void VirtualTimer::RunOne(Entry& entry) {
   }
 }
 
-void VirtualTimer::HandOver(Entry& entry, const Milestones& milestones) {
-  // Counted once the worker is free: a task still running there may pass milestones of its own
+void VirtualTimer::HandOver(Entry& entry, const ProgressCount& progress) {
+  // Read once the worker is free: a task still running there may make progress of its own
   // while this one waits for it. This thread alone hands tasks over, so the worker stays free.
   worker_.WaitIdle();
-  const std::uint64_t before = milestones();
+  const std::uint64_t before = progress();
   worker_.Start(entry.task);
-  // Polled: the milestones come from code that knows nothing of this wait.
-  while (worker_.Busy() && milestones() == before) {
+  // Polled: the count comes from code that knows nothing of this wait.
+  while (worker_.Busy() && progress() == before) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -126,13 +126,13 @@ void VirtualTimer::AfterRun(Entry* entry, bool handed_over) {
 
 void VirtualTimer::Advance(std::int64_t microseconds) { Move(microseconds, nullptr); }
 
-void VirtualTimer::AdvanceInBackground(std::int64_t microseconds, const Milestones& milestones) {
-  Move(microseconds, &milestones);
+void VirtualTimer::AdvanceInBackground(std::int64_t microseconds, const ProgressCount& progress) {
+  Move(microseconds, &progress);
 }
 
 void VirtualTimer::Settle() { worker_.WaitIdle(); }
 
-void VirtualTimer::Move(std::int64_t microseconds, const Milestones* background) {
+void VirtualTimer::Move(std::int64_t microseconds, const ProgressCount* background) {
   const std::int64_t target = now_.load() + microseconds;
   while (Entry* entry = NextDue(target)) {
     now_.store(std::max(now_.load(), entry->due));

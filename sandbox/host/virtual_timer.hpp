@@ -25,7 +25,7 @@ class VirtualTimer {
   using FailureHandler = std::function<void(const std::string& thread, const std::string& what)>;
   // A count that grows when a task handed over in the background reaches a point worth
   // waiting for (the session counts queries of the permissions plugin).
-  using Milestones = std::function<std::uint64_t()>;
+  using ProgressCount = std::function<std::uint64_t()>;
 
   // The clock reads microseconds in a signed 64-bit number and must stay clear of its end by
   // the longest interval or delay a task may be given (2^31 - 1 seconds).
@@ -51,10 +51,10 @@ class VirtualTimer {
   // caller keeps the clock short of kEndMicroseconds.
   void Advance(std::int64_t microseconds);
   // The same, but a task due on the worker thread is handed over and not waited for: each
-  // hand-over returns once the task has finished or `milestones` has grown, so that what the
+  // hand-over returns once the task has finished or `progress` has grown, so that what the
   // caller does next meets the task in a known place. A task due while the worker is busy waits
   // for it.
-  void AdvanceInBackground(std::int64_t microseconds, const Milestones& milestones);
+  void AdvanceInBackground(std::int64_t microseconds, const ProgressCount& progress);
   // Returns once no task is running on the worker thread.
   void Settle();
 
@@ -77,11 +77,11 @@ class VirtualTimer {
            bool on_worker);
   // The earliest entry due at or before `until`, or null.
   Entry* NextDue(std::int64_t until);
-  void Move(std::int64_t microseconds, const Milestones* background);
+  void Move(std::int64_t microseconds, const ProgressCount* background);
   void RunOne(Entry& entry);
   // Tells on_failure_ what `failure`, thrown by a task on `thread`, was.
   void ReportFailure(const char* thread, const std::exception_ptr& failure);
-  void HandOver(Entry& entry, const Milestones& milestones);
+  void HandOver(Entry& entry, const ProgressCount& progress);
   // `handed_over`: the task may still be running, so a finished entry is kept, not destroyed.
   void AfterRun(Entry* entry, bool handed_over);
 
