@@ -33,12 +33,6 @@ const Setting& RowOf(Field Settings::*field) {
 // Holds AllowedGroup before ImprintCommand, so ImprintCommand is released first.
 Settings PluginSettings PROCESS_VALUE(5);
 
-const Setting* FindSetting(std::string_view key) {
-  const auto row = std::find_if(kSettings.begin(), kSettings.end(),
-                                [key](const Setting& setting) { return setting.key == key; });
-  return row == kSettings.end() ? nullptr : &*row;
-}
-
 const Setting& SettingOf(bool Settings::*field) { return RowOf(field); }
 const Setting& SettingOf(FString Settings::*field) { return RowOf(field); }
 

@@ -39,8 +39,8 @@ struct Setting {
 inline constexpr std::array<Setting, 4> kSettings = {{
     {"RequireGroupToImprint", nlohmann::json::value_t::boolean, &Settings::RequireGroupToImprint,
      "false", "true",
-     "true: only members of the permission group named by AllowedGroup may imprint (members of "
-     "\"Admins\" pass regardless)"},
+     "true: the group rule holds: only members of the allowed permission group (and of "
+     "\"Admins\") may imprint"},
     {"AllowedGroup", nlohmann::json::value_t::string, &Settings::AllowedGroup, R"("")",
      R"("Breeders")", "the permission group whose members pass the group rule"},
     {"AllowAdultImprinting", nlohmann::json::value_t::boolean, &Settings::AllowAdultImprinting,
@@ -52,9 +52,6 @@ inline constexpr std::array<Setting, 4> kSettings = {{
      "the chat command word, compared exactly with the first word of a message, so it includes "
      "a leading character such as the slash"},
 }};
-
-// The row of `key`, matched exactly; null for a key the plugin does not read.
-const Setting* FindSetting(std::string_view key);
 
 // The row of a field of Settings.
 const Setting& SettingOf(bool Settings::*field);
