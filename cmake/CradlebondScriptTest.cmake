@@ -13,11 +13,9 @@ function(cradlebond_add_script_test)
   if(NOT DEFINED SCRIPT_TEST_EXIT)
     set(SCRIPT_TEST_EXIT 0)
   endif()
+  # Under wine too the script goes by its path as written here, which starts with a slash: the
+  # sandbox takes no Windows-style options.
   get_filename_component(script ${SCRIPT_TEST_SCRIPT} ABSOLUTE)
-  # A Windows program reads "/folder" as an option: under wine it gets the Windows form.
-  if(WIN32 AND CRADLEBOND_EMULATOR)
-    string(REPLACE "/" "\\" script "Z:${script}")
-  endif()
   add_test(NAME ${SCRIPT_TEST_NAME}
     COMMAND ${CMAKE_COMMAND}
       -DSANDBOX=$<TARGET_FILE:cradlebond-sandbox>
