@@ -28,8 +28,9 @@ set(CMAKE_MT llvm-mt)
 
 # _MSC_VER of Visual Studio 2022 17.4, whose STL this is. wine has no debug runtime, so every
 # configuration uses the release one; the STL's vector algorithms are left out (clang 14
-# refuses their intrinsics), which changes speed only. WCHAR is wchar_t, as in the SDK.
-set(flags "/X -fms-compatibility-version=19.34 /D_ITERATOR_DEBUG_LEVEL=0")
+# refuses their intrinsics), which changes speed only. WCHAR is wchar_t and GetExceptionCode
+# the compiler's, as in the SDK.
+set(flags "/X -fms-compatibility-version=19.34 /D_ITERATOR_DEBUG_LEVEL=0 /DUSE_COMPILER_EXCEPTIONS")
 string(APPEND flags " /D_USE_STD_VECTOR_ALGORITHMS=0 /DWINE_UNICODE_NATIVE /D_WIN32_WINNT=0x0A00")
 foreach(dir ${CRADLEBOND_MSVC_ABI_INCLUDE_DIRS})
   string(APPEND flags " -imsvc \"${dir}\"")
