@@ -130,9 +130,10 @@ class Session {
   // Told by the stand-in permissions library when a query begins.
   void NoteQueryBegun() { queries_begun_.fetch_add(1); }
 
-  // The plugin. Load opens the library as the host does at start and emits `load`; loaded when
-  // the library is loaded afterwards, which it is already when a load finds it so. Unload closes it
-  // as the host does at stop and emits `unload` unless quiet; with nothing loaded it only notes so.
+  // The plugin. Load opens the library as the host does at start and emits `load`; its result
+  // says whether the library is loaded afterwards (as it is when it was loaded already) and, if
+  // not, why. Unload closes it as the host does at stop and emits `unload` unless quiet; with
+  // nothing loaded it only notes so.
   LoadResult Load(const std::filesystem::path& plugin);
   void Unload(bool quiet = false);
   [[nodiscard]] bool IsLoaded() const { return plugin_ != nullptr; }
