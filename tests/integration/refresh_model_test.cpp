@@ -1,7 +1,8 @@
-// Random sessions of starts, stops, refreshes, permissions plugins that come, go and fail, and
-// group edits, each step checked against a small model of what the plugin must answer: who
-// passes, how much game memory it holds, and how often the log has warned. A stop may land while
-// a refresh is inside the permissions plugin; the model then expects nothing of that refresh.
+// Random sessions of starts, stops, refreshes, permissions plugins that come, go, fail and answer
+// with malformed arrays, and group edits, each step checked against a small model of what the
+// plugin must answer: who passes, how much game memory it holds, and how often the log has
+// warned. A shutdown may land while a refresh is inside the permissions plugin; the model then
+// expects nothing of that refresh.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct Model {
   bool member_in_group = true;  // of the groups the permissions plugin holds
   bool admin_in_group = true;
   sandbox::PermissionsMode mode = sandbox::PermissionsMode::kPresent;
+  bool malformed = false;  // the permissions plugin's answers are malformed arrays
   // What this load's lists hold, as last fetched.
   bool member_listed = false;
   bool admin_listed = false;
@@ -40,7 +42,7 @@ struct Model {
     }
   }
   void Refresh() {
-    if (mode == sandbox::PermissionsMode::kPresent) {
+    if (mode == sandbox::PermissionsMode::kPresent && !malformed) {
       admin_listed = admin_in_group;
       member_listed = member_in_group;
       failing = false;
@@ -81,11 +83,12 @@ TEST_P(RefreshModel, RandomSessionsAnswerAsTheModelSays) {
   for (int step = 0; step < 150; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     const std::int64_t now = static_cast<std::int64_t>(session->Now() * 1e6 + 0.5);
-    switch (random() % 8) {
+    switch (random() % 9) {
       case 0:
         if (!model.loaded) {
           ASSERT_TRUE(session.Load());
-          model = Model{true, now, model.member_in_group, model.admin_in_group, model.mode};
+          model = Model{
+              true, now, model.member_in_group, model.admin_in_group, model.mode, model.malformed};
           warnings_before_load = session.LogTexts("warning").size();
         } else {
           session->Unload();
@@ -96,6 +99,16 @@ TEST_P(RefreshModel, RandomSessionsAnswerAsTheModelSays) {
         model.mode = modes[random() % 3];
         session->SetPermissionsMode(model.mode);
         break;
+      case 5: {
+        const sandbox::PermissionsCorruption kinds[] = {
+            sandbox::PermissionsCorruption::kOff, sandbox::PermissionsCorruption::kNullData,
+            sandbox::PermissionsCorruption::kCountOverCapacity,
+            sandbox::PermissionsCorruption::kNegativeCount};
+        const sandbox::PermissionsCorruption kind = kinds[random() % 4];
+        model.malformed = kind != sandbox::PermissionsCorruption::kOff;
+        session->SetPermissionsCorruption(kind);
+        break;
+      }
       case 2:
         ToggleMember(session, "Breeders", kMemberId, model.member_in_group);
         break;
