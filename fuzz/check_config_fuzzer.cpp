@@ -46,9 +46,10 @@ int Checked(const std::string& path, bool json, std::string& output) {
   if (status != 0 && status != 1) {
     Finding("exit status " + std::to_string(status), output);
   }
-  const bool raw_control = std::any_of(output.begin(), output.end(), [](char c) {
+  // JSON escapes what is below 0x20 and may hold DEL as it is; the words escape both.
+  const bool raw_control = std::any_of(output.begin(), output.end(), [json](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && byte != '\n') || byte == 0x7F;
+    return (byte < 0x20 && byte != '\n') || (byte == 0x7F && !json);
   });
   if (raw_control) {
     Finding("a raw control character in the output", output);

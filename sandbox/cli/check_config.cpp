@@ -66,7 +66,7 @@ std::string ShownSuggestion(ordered_json suggestion) {
       value = CutText(value.get<std::string>());
     }
   }
-  return suggestion.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+  return WithoutDelOrC1(suggestion.dump(2, ' ', false, ordered_json::error_handler_t::replace));
 }
 
 void PrintSettings(const ConfigValues& values, std::ostream& out) {

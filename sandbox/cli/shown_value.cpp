@@ -9,12 +9,30 @@
 #include "sandbox/cli/text_encoding.hpp"
 
 namespace sandbox::cli {
-namespace {
 
 using nlohmann::json;
 
+std::string WithoutDelOrC1(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const bool c1 = byte == 0xC2 && at + 1 < text.size() &&
+                    static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[at + 1]) < 0xA0;
+    if (byte == 0x7F || c1) {
+      out += fmt::format("\\u{:04X}", c1 ? static_cast<unsigned char>(text[++at]) : byte);
+    } else {
+      out += text[at];
+    }
+  }
+  return out;
+}
+
+namespace {
+
 std::string Dumped(const json& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+  return WithoutDelOrC1(value.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 bool ContinuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U; }

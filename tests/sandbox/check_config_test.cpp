@@ -394,8 +394,9 @@ TEST(CheckConfigOfAHostileFile, ShowsValuesCutAndNeverRecursesIntoThem) {
 // what check-config prints of it never reaches the terminal as control characters.
 TEST(CheckConfigOfAFileWithEscapes, PrintsNoControlCharacter) {
   const sandbox::cli::TemporaryDirectory folder;
-  const std::string esc = "\x1b]0;owned\x07\x1b[2J\r\x08";
-  const std::string escaped = "\\u001b[2J\\u0007\\r";
+  // A C1 control (U+009B) and DEL act on some terminals as well.
+  const std::string esc = "\x1b]0;owned\x07\x1b[2J\r\x08\x7F\xC2\x9B";
+  const std::string escaped = "\\u001b[2J\\u0007\\r\\u007f\\u009b";
   const std::vector<std::string> files = {
       // Raw in the line that a syntax error shows, and in the reader's text.
       "{\"General\": {\"RequireGroupToImprint\": true,\t" + esc + "}}",
@@ -414,10 +415,14 @@ TEST(CheckConfigOfAFileWithEscapes, PrintsNoControlCharacter) {
       std::ostringstream out;
       sandbox::cli::CheckConfig(file.string(), json_output, out);
       const std::string shown = out.str();
-      const auto control = std::find_if(shown.begin(), shown.end(), [](char c) {
+      // JSON may hold DEL and C1 as they are; the words escape them.
+      const auto control = std::find_if(shown.begin(), shown.end(), [json_output](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && byte != '\n') || byte == 0x7F;
+        return (byte < 0x20 && byte != '\n') || (byte == 0x7F && !json_output);
       });
+      if (!json_output) {
+        EXPECT_EQ(shown.find("\xC2\x9B"), std::string::npos) << "file " << i << ":\n" << shown;
+      }
       EXPECT_EQ(control, shown.end())
           << "file " << i << (json_output ? " (json)" : "") << " shows byte "
           << static_cast<int>(control == shown.end() ? 0 : *control) << " in:\n"
