@@ -19,8 +19,15 @@ namespace {
 
 using nlohmann::ordered_json;
 
+// Only the plugin's calls may be refused (Session::SetMallocRefusals): the host's own are made
+// inside an UntracedScope.
+bool Refused() {
+  Session* session = Session::Current();
+  return session != nullptr && !InsideUntracedScope() && session->TakeMallocRefusal();
+}
+
 void* Malloc(std::uint64_t bytes, std::uint32_t alignment) {
-  void* block = GameAllocator::Instance().Allocate(bytes, alignment);
+  void* block = Refused() ? nullptr : GameAllocator::Instance().Allocate(bytes, alignment);
   TraceCall(game::kMalloc.name, nullptr, [&] {
     return ordered_json{{"args", {bytes, alignment}}, {"result", PointerJson(block)}};
   });

@@ -72,6 +72,14 @@ Session::~Session() {
 
 Session* Session::Current() { return current_session.load(); }
 
+bool Session::TakeMallocRefusal() {
+  std::uint64_t left = malloc_refusals_.load();
+  // A loop rather than a plain decrement: two threads may both take the last refusal.
+  while (left != 0 && !malloc_refusals_.compare_exchange_weak(left, left - 1)) {
+  }
+  return left != 0;
+}
+
 std::filesystem::path Session::ConfigFile() const {
   // The suffix starts with a separator; appending it as a relative path keeps the server dir.
   return ServerDir() / std::filesystem::path(cradlebond::kConfigFileSuffix).relative_path();

@@ -166,6 +166,15 @@ class Session {
   void SetTimerFailure(std::string what) { timer_failure_ = std::move(what); }
   [[nodiscard]] const std::string& TimerFailure() const { return timer_failure_; }
 
+  // Memory. A game allocator that has run out: the next `calls` blocks the plugin asks
+  // FMemory.Malloc for are refused with null, as the game's allocator refuses them. The host's
+  // own blocks (the chat message it hands over, the stand-in permissions library's answer) are
+  // given as ever, so that a test can choose which of the plugin's allocations fails. Zero: none
+  // refused. May be set from inside a task, e.g. from a query hook.
+  void SetMallocRefusals(std::uint64_t calls) { malloc_refusals_.store(calls); }
+  // Used by FMemory.Malloc: true when this call is to be refused, counting it.
+  [[nodiscard]] bool TakeMallocRefusal();
+
   // Observations.
   // The first registered chat command's word.
   [[nodiscard]] std::optional<FWideString> RegisteredCommand() const;
@@ -215,6 +224,7 @@ class Session {
   std::atomic<PermissionsCorruption> permissions_corruption_{PermissionsCorruption::kOff};
   std::atomic<bool> permissions_use_loader_{false};
   std::atomic<std::uint64_t> queries_begun_{0};
+  std::atomic<std::uint64_t> malloc_refusals_{0};
   void* permissions_library_ = nullptr;
   void* plugin_ = nullptr;
   std::uint64_t loads_ = 0;

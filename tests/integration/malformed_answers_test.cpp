@@ -131,6 +131,42 @@ INSTANTIATE_TEST_SUITE_P(AllocatorMembers, FailedReplacement,
                                            Removal{"realloc", "FMemory.Realloc"}),
                          test_support::NameField());
 
+// The game's allocator refuses the copy of "Admins" at every refresh, after the permissions
+// plugin has answered: the answer is there, the storage for the new list is not.
+TEST(ReplacementOutOfMemory, LeavesTheListWholeAndNamesMemory) {
+  constexpr std::uint64_t kNewAdminId = 2002;
+  RealPluginHost session;
+  Populate(session);
+  ASSERT_TRUE(session.Load());
+  session->Wait(60 * kSeconds);
+  session->Groups().Clear("Admins");
+  session->Groups().Add("Admins", {kNewAdminId});
+  session->Groups().SetQueryHook([&session](const std::string& group) {
+    if (group == "Admins") {
+      session->SetMallocRefusals(1);
+    }
+  });
+  session->Wait(3 * 30 * kSeconds);
+  session->Groups().SetQueryHook(nullptr);
+  session->SetMallocRefusals(0);
+
+  session->Command("admin", "/imprint");
+  EXPECT_EQ(session.LastAnswer(), kImprinted) << "the admin is still an admin";
+  EXPECT_EQ(session.CountLogs("warning", "Group members not refreshed: cannot copy the 1 members. "
+                                         "The game's allocator is out of memory."),
+            1U);
+  EXPECT_EQ(session.CountLogs("warning", kNotRefreshed), 1U);
+  EXPECT_EQ(session.CountLogs("warning", "game member"), 0U);
+  EXPECT_EQ(session->OutstandingBlocks(), kFilledBlocks) << "every answer given back";
+
+  session->Wait(30 * kSeconds);
+  EXPECT_EQ(session.CountLogs("info", "Group members refreshed again"), 1U);
+  session->Command("admin", "/imprint");
+  EXPECT_EQ(session.LastAnswer(), kNotInTribe) << "the next refresh replaces it";
+  session->Unload();
+  EXPECT_EQ(session->OutstandingBlocks(), 0U);
+}
+
 // Without Free nothing the refresh took could be given back: it ends before its first block,
 // says so once, and leaks nothing however often it runs.
 TEST(RefreshWithoutFree, TakesNoBlockAndWarnsOnce) {

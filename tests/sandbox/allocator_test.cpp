@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 #include "host/fmemory.hpp"
+#include "sandbox/host/session.hpp"
+#include "sandbox/host/trace.hpp"
 
 namespace {
 
@@ -74,6 +77,31 @@ TEST(GameAllocator, ResizeKeepsALargeAlignment) {
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(grown) % alignment, 0U);
   EXPECT_EQ(std::memcmp(grown, "0123456789", 10), 0);
   FMemory::Free(grown);
+}
+
+// A refused call must look to the plugin as the game's out-of-memory answer does: null, and no
+// block taken that it would have to give back.
+TEST(GameAllocator, RefusesThePluginsNextCallsAndNeverTheHosts) {
+  sandbox::Session session({.server_dir = std::filesystem::temp_directory_path(),
+                            .permissions_library = {},
+                            .trace = false,
+                            .note = [](const std::string&) {}});
+  const std::size_t before = Outstanding();
+  session.SetMallocRefusals(2);
+  void* host_block = nullptr;
+  {
+    const sandbox::UntracedScope host;
+    host_block = FMemory::Malloc(8, 0);
+  }
+  EXPECT_NE(host_block, nullptr) << "the host's own block is given";
+  EXPECT_EQ(FMemory::Malloc(8, 0), nullptr);
+  EXPECT_EQ(FMemory::Malloc(64, 16), nullptr);
+  EXPECT_EQ(Outstanding(), before + 1);
+  void* block = FMemory::Malloc(8, 0);
+  EXPECT_NE(block, nullptr) << "only the next two are refused";
+  FMemory::Free(block);
+  FMemory::Free(host_block);
+  EXPECT_EQ(Outstanding(), before);
 }
 
 using GameAllocatorDeathTest = ::testing::Test;
