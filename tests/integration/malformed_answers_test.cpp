@@ -152,8 +152,9 @@ TEST(ReplacementOutOfMemory, LeavesTheListWholeAndNamesMemory) {
 
   session->Command("admin", "/imprint");
   EXPECT_EQ(session.LastAnswer(), kImprinted) << "the admin is still an admin";
-  EXPECT_EQ(session.CountLogs("warning", "Group members not refreshed: cannot copy the 1 members. "
-                                         "The game's allocator is out of memory."),
+  EXPECT_EQ(session.CountLogs("warning",
+                              "Group members not refreshed: cannot copy the 1 members. "
+                              "The game's allocator is out of memory."),
             1U);
   EXPECT_EQ(session.CountLogs("warning", kNotRefreshed), 1U);
   EXPECT_EQ(session.CountLogs("warning", "game member"), 0U);
