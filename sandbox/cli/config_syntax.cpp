@@ -10,6 +10,7 @@
 
 #include "sandbox/cli/shown_value.hpp"
 #include "sandbox/cli/text_encoding.hpp"
+#include "sandbox/host/text.hpp"
 
 namespace sandbox::cli {
 namespace {
@@ -57,7 +58,7 @@ std::string LatinName(unsigned char byte) {
   }
   // Latin-1 and Windows-1252 agree from 0xA0 on: the byte is the code point.
   std::string utf8;
-  AppendUtf8(byte, utf8);
+  AppendCodePointAsUtf8(utf8, byte);
   return fmt::format(" (\"{}\" in Latin-1 or Windows-1252)", utf8);
 }
 

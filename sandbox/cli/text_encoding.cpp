@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "sandbox/host/text.hpp"
+
 namespace sandbox::cli {
 namespace {
 
@@ -75,24 +77,6 @@ bool LooksLikeUtf16(std::string_view text) {
   return text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0');
 }
 
-void AppendUtf8(char32_t code_point, std::string& out) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code_point >> 18));
-    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-}
-
 std::string Utf16ToUtf8(std::string_view bytes) {
   const bool big_endian = bytes.rfind("\xFE\xFF", 0) == 0 ||
                           (bytes.rfind("\xFF\xFE", 0) != 0 && !bytes.empty() && bytes[0] == '\0');
@@ -108,11 +92,11 @@ std::string Utf16ToUtf8(std::string_view bytes) {
     const bool pair = high >= 0xD800 && high <= 0xDBFF && at + 3 < bytes.size() &&
                       unit(at + 2) >= 0xDC00 && unit(at + 2) <= 0xDFFF;
     if (pair) {
-      AppendUtf8(0x10000 + ((high - 0xD800U) << 10) + (unit(at + 2) - 0xDC00U), out);
+      AppendCodePointAsUtf8(out, 0x10000 + ((high - 0xD800U) << 10) + (unit(at + 2) - 0xDC00U));
       at += 2;
     } else {
       // A lone surrogate stands for a character that is lost.
-      AppendUtf8(high >= 0xD800 && high <= 0xDFFF ? 0xFFFD : high, out);
+      AppendCodePointAsUtf8(out, high >= 0xD800 && high <= 0xDFFF ? 0xFFFD : high);
     }
   }
   return out;
@@ -131,7 +115,7 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     }
     const auto byte = static_cast<unsigned char>(bytes[at++]);
     const char16_t high = byte < 0xA0 ? kWindows1252High[byte - 0x80] : 0;
-    AppendUtf8(high != 0 ? high : byte, out);
+    AppendCodePointAsUtf8(out, high != 0 ? high : byte);
   }
   return out;
 }

@@ -23,7 +23,4 @@ std::string Utf16ToUtf8(std::string_view bytes);
 // editors that save "ANSI" write it.
 std::string Windows1252ToUtf8(std::string_view bytes);
 
-// The code point in UTF-8.
-void AppendUtf8(char32_t code_point, std::string& out);
-
 }  // namespace sandbox::cli

@@ -11,24 +11,6 @@ bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
-void AppendCodePoint(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 void AppendAsUnits(FWideString& out, char32_t code) {
   if (code < 0x10000) {
     out += static_cast<FStringUnit>(code);
@@ -50,6 +32,24 @@ int SequenceLength(unsigned char lead) {
 
 }  // namespace
 
+void AppendCodePointAsUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
 std::string ToUtf8(std::basic_string_view<FStringUnit> units) {
   std::string out;
   out.reserve(units.size());
@@ -58,15 +58,15 @@ std::string ToUtf8(std::basic_string_view<FStringUnit> units) {
     if (IsHighSurrogate(unit) && i + 1 < units.size() &&
         IsLowSurrogate(static_cast<char16_t>(units[i + 1]))) {
       const char32_t low = static_cast<char16_t>(units[++i]);
-      AppendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+      AppendCodePointAsUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
     } else {
-      AppendCodePoint(out, IsSurrogate(unit) ? kReplacement : unit);
+      AppendCodePointAsUtf8(out, IsSurrogate(unit) ? kReplacement : unit);
     }
   }
   return out;
 }
 
-void AppendUnitAsUtf8(std::string& out, char16_t unit) { AppendCodePoint(out, unit); }
+void AppendUnitAsUtf8(std::string& out, char16_t unit) { AppendCodePointAsUtf8(out, unit); }
 
 FWideString FromUtf8(std::string_view bytes, bool keep_lone_surrogates) {
   FWideString out;

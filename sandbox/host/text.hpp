@@ -16,6 +16,9 @@ std::string ToUtf8(std::basic_string_view<FStringUnit> units);
 // unit, so that scripts can hand the plugin text no UTF-8 could carry.
 FWideString FromUtf8(std::string_view bytes, bool keep_lone_surrogates = false);
 
+// Appends one code point as UTF-8 (one to four bytes); surrogates are written as they are.
+void AppendCodePointAsUtf8(std::string& out, char32_t code);
+
 // Appends `unit` as UTF-8, surrogates included (three bytes each); FromUtf8 with
 // `keep_lone_surrogates` reads them back.
 void AppendUnitAsUtf8(std::string& out, char16_t unit);
