@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/read_config.hpp"
+#include "config/settings.hpp"
 #include "sandbox/cli/config_verdict.hpp"
 #include "sandbox/cli/settings_explanation.hpp"
 #include "sandbox/cli/shown_value.hpp"
@@ -61,7 +62,7 @@ void PrintMarkedLine(const MarkedLine& marked, std::ostream& out) {
 
 // The suggestion as the owner would write it, with any long text cut for the screen.
 std::string ShownSuggestion(ordered_json suggestion) {
-  for (auto& [key, value] : suggestion["General"].items()) {
+  for (auto& [key, value] : suggestion[cradlebond::kSettingsObject].items()) {
     if (value.is_string() && value.get_ref<const std::string&>().size() > kShownBytes) {
       value = CutText(value.get<std::string>());
     }

@@ -77,14 +77,14 @@ std::optional<ConfigProblem> ShapeNote(const WrittenConfig& written, const Reade
         "\"General\" object; it holds " +
             (refusal.top_shown.empty() ? Described(written.top_type, json()) : refusal.top_shown)};
   }
-  const WrittenMember* general = LastTop(written, "General");
+  const WrittenMember* general = LastTop(written, cradlebond::kSettingsObject);
   if (IsContainerOtherThanObject(general)) {
     return ConfigProblem{
         general->at, "note",
         "\"General\" must be an object holding the four settings; the file "
         "has " +
             refusal.general_shown.value_or(Described(general->type, general->value)),
-        "", "General"};
+        "", cradlebond::kSettingsObject};
   }
   return std::nullopt;
 }
@@ -117,10 +117,10 @@ ConfigProblem SettingError(const WrittenConfig& written, const std::string& what
   if (written.top_type != json::value_t::object) {
     return error;
   }
-  const WrittenMember* general = LastTop(written, "General");
+  const WrittenMember* general = LastTop(written, cradlebond::kSettingsObject);
   if (IsContainerOtherThanObject(general)) {
     error.at = general->at;
-    error.setting = "General";
+    error.setting = cradlebond::kSettingsObject;
     return error;
   }
   for (const cradlebond::Setting& setting : cradlebond::kSettings) {
@@ -136,7 +136,7 @@ ConfigProblem SettingError(const WrittenConfig& written, const std::string& what
 
 ConfigProblem TopLevelMistake(const WrittenMember& member) {
   const std::string key = QuotedText(member.key);
-  if (SameIgnoringCase(member.key, "General")) {
+  if (SameIgnoringCase(member.key, cradlebond::kSettingsObject)) {
     return {member.at, "warning",
             key + " is not read: the plugin reads \"General\", in exactly this letter case",
             "rename it"};
@@ -145,7 +145,8 @@ ConfigProblem TopLevelMistake(const WrittenMember& member) {
     return {member.at, "warning", key + " is outside \"General\", where the plugin does not look",
             "move it into \"General\""};
   }
-  if (member.key.size() <= kLongestGuessedKey && NearestWord(member.key, {"General"})) {
+  if (member.key.size() <= kLongestGuessedKey &&
+      NearestWord(member.key, {cradlebond::kSettingsObject})) {
     return {member.at, "warning", key + " is not read: the plugin reads only \"General\"",
             "did you mean \"General\"?"};
   }
@@ -157,14 +158,14 @@ void TopLevelMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& 
   const std::optional<std::size_t> general = GeneralIndex(written);
   for (std::size_t i = 0; i < written.top_members.size(); ++i) {
     const WrittenMember& member = written.top_members[i];
-    if (member.key != "General") {
+    if (member.key != cradlebond::kSettingsObject) {
       out.push_back(TopLevelMistake(member));
     } else if (general && i != *general) {
       out.push_back({member.at, "warning",
                      fmt::format("\"General\" is given again at line {}; the plugin reads only "
                                  "the later one",
                                  written.top_members[*general].at.line),
-                     "", "General"});
+                     "", cradlebond::kSettingsObject});
     }
   }
 }

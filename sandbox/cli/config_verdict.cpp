@@ -57,7 +57,8 @@ ReaderRefusal RefusalOf(const std::exception& error, const nlohmann::json& docum
     refusal.kind = ReaderRefusal::Kind::kOther;
   }
   refusal.top_shown = ShownJson(document);
-  if (const auto general = document.is_object() ? document.find("General") : document.end();
+  if (const auto general =
+          document.is_object() ? document.find(cradlebond::kSettingsObject) : document.end();
       document.is_object() && general != document.end()) {
     refusal.general_shown = ShownJson(*general);
   }

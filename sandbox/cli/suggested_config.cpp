@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "config/settings.hpp"
 #include "sandbox/cli/config_settings.hpp"
 #include "sandbox/cli/shown_value.hpp"
 #include "sandbox/cli/text_encoding.hpp"
@@ -219,7 +220,7 @@ Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
   if (!any_kept) {
     return {};
   }
-  suggestion.file = ordered_json{{"General", std::move(general)}};
+  suggestion.file = ordered_json{{cradlebond::kSettingsObject, std::move(general)}};
   return suggestion;
 }
 

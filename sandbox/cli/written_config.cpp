@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <string_view>
 
+#include "config/settings.hpp"
 #include "sandbox/cli/file_reading.hpp"
 
 namespace sandbox::cli {
@@ -260,7 +261,7 @@ const WrittenMember* LastTop(const WrittenConfig& written, std::string_view key)
 
 std::optional<std::size_t> GeneralIndex(const WrittenConfig& written) {
   for (std::size_t i = written.top_members.size(); i-- > 0;) {
-    if (written.top_members[i].key == "General") {
+    if (written.top_members[i].key == cradlebond::kSettingsObject) {
       return i;
     }
   }
@@ -284,7 +285,7 @@ FilePosition SettingPlace(const WrittenConfig& written, std::string_view key) {
   if (const WrittenMember* member = LastSetting(written, key)) {
     return member->at;
   }
-  if (const WrittenMember* general = LastTop(written, "General")) {
+  if (const WrittenMember* general = LastTop(written, cradlebond::kSettingsObject)) {
     return general->at;
   }
   return written.top_at;
