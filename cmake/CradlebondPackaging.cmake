@@ -32,9 +32,8 @@ if(CRADLEBOND_LIVE_HOST)
   set(CRADLEBOND_LOADED_BY "These files are built with Visual C++ against the live host's
 import library, for a live server's plugin host.")
 elseif(MSVC)
-  set(CRADLEBOND_LOADED_BY "These files are a test build in Visual C++'s ABI (clang-cl, the
-Microsoft STL over wine's runtime) against the Cradlebond sandbox's stand-in
-host: they prove the sources, load in cradlebond-sandbox.exe only, and are not
+  set(CRADLEBOND_LOADED_BY "These files are built with Visual C++ against the Cradlebond
+sandbox's stand-in host: they load in cradlebond-sandbox.exe only, and are not
 for any server (see \"Installing on a server\" in the project's README).")
 elseif(WIN32)
   set(CRADLEBOND_LOADED_BY "These files are built with mingw-w64 against the Cradlebond

@@ -5,14 +5,12 @@
 # - the server package holds the plugin's folder and no config.json;
 # - the sandbox package runs the demo and check-config under wine from its own folder, with
 #   nothing else on the path, and loads the server package's plugin as a server would.
-# Usage: check_windows_packages.sh BUILD_DIR WINE [SERVER_RUNTIME...]
-#   WINE: the build's wine-run, its server up; SERVER_RUNTIME: DLLs that a server has installed
-#   and a package must not ship (Visual C++'s runtime, for the Microsoft-ABI build)
+# Usage: check_windows_packages.sh BUILD_DIR WINE
+#   WINE: the build's wine-run, its server up
 # The packages are made first, from what BUILD_DIR has built.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 wine=$2
-server_runtime=" $(echo "${@:3}" | tr '[:upper:]' '[:lower:]') "
 if ! cmake --build "$build" --target package >"$build/package.log" 2>&1; then
   tail -n 40 "$build/package.log"
   exit 1
@@ -50,12 +48,6 @@ check_imports() {
   while IFS= read -r file; do
     while IFS= read -r dll; do
       lower=$(echo "$dll" | tr '[:upper:]' '[:lower:]')
-      if [[ $server_runtime == *" $lower "* ]]; then
-        if grep -qxF "$lower" <<<"$provided"; then
-          fail "the package ships $dll, which is the server's"
-        fi
-        continue
-      fi
       if grep -qxF "$lower" <<<"$provided" || [[ $extra == *" $lower "* ]]; then
         continue
       fi
