@@ -57,35 +57,35 @@ void HostFloor::Run() {
 }
 
 void HostFloor::ReachTarget() {
-  benchmark::DoNotOptimize(game::ReadField<void*>(controller_, game::kPlayerStateField));
+  benchmark::DoNotOptimize(game::ReadField<game::kPlayerStateField>(controller_));
   benchmark::DoNotOptimize(ArkApi::IApiUtils::IsPlayerDead(controller_));
   benchmark::DoNotOptimize(ArkApi::IApiUtils::GetSteamIdFromController(controller_));
-  benchmark::DoNotOptimize(game::ReadField<std::int32_t>(controller_, game::kTargetingTeamField));
-  AShooterCharacter* character = game::Call(game::kGetPlayerCharacter, controller_);
-  AActor* target = game::Call(game::kGetAimedActor, character, 6, nullptr, 0.0F, 0.0F, nullptr,
-                              nullptr, false, false, false);
+  benchmark::DoNotOptimize(game::ReadField<game::kTargetingTeamField>(controller_));
+  AShooterCharacter* character = game::Call<game::kGetPlayerCharacter>(controller_);
+  AActor* target = game::Call<game::kGetAimedActor>(character, 6, nullptr, 0.0F, 0.0F, nullptr,
+                                                    nullptr, false, false, false);
   if (outcome_ == Outcome::kInvalidTarget) {
     return;
   }
-  UClass* creature_class = game::Call(game::kDinoStaticClass);
-  benchmark::DoNotOptimize(game::Call(game::kIsA, target, creature_class));
-  benchmark::DoNotOptimize(game::ReadField<std::int32_t>(target, game::kTargetingTeamField));
+  UClass* creature_class = game::Call<game::kDinoStaticClass>();
+  benchmark::DoNotOptimize(game::Call<game::kIsA>(target, creature_class));
+  benchmark::DoNotOptimize(game::ReadField<game::kTargetingTeamField>(target));
   if (outcome_ == Outcome::kNotInTribe) {
     return;
   }
-  benchmark::DoNotOptimize(game::BitFieldIsSet(target, game::kIsBabyBitField));
+  benchmark::DoNotOptimize(game::BitFieldIsSet<game::kIsBabyBitField>(target));
   if (outcome_ == Outcome::kNotBaby) {
     return;
   }
-  game::Call(game::kUpdateImprintingQuality, static_cast<APrimalDinoCharacter*>(target), 1.0F);
+  game::Call<game::kUpdateImprintingQuality>(static_cast<APrimalDinoCharacter*>(target), 1.0F);
 }
 
 void HostFloor::Answer() {
   void* text = FMemory::Malloc(answer_bytes_, 0);
   const FLinearColor color =
       outcome_ == Outcome::kImprinted ? cradlebond::kSuccessColor : cradlebond::kFailureColor;
-  game::Call(game::kNotify, controller_, &answer_, color, cradlebond::kDisplayScale,
-             cradlebond::kDisplayTime, nullptr, nullptr);
+  game::Call<game::kNotify>(controller_, &answer_, color, cradlebond::kDisplayScale,
+                            cradlebond::kDisplayTime, nullptr, nullptr);
   FMemory::Free(text);
 }
 

@@ -275,9 +275,9 @@ std::optional<ConfigProblem> CommandWordProblem(const WrittenConfig& written,
     return ConfigProblem{
         at, "warning",
         fmt::format("{} {} starts with a letter or digit, so the server hands the plugin every "
-                    "chat message that starts with these characters, in any letter case, and "
-                    "such ordinary chat is answered \"Invalid chat command!\" instead of shown "
-                    "to the other players",
+                    "chat message whose first word is this word, in any letter case, and such "
+                    "ordinary chat is taken as the command or answered \"Invalid chat command!\" "
+                    "instead of shown to the other players",
                     setting, QuotedText(word)),
         fmt::format("start it with a mark that no sentence starts with, such as {}",
                     QuotedText("/" + word)),

@@ -13,12 +13,19 @@ FStringUnit FoldAsciiCase(FStringUnit unit) {
   return unit >= 'A' && unit <= 'Z' ? static_cast<FStringUnit>(unit - 'A' + 'a') : unit;
 }
 
-bool StartsWithIgnoringAsciiCase(std::basic_string_view<FStringUnit> text,
-                                 std::basic_string_view<FStringUnit> prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](FStringUnit a, FStringUnit b) {
-           return FoldAsciiCase(a) == FoldAsciiCase(b);
-         });
+bool EqualIgnoringAsciiCase(std::basic_string_view<FStringUnit> a,
+                            std::basic_string_view<FStringUnit> b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](FStringUnit x, FStringUnit y) {
+    return FoldAsciiCase(x) == FoldAsciiCase(y);
+  });
+}
+
+// The message's first piece when it is split on spaces and empty pieces are dropped; empty when
+// the message has no piece.
+std::basic_string_view<FStringUnit> FirstWord(std::basic_string_view<FStringUnit> message) {
+  const std::size_t start = std::min(message.find_first_not_of(FStringUnit{' '}), message.size());
+  const std::basic_string_view<FStringUnit> rest = message.substr(start);
+  return rest.substr(0, rest.find(FStringUnit{' '}));
 }
 
 }  // namespace
@@ -27,21 +34,24 @@ CommandRegistry::~CommandRegistry() {
   for (std::unique_ptr<Entry>& entry : entries_) {
     KeepUntilExit(std::move(entry));
   }
+  for (Other& other : others_) {
+    KeepUntilExit(std::make_unique<std::shared_ptr<const void>>(std::move(other.callable)));
+  }
 }
 
-bool CommandRegistry::RegisterChatCommand(const FString& command,
-                                          const ArkApi::ChatCommandCallback& callback) {
+FWideString CommandRegistry::FStringUnitsOf(const FString& text) { return FStringUnits(text); }
+
+void CommandRegistry::AddChatCommand(const FString& command,
+                                     const ArkApi::ChatCommandCallback& callback) {
   FWideString word = FStringUnits(command);
   const bool taken = std::any_of(entries_.begin(), entries_.end(),
                                  [&](const auto& entry) { return entry->word == word; });
-  if (taken) {
-    return false;
+  if (!taken) {
+    entries_.push_back(std::make_unique<Entry>(Entry{std::move(word), callback, current_load_}));
   }
-  entries_.push_back(std::make_unique<Entry>(Entry{std::move(word), callback, current_load_}));
-  return true;
 }
 
-bool CommandRegistry::UnregisterChatCommand(const FString& command) {
+bool CommandRegistry::RemoveChatCommand(const FString& command) {
   const FWideString word = FStringUnits(command);
   const auto found = std::find_if(entries_.begin(), entries_.end(),
                                   [&](const auto& entry) { return entry->word == word; });
@@ -52,12 +62,71 @@ bool CommandRegistry::UnregisterChatCommand(const FString& command) {
   return true;
 }
 
+void CommandRegistry::AddConsoleCommand(const FString& command,
+                                        const ArkApi::ConsoleCommandCallback& callback) {
+  AddOther(OtherKind::kConsoleCommand, command, callback);
+}
+
+void CommandRegistry::AddRconCommand(const FString& command,
+                                     const ArkApi::RconCommandCallback& callback) {
+  AddOther(OtherKind::kRconCommand, command, callback);
+}
+
+void CommandRegistry::AddOnTickCallback(const FString& id, const ArkApi::TickCallback& callback) {
+  AddOther(OtherKind::kTick, id, callback);
+}
+
+void CommandRegistry::AddOnTimerCallback(const FString& id, const ArkApi::TimerCallback& callback) {
+  AddOther(OtherKind::kTimer, id, callback);
+}
+
+void CommandRegistry::AddOnChatMessageCallback(const FString& id,
+                                               const ArkApi::ChatMessageCallback& callback) {
+  AddOther(OtherKind::kChatMessage, id, callback);
+}
+
+bool CommandRegistry::RemoveConsoleCommand(const FString& command) {
+  return RemoveOther(OtherKind::kConsoleCommand, command);
+}
+
+bool CommandRegistry::RemoveRconCommand(const FString& command) {
+  return RemoveOther(OtherKind::kRconCommand, command);
+}
+
+bool CommandRegistry::RemoveOnTickCallback(const FString& id) {
+  return RemoveOther(OtherKind::kTick, id);
+}
+
+bool CommandRegistry::RemoveOnTimerCallback(const FString& id) {
+  return RemoveOther(OtherKind::kTimer, id);
+}
+
+bool CommandRegistry::RemoveOnChatMessageCallback(const FString& id) {
+  return RemoveOther(OtherKind::kChatMessage, id);
+}
+
+bool CommandRegistry::RemoveOther(OtherKind kind, const FString& key) {
+  const FWideString units = FStringUnits(key);
+  const auto found = std::find_if(others_.begin(), others_.end(), [&](const Other& other) {
+    return other.kind == kind && other.key == units;
+  });
+  if (found == others_.end()) {
+    return false;
+  }
+  others_.erase(found);
+  return true;
+}
+
+std::size_t CommandRegistry::Count(OtherKind kind) const {
+  return static_cast<std::size_t>(std::count_if(
+      others_.begin(), others_.end(), [kind](const Other& other) { return other.kind == kind; }));
+}
+
 const CommandRegistry::Entry* CommandRegistry::Match(
     std::basic_string_view<FStringUnit> message) const {
-  const std::size_t start = std::min(message.find_first_not_of(FStringUnit{' '}), message.size());
-  const std::basic_string_view<FStringUnit> rest = message.substr(start);
+  const std::basic_string_view<FStringUnit> word = FirstWord(message);
   for (const auto& entry : entries_) {
-    if (StartsWithIgnoringAsciiCase(rest, entry->word)) {
+    if (EqualIgnoringAsciiCase(word, entry->word)) {
       return entry.get();
     }
   }

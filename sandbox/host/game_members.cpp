@@ -1,7 +1,7 @@
 // The host's side of host/game_members.hpp: game members by qualified name.
 #include "host/game_members.hpp"
 
-#include <cstring>
+#include <cstdint>
 #include <string>
 
 #include "host/game_functions.hpp"
@@ -12,8 +12,6 @@
 #include "sandbox/host/trace.hpp"
 
 namespace {
-
-bool Named(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
 
 std::int32_t* TargetingTeam(const sandbox::ObjectRef& ref) {
   switch (ref.kind) {
@@ -31,16 +29,20 @@ std::int32_t* TargetingTeam(const sandbox::ObjectRef& ref) {
 }
 
 // A game update took the member away; the host's own uses are not the plugin's and still find it.
-bool RemovedForPlugin(const char* name) {
+bool RemovedForPlugin(const std::string& name) {
   const sandbox::Session* session = sandbox::Session::Current();
   return session != nullptr && !sandbox::InsideUntracedScope() &&
          session->GameMembersRemoved().Contains(name);
 }
 
-[[noreturn]] void NoSuchField(const void* object, const char* name) {
-  sandbox::PluginBug("looked up the member \"" + std::string(name) + "\" of " +
-                     *sandbox::RunningSession("ArkApi::GetAddress").GetWorld().Describe(object) +
+[[noreturn]] void NoSuchField(const void* object, const std::string& name) {
+  sandbox::PluginBug("looked up the member \"" + name + "\" of " +
+                     *sandbox::RunningSession("GetAddress").GetWorld().Describe(object) +
                      ", which has no such member");
+}
+
+unsigned long long AddressNumber(const void* address) {
+  return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address));
 }
 
 }  // namespace
@@ -49,67 +51,62 @@ namespace sandbox {
 
 std::vector<std::string> GameMemberNames() {
   std::vector<std::string> names = GameFunctionNames();
-  names.insert(names.end(),
-               {game::kPlayerStateField, game::kTargetingTeamField, game::kIsBabyBitField});
+  names.insert(names.end(), {game::kPlayerStateField.name, game::kTargetingTeamField.name,
+                             game::kIsBabyBitField.name});
   return names;
 }
 
 }  // namespace sandbox
 
-namespace ArkApi {
-
-void* GetAddress(const char* name) {
-  if (name == nullptr) {
-    sandbox::PluginBug("ArkApi::GetAddress was given a null name");
-  }
-  sandbox::TraceLookup(name, nullptr);
+void* GetAddress(const std::string& name) {
+  sandbox::TraceLookup(name.c_str(), nullptr);
   if (RemovedForPlugin(name)) {
     return nullptr;
   }
   void* function = sandbox::FindGameFunction(name);
   if (function == nullptr) {
-    sandbox::PluginBug("ArkApi::GetAddress was asked for \"" + std::string(name) +
+    sandbox::PluginBug("GetAddress was asked for \"" + name +
                        "\", which is no game function the sandbox knows");
   }
   return function;
 }
 
-void* GetAddress(const void* object, const char* name) {
-  if (name == nullptr) {
-    sandbox::PluginBug("ArkApi::GetAddress was given a null member name");
-  }
-  const sandbox::ObjectRef ref = sandbox::ResolveObject(object, "ArkApi::GetAddress");
-  sandbox::TraceLookup(name, object);
+unsigned long long GetAddress(const void* base, const std::string& name) {
+  const sandbox::ObjectRef ref = sandbox::ResolveObject(base, "GetAddress");
+  sandbox::TraceLookup(name.c_str(), base);
   if (RemovedForPlugin(name)) {
-    return nullptr;
+    return 0;
   }
-  if (Named(name, game::kPlayerStateField) && ref.kind == sandbox::ObjectKind::kController) {
-    return &ref.player->Controller().player_state;
+  if (name == game::kPlayerStateField.name && ref.kind == sandbox::ObjectKind::kController) {
+    return AddressNumber(&ref.player->Controller().player_state);
   }
-  if (Named(name, game::kTargetingTeamField)) {
+  if (name == game::kTargetingTeamField.name) {
     if (std::int32_t* team = TargetingTeam(ref)) {
-      return team;
+      return AddressNumber(team);
     }
   }
-  NoSuchField(object, name);
+  NoSuchField(base, name);
 }
 
-BitField GetBitField(const void* object, const char* name) {
-  if (name == nullptr) {
-    sandbox::PluginBug("ArkApi::GetBitField was given a null member name");
-  }
-  const sandbox::ObjectRef ref = sandbox::ResolveObject(object, "ArkApi::GetBitField");
-  sandbox::TraceLookup(name, object);
+BitField GetBitField(const void* base, const std::string& name) {
+  const sandbox::ObjectRef ref = sandbox::ResolveObject(base, "GetBitField");
+  sandbox::TraceLookup(name.c_str(), base);
   if (RemovedForPlugin(name)) {
-    // The rest as for the member, so that a reader who ignores the null word reads through it.
-    return BitField{nullptr, sandbox::kBabyBitPosition, 0, 1, 0};
+    // The rest as for the member, so that a reader who ignores the missing word reads through it.
+    return BitField{0, sandbox::kBabyBitPosition, 1, ~0ULL};
   }
-  if (Named(name, game::kIsBabyBitField) && ref.kind == sandbox::ObjectKind::kCreature) {
-    // The unread parts hold values that would show if a reader took them for position or width.
-    return BitField{&ref.creature->flags, sandbox::kBabyBitPosition, 0xFFFF'FFFF, 1,
-                    ~std::uint64_t{0}};
+  if (name == game::kIsBabyBitField.name && ref.kind == sandbox::ObjectKind::kCreature) {
+    return BitField{AddressNumber(&ref.creature->flags), sandbox::kBabyBitPosition, 1, ~0ULL};
   }
-  NoSuchField(object, name);
+  NoSuchField(base, name);
 }
 
-}  // namespace ArkApi
+BitField GetBitField(void* base, const std::string& name) {
+  return GetBitField(static_cast<const void*>(base), name);
+}
+
+// The game's global data by name: the sandbox's game has none that a plugin may use.
+void* GetDataAddress(const std::string& name) {
+  sandbox::TraceLookup(name.c_str(), nullptr);
+  return nullptr;
+}

@@ -7,12 +7,6 @@
 #include "sandbox/host/running_session.hpp"
 #include "sandbox/host/text.hpp"
 
-namespace {
-
-class SandboxTimer final : public API::Timer {};
-
-}  // namespace
-
 namespace ArkApi {
 
 ICommands& GetCommands() { return sandbox::RunningSession("ArkApi::GetCommands").Commands(); }
@@ -37,6 +31,16 @@ std::string GetCurrentDir() {
 
 FWideString Utf8Decode(const std::string& utf8) { return sandbox::FromUtf8(utf8); }
 
+// The plugins this host has: the plugin it loaded, and the permissions plugin while it is there.
+bool IsPluginLoaded(const std::string& plugin_name) {
+  const sandbox::Session& session = sandbox::RunningSession("ArkApi::Tools::IsPluginLoaded");
+  if (plugin_name == "Cradlebond") {
+    return session.IsLoaded();
+  }
+  return plugin_name == "Permissions" &&
+         session.GetPermissionsMode() != sandbox::PermissionsMode::kAbsent;
+}
+
 }  // namespace Tools
 
 }  // namespace ArkApi
@@ -50,8 +54,11 @@ std::vector<std::shared_ptr<spdlog::sinks::sink>>& GetLogSinks() {
 
 namespace API {
 
+Timer::Timer() = default;
+Timer::~Timer() = default;
+
 Timer& Timer::Get() {
-  static SandboxTimer timer;
+  static Timer timer;
   return timer;
 }
 
@@ -67,14 +74,14 @@ sandbox::VirtualTimer& WorkingTimer(const char* caller) {
 
 }  // namespace
 
-void Timer::DelayExecuteInternal(const std::function<void()>& task, int delay_seconds) {
-  WorkingTimer("API::Timer::DelayExecuteInternal").Delay(task, delay_seconds);
+void Timer::DelayExecuteInternal(const std::function<void()>& callback, int delay_seconds) {
+  WorkingTimer("API::Timer::DelayExecute").Delay(callback, delay_seconds);
 }
 
-void Timer::RecurringExecuteInternal(const std::function<void()>& task, int interval_seconds,
-                                     int count, bool flag) {
-  WorkingTimer("API::Timer::RecurringExecuteInternal")
-      .Recurring(task, interval_seconds, count, flag);
+void Timer::RecurringExecuteInternal(const std::function<void()>& callback, int execution_interval,
+                                     int execution_counter, bool async) {
+  WorkingTimer("API::Timer::RecurringExecute")
+      .Recurring(callback, execution_interval, execution_counter, async);
 }
 
 }  // namespace API

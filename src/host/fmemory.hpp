@@ -10,6 +10,8 @@ inline constexpr NamedFunction<void*(std::uint64_t bytes, std::uint32_t alignmen
 // No alignment is passed: the game's resize keeps the block's alignment.
 inline constexpr NamedFunction<void*(void* block, std::uint64_t bytes)> kRealloc{"FMemory.Realloc"};
 inline constexpr NamedFunction<void(void* block)> kFree{"FMemory.Free"};
+// Looked up while the process-wide values are released, when no kept name is left.
+static_assert(IsInlineName<kMalloc>() && IsInlineName<kRealloc>() && IsInlineName<kFree>());
 }  // namespace game
 
 // The game's allocator. Every storage block of an FString or TArray, including arrays received
@@ -18,27 +20,27 @@ inline constexpr NamedFunction<void(void* block)> kFree{"FMemory.Free"};
 // game::MissingMember when the host cannot find them.
 struct FMemory {
   static void* Malloc(std::uint64_t bytes, std::uint32_t alignment) {
-    return game::Call(game::kMalloc, bytes, alignment);
+    return game::Call<game::kMalloc>(bytes, alignment);
   }
   static void* Realloc(void* block, std::uint64_t bytes) {
-    return game::Call(game::kRealloc, block, bytes);
+    return game::Call<game::kRealloc>(block, bytes);
   }
   // Runs where storage is released, which must not throw. A block whose Free cannot be found
   // cannot be given back; work that allocates checks for Free first (RequireFree).
   static void Free(void* block) noexcept {
-    if (auto* free = game::FindIfThere(game::kFree)) {
+    if (auto* free = game::FindIfThere<game::kFree>()) {
       free(block);
     }
   }
   // Throws game::MissingMember when the host cannot find Free: then no block that is allocated
   // could be given back, so nothing should be allocated.
-  static void RequireFree() { game::Find(game::kFree); }
+  static void RequireFree() { game::Find<game::kFree>(); }
   // Throws game::MissingMember, naming the first member the host cannot find, unless all three
   // are there: work that must not fail halfway (a replacement that gives back old storage once
   // it has the new) checks before it changes anything.
   static void RequireAll() {
-    game::Find(game::kMalloc);
-    game::Find(game::kRealloc);
-    game::Find(game::kFree);
+    game::Find<game::kMalloc>();
+    game::Find<game::kRealloc>();
+    game::Find<game::kFree>();
   }
 };

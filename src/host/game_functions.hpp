@@ -35,8 +35,16 @@ inline constexpr NamedFunction<void(AShooterPlayerController* controller, FStrin
                                     UTexture2D* icon, USoundBase* sound)>
     kNotify{"AShooterPlayerController.ClientServerSOTFNotificationCustom"};
 
-inline constexpr const char* kPlayerStateField = "AController.PlayerState";
-inline constexpr const char* kTargetingTeamField = "AActor.TargetingTeam";
-inline constexpr const char* kIsBabyBitField = "APrimalDinoCharacter.bIsBaby";
+inline constexpr NamedField<void*> kPlayerStateField{"AController.PlayerState"};
+inline constexpr NamedField<std::int32_t> kTargetingTeamField{"AActor.TargetingTeam"};
+inline constexpr NamedBitField kIsBabyBitField{"APrimalDinoCharacter.bIsBaby"};
+
+// Makes the kept name (LookupName) of every game member above. A load does this first: the names
+// are then made before the library entry has finished attaching, and so are released only after
+// it has ended the load, when no command that needs them can still be running.
+inline void KeepGameMemberNames() {
+  KeepNames<kGetPlayerCharacter, kGetAimedActor, kDinoStaticClass, kIsA, kUpdateImprintingQuality,
+            kNotify, kPlayerStateField, kTargetingTeamField, kIsBabyBitField>();
+}
 
 }  // namespace game

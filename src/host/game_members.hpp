@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "host/bit_field.hpp"
@@ -9,11 +12,13 @@
 // Game members are found by their qualified names ("Class.Member") through the host, anew at
 // every use: the game's layout is the host's to know, and nothing is cached between calls.
 // After a game update the host may find nothing under a name; the lookup is never used then.
-namespace ArkApi {
-void* GetAddress(const char* name);
-void* GetAddress(const void* object, const char* name);
-BitField GetBitField(const void* object, const char* name);
-}  // namespace ArkApi
+// The host exports these in the global namespace.
+void* GetAddress(const std::string& name);
+// The field's address as a number; 0 when the host finds none.
+unsigned long long GetAddress(const void* base, const std::string& name);
+BitField GetBitField(const void* base, const std::string& name);
+BitField GetBitField(void* base, const std::string& name);
+void* GetDataAddress(const std::string& name);
 
 namespace game {
 
@@ -32,43 +37,88 @@ class MissingMember : public std::runtime_error {
 // A game function's qualified name, typed with the function's signature.
 template <class Function>
 struct NamedFunction {
+  using Signature = Function;
   const char* name;
 };
 
+// A field's qualified name, typed with the field's type.
+template <class T>
+struct NamedField {
+  using Type = T;
+  const char* name;
+};
+
+struct NamedBitField {
+  const char* name;
+};
+
+// The longest name that std::string holds in itself, without an allocation, in both standard
+// libraries that build the plugin (libstdc++ and Microsoft's).
+inline constexpr std::size_t kInlineNameLength = 15;
+
+template <const auto& member>
+constexpr bool IsInlineName() {
+  return std::char_traits<char>::length(member.name) <= kInlineNameLength;
+}
+
+// The member's name as the host's lookups take it. A name longer than the inline length would
+// cost an allocation at every lookup, so it is made once, at its first use, and kept until the
+// library unloads; a short one is made where it is used, at no cost. Names looked up while the
+// process-wide values are released (the allocator's) must be short: the kept ones are gone then.
+template <const auto& member>
+decltype(auto) LookupName() {
+  if constexpr (IsInlineName<member>()) {
+    return std::string(member.name);
+  } else {
+    static const std::string kept(member.name);
+    return static_cast<const std::string&>(kept);
+  }
+}
+
+template <const auto&... members>
+void KeepNames() {
+  (static_cast<void>(LookupName<members>()), ...);
+}
+
+template <const auto& function>
+using SignatureOf = typename std::remove_cvref_t<decltype(function)>::Signature;
+
 // The function as the host finds it now, or null when it finds none.
-template <class Function>
-Function* FindIfThere(NamedFunction<Function> function) noexcept {
-  return reinterpret_cast<Function*>(ArkApi::GetAddress(function.name));
+template <const auto& function>
+SignatureOf<function>* FindIfThere() {
+  return reinterpret_cast<SignatureOf<function>*>(::GetAddress(LookupName<function>()));
 }
 
 // The function as the host finds it now; throws MissingMember when it finds none.
-template <class Function>
-Function* Find(NamedFunction<Function> function) {
-  Function* address = FindIfThere(function);
+template <const auto& function>
+SignatureOf<function>* Find() {
+  auto* address = FindIfThere<function>();
   if (address == nullptr) {
     throw MissingMember(function.name);
   }
   return address;
 }
 
-template <class Function, class... Args>
-decltype(auto) Call(NamedFunction<Function> function, Args&&... args) {
-  return Find(function)(std::forward<Args>(args)...);
+template <const auto& function, class... Args>
+decltype(auto) Call(Args&&... args) {
+  return Find<function>()(std::forward<Args>(args)...);
 }
 
-template <class T>
-T ReadField(const void* object, const char* name) {
-  const void* address = ArkApi::GetAddress(object, name);
-  if (address == nullptr) {
-    throw MissingMember(name);
+template <const auto& field>
+auto ReadField(const void* object) {
+  using T = typename std::remove_cvref_t<decltype(field)>::Type;
+  const unsigned long long address = ::GetAddress(object, LookupName<field>());
+  if (address == 0) {
+    throw MissingMember(field.name);
   }
-  return *static_cast<const T*>(address);
+  return *reinterpret_cast<const T*>(static_cast<std::uintptr_t>(address));
 }
 
-inline bool BitFieldIsSet(const void* object, const char* name) {
-  const BitField field = ArkApi::GetBitField(object, name);
-  if (field.Word == nullptr) {
-    throw MissingMember(name);
+template <const auto& bit_field>
+bool BitFieldIsSet(const void* object) {
+  const BitField field = ::GetBitField(object, LookupName<bit_field>());
+  if (field.offset == 0) {
+    throw MissingMember(bit_field.name);
   }
   return BitFieldValue(field) != 0;
 }

@@ -16,6 +16,11 @@ struct APrimalCharacter : AActor {};
 struct AShooterCharacter : APrimalCharacter {};
 struct APrimalDinoCharacter : APrimalCharacter {};
 
+// Named by the host's other command callbacks, which the plugin does not use.
+struct UWorld;
+struct RCONClientConnection;
+struct RCONPacket;
+
 namespace EChatSendMode {
 enum Type : std::int32_t {};
 }  // namespace EChatSendMode

@@ -17,7 +17,7 @@ using GetGroupMembersFunction = TArray<std::uint64_t> (*)(const FString& group);
 // The symbol under which the compiler exports GetGroupMembers.
 #ifdef _MSC_VER
 inline constexpr const char* kGetGroupMembersSymbol =
-    "?GetGroupMembers@Permissions@@YA?AV?$TArray@_K@@AEBVFString@@@Z";
+    "?GetGroupMembers@Permissions@@YA?AV?$TArray@_KVFDefaultAllocator@@@@AEBVFString@@@Z";
 #else
 inline constexpr const char* kGetGroupMembersSymbol =
     "_ZN11Permissions15GetGroupMembersERK7FString";

@@ -13,7 +13,11 @@
 // The game's growable array: pointer, count, capacity, with storage from FMemory.
 // Elements are moved by the allocator's resize as raw bytes, as the game does; every element
 // type used here (ids, FString) owns at most a pointer and so may be moved that way.
-template <class T>
+// The game's default allocator, named only as TArray's second parameter: it is part of the
+// array's type, and so of the names that functions taking or returning one are exported under.
+class FDefaultAllocator;
+
+template <class T, class Allocator = FDefaultAllocator>
 class TArray {
  public:
   TArray() noexcept = default;

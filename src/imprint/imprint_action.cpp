@@ -17,18 +17,16 @@ constexpr std::int32_t kAimTraceChannel = 6;
 constexpr float kFullImprintingQuality = 1.0F;
 
 AActor* AimedActor(AShooterCharacter* character) {
-  return game::Call(game::kGetAimedActor, character, kAimTraceChannel, nullptr, 0.0F, 0.0F, nullptr,
-                    nullptr, false, false, false);
+  return game::Call<game::kGetAimedActor>(character, kAimTraceChannel, nullptr, 0.0F, 0.0F, nullptr,
+                                          nullptr, false, false, false);
 }
 
 bool IsCreature(AActor* target) {
-  UClass* creature_class = game::Call(game::kDinoStaticClass);
-  return game::Call(game::kIsA, target, creature_class);
+  UClass* creature_class = game::Call<game::kDinoStaticClass>();
+  return game::Call<game::kIsA>(target, creature_class);
 }
 
-std::int32_t TeamOf(const void* actor) {
-  return game::ReadField<std::int32_t>(actor, game::kTargetingTeamField);
-}
+std::int32_t TeamOf(const void* actor) { return game::ReadField<game::kTargetingTeamField>(actor); }
 
 // A member of "Admins" passes wherever the tribe or group rule would stop them.
 bool PassesTribeAndGroup(std::int32_t player_team, std::uint64_t player_id, AActor* dino) {
@@ -39,7 +37,7 @@ bool PassesTribeAndGroup(std::int32_t player_team, std::uint64_t player_id, AAct
 }
 
 bool PassesAge(std::uint64_t player_id, AActor* dino) {
-  if (game::BitFieldIsSet(dino, game::kIsBabyBitField)) {
+  if (game::BitFieldIsSet<game::kIsBabyBitField>(dino)) {
     return true;
   }
   return IsAdminMember(player_id) || PluginSettings.AllowAdultImprinting;
@@ -48,14 +46,13 @@ bool PassesAge(std::uint64_t player_id, AActor* dino) {
 }  // namespace
 
 void ImprintAimedDino(AShooterPlayerController* controller) {
-  if (controller == nullptr ||
-      game::ReadField<void*>(controller, game::kPlayerStateField) == nullptr ||
+  if (controller == nullptr || game::ReadField<game::kPlayerStateField>(controller) == nullptr ||
       ArkApi::IApiUtils::IsPlayerDead(controller)) {
     return;
   }
   const std::uint64_t player_id = ArkApi::IApiUtils::GetSteamIdFromController(controller);
   const std::int32_t player_team = TeamOf(controller);
-  AShooterCharacter* character = game::Call(game::kGetPlayerCharacter, controller);
+  AShooterCharacter* character = game::Call<game::kGetPlayerCharacter>(controller);
   // A player with no character aims at nothing.
   AActor* target = character != nullptr ? AimedActor(character) : nullptr;
   if (target == nullptr || !IsCreature(target)) {
@@ -70,8 +67,8 @@ void ImprintAimedDino(AShooterPlayerController* controller) {
     SendFailure(controller, kNotBabyText);
     return;
   }
-  game::Call(game::kUpdateImprintingQuality, static_cast<APrimalDinoCharacter*>(target),
-             kFullImprintingQuality);
+  game::Call<game::kUpdateImprintingQuality>(static_cast<APrimalDinoCharacter*>(target),
+                                             kFullImprintingQuality);
   SendSuccess(controller, kImprintedText);
 }
 

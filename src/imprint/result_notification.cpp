@@ -19,7 +19,7 @@ void SendResultNotification(AShooterPlayerController* controller, FLinearColor c
   fmt::memory_buffer formatted;
   fmt::format_to(fmt::appender(formatted), fmt::runtime(text));
   FString message(std::string_view(formatted.data(), formatted.size()));
-  game::Call(game::kNotify, controller, &message, color, scale, display_time, nullptr, nullptr);
+  game::Call<game::kNotify>(controller, &message, color, scale, display_time, nullptr, nullptr);
 }
 
 void SendSuccess(AShooterPlayerController* controller, const char* text) {

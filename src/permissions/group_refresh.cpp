@@ -133,7 +133,7 @@ constexpr resident::RefreshSteps kRefreshSteps{&GroupName, &ReplaceGroup, &Faile
 }  // namespace
 
 void StartGroupRefresh(const ResidentLibrary& resident) {
-  API::Timer::Get().RecurringExecuteInternal(
+  API::Timer::Get().RecurringExecute(
       resident.MakeRefreshTask(kRefreshSteps, PermissionsLibraryName(),
                                Permissions::kGetGroupMembersSymbol),
       kRefreshIntervalSeconds, -1, true);

@@ -7,7 +7,7 @@
 #include "common/logger.hpp"
 #include "config/read_config.hpp"
 #include "config/settings.hpp"
-#include "host/game_members.hpp"
+#include "host/game_functions.hpp"
 #include "host/host_api.hpp"
 #include "imprint/chat_command.hpp"
 #include "permissions/group_refresh.hpp"
@@ -73,6 +73,7 @@ void Log(const ConfigRecord& record) {
 }  // namespace
 
 bool Load() {
+  game::KeepGameMemberNames();
   CreatePluginLogger(resident_library ? resident_library->MakeLogFormatter(kLogPattern) : nullptr);
   const ConfigStart config = ReadConfig();
   if (config.record) {
@@ -81,9 +82,9 @@ bool Load() {
   if (config.failure) {
     return false;
   }
-  // A host that matches commands by their start would hand the empty word every chat message.
+  // No message's first word is empty: an empty word would be a command no one can type.
   if (PluginSettings.ImprintCommand.Count() != 0) {
-    ArkApi::GetCommands().RegisterChatCommand(PluginSettings.ImprintCommand, ChatCallback());
+    ArkApi::GetCommands().AddChatCommand(PluginSettings.ImprintCommand, ChatCallback());
     command_registered = true;
   }
   return true;
@@ -92,7 +93,7 @@ bool Load() {
 void Unload() {
   if (command_registered) {
     command_registered = false;
-    ArkApi::GetCommands().UnregisterChatCommand(PluginSettings.ImprintCommand);
+    ArkApi::GetCommands().RemoveChatCommand(PluginSettings.ImprintCommand);
   }
 }
 
@@ -112,8 +113,8 @@ bool OnLibraryAttach() {
       return false;
     }
     if (resident_library) {
-      API::Timer::Get().DelayExecuteInternal(resident_library->MakeTask(&StartRefresh),
-                                             kFirstRefreshDelaySeconds);
+      API::Timer::Get().DelayExecute(resident_library->MakeTask(&StartRefresh),
+                                     kFirstRefreshDelaySeconds);
     } else {
       LogError("{}", resident_problem);
     }

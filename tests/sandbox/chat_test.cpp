@@ -10,6 +10,7 @@
 #include "host/game_functions.hpp"
 #include "host/host_api.hpp"
 #include "sandbox/host/allocator.hpp"
+#include "sandbox/host/command_registry.hpp"
 #include "sandbox/host/fstring_text.hpp"
 #include "sandbox/host/text.hpp"
 
@@ -24,7 +25,7 @@ struct Received {
 FString Text(const std::string& utf8) { return FString::FromUnits(sandbox::FromUtf8(utf8)); }
 
 void RegisterRecording(const std::string& word, Received& received) {
-  ArkApi::GetCommands().RegisterChatCommand(
+  ArkApi::GetCommands().AddChatCommand(
       Text(word),
       [&received](AShooterPlayerController* controller, FString* message, EChatSendMode::Type) {
         received.message = sandbox::FStringToUtf8(*message);
@@ -46,7 +47,7 @@ std::ostream& operator<<(std::ostream& out, const MatchCase& c) {
 
 class HostMatching : public ::testing::TestWithParam<MatchCase> {};
 
-TEST_P(HostMatching, HandsOverExactlyTheMessagesThatStartWithTheWord) {
+TEST_P(HostMatching, HandsOverExactlyTheMessagesWhoseFirstWordIsTheWord) {
   const MatchCase& c = GetParam();
   FakePluginHost session;
   session->GetWorld().AddPlayer("alice", {});
@@ -68,15 +69,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostMatching,
                          ::testing::Values(MatchCase{"/imprint", "/imprint", true},
                                            MatchCase{"/imprint", "   /imprint now", true},
                                            MatchCase{"/imprint", "/IMPRINT", true},
-                                           MatchCase{"/imprint", "/imprinting", true},
+                                           MatchCase{"/imprint", "/imprint  now", true},
+                                           MatchCase{"/imprint", "/imprinting", false},
+                                           MatchCase{"/imprint", "/imprint\tnow", false},
                                            MatchCase{"/imprint", "\t/imprint", false},
                                            MatchCase{"/imprint", "say /imprint", false},
                                            MatchCase{"/imprint", "/impr", false},
                                            MatchCase{"/imprint", "", false},
                                            MatchCase{"/pr\xC3\xA4gen", "/PR\xC3\xA4GEN", true},
                                            MatchCase{"/pr\xC3\xA4gen", "/pr\xC3\x84gen", false},
-                                           MatchCase{"", "anything at all", true},
-                                           MatchCase{"", "", true}),
+                                           MatchCase{"", "anything at all", false},
+                                           MatchCase{"", "", true}, MatchCase{"", "   ", true}),
                          test_support::NumberedCaseName());
 
 TEST(HostChat, MessageStorageComesFromTheGameAllocatorAndIsGivenBack) {
@@ -105,22 +108,52 @@ TEST(HostChat, CommandHandsAnyTextToTheRegisteredCommand) {
   EXPECT_EQ(received.message, "");
 }
 
-TEST(HostChat, UnregisterRemovesOnlyTheExactWord) {
+TEST(HostChat, RemoveTakesOnlyTheExactWordAndAKeptWordKeepsItsFirstCallback) {
   FakePluginHost session;
   session->GetWorld().AddPlayer("alice", {});
   Received received;
   RegisterRecording("/go", received);
   ArkApi::ICommands& commands = ArkApi::GetCommands();
 
-  EXPECT_FALSE(commands.RegisterChatCommand(Text("/go"), {}));
-  EXPECT_FALSE(commands.UnregisterChatCommand(Text("/GO")));
+  commands.AddChatCommand(Text("/go"), {});
+  session->Say("alice", "/go");
+  EXPECT_EQ(received.message, "/go");
+  received.message.reset();
+  EXPECT_FALSE(commands.RemoveChatCommand(Text("/GO")));
   EXPECT_EQ(session->RegisteredCommand(), sandbox::FromUtf8("/go"));
-  EXPECT_TRUE(commands.UnregisterChatCommand(Text("/go")));
+  EXPECT_TRUE(commands.RemoveChatCommand(Text("/go")));
   EXPECT_FALSE(session->RegisteredCommand().has_value());
 
   session->Say("alice", "/go");
   EXPECT_FALSE(received.message.has_value());
   EXPECT_EQ(session.Field("chat", "text"), std::vector<nlohmann::ordered_json>{"/go"});
+}
+
+// The registry's other entries are kept by kind, never called, and removed by their exact key.
+TEST(HostChat, OtherEntriesAreKeptByKindAndRemovedByTheirKey) {
+  using Kind = sandbox::CommandRegistry::OtherKind;
+  FakePluginHost session;
+  ArkApi::ICommands& commands = ArkApi::GetCommands();
+  commands.AddConsoleCommand(Text("cheat"), {});
+  commands.AddRconCommand(Text("cheat"), {});
+  commands.AddOnTickCallback(Text("tick"), {});
+  commands.AddOnTimerCallback(Text("timer"), {});
+  commands.AddOnChatMessageCallback(Text("chat"), {});
+  for (const Kind kind :
+       {Kind::kConsoleCommand, Kind::kRconCommand, Kind::kTick, Kind::kTimer, Kind::kChatMessage}) {
+    EXPECT_EQ(session->Commands().Count(kind), 1U);
+  }
+  EXPECT_FALSE(commands.RemoveOnTickCallback(Text("timer")));
+  EXPECT_FALSE(commands.RemoveConsoleCommand(Text("CHEAT")));
+  EXPECT_TRUE(commands.RemoveConsoleCommand(Text("cheat")));
+  EXPECT_EQ(session->Commands().Count(Kind::kConsoleCommand), 0U);
+  EXPECT_EQ(session->Commands().Count(Kind::kRconCommand), 1U);
+  EXPECT_TRUE(commands.RemoveRconCommand(Text("cheat")));
+  EXPECT_TRUE(commands.RemoveOnTickCallback(Text("tick")));
+  EXPECT_TRUE(commands.RemoveOnTimerCallback(Text("timer")));
+  EXPECT_TRUE(commands.RemoveOnChatMessageCallback(Text("chat")));
+  EXPECT_FALSE(commands.RemoveOnChatMessageCallback(Text("chat")));
+  EXPECT_FALSE(session->RegisteredCommand().has_value());
 }
 
 TEST(HostChat, NotificationsAreCountedFromTheLastMessage) {
@@ -164,14 +197,14 @@ TEST(HostChat, WithRecordingOffGameCallsActAndLeaveNoRecord) {
   session->ForgetRecords();
 
   session->SetRecording(false);
-  game::Call(game::kUpdateImprintingQuality, dino, 1.0F);
-  game::Call(game::kNotify, alice, &quiet, FLinearColor{0, 1, 0, 0}, 1.4F, 10.0F, nullptr, nullptr);
+  game::Call<game::kUpdateImprintingQuality>(dino, 1.0F);
+  game::Call<game::kNotify>(alice, &quiet, FLinearColor{0, 1, 0, 0}, 1.4F, 10.0F, nullptr, nullptr);
   EXPECT_EQ(pup.imprinting_quality, 1.0F);
   EXPECT_EQ(session->Events().Size(), 0U);
   EXPECT_TRUE(session->LastNotifications().empty());
 
   session->SetRecording(true);
-  game::Call(game::kNotify, alice, &heard, FLinearColor{0, 1, 0, 0}, 1.4F, 10.0F, nullptr, nullptr);
+  game::Call<game::kNotify>(alice, &heard, FLinearColor{0, 1, 0, 0}, 1.4F, 10.0F, nullptr, nullptr);
   EXPECT_EQ(session.Field("notification", "text"), std::vector<nlohmann::ordered_json>{"heard"});
   EXPECT_EQ(session.Field("lookup", "name"),
             std::vector<nlohmann::ordered_json>{game::kNotify.name});

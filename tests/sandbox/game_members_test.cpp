@@ -33,30 +33,30 @@ class GameMembers : public ::testing::Test {
 };
 
 TEST_F(GameMembers, BabyBitIsOneBitAmongOthersThatAreSet) {
-  const BitField baby = ArkApi::GetBitField(pup, game::kIsBabyBitField);
-  const BitField adult = ArkApi::GetBitField(grown, game::kIsBabyBitField);
+  const BitField baby = GetBitField(pup, game::kIsBabyBitField.name);
+  const BitField adult = GetBitField(grown, game::kIsBabyBitField.name);
   EXPECT_EQ(BitFieldValue(baby), 1U);
   EXPECT_EQ(BitFieldValue(adult), 0U);
-  EXPECT_EQ(baby.Word, &pup->flags);
-  EXPECT_EQ(baby.Width, 1U);
+  EXPECT_EQ(baby.offset, reinterpret_cast<std::uintptr_t>(&pup->flags));
+  EXPECT_EQ(baby.num_bits, 1U);
 
   // A reader one bit off in either direction, or ignoring the width, would call the adult a baby.
-  for (const std::uint32_t off_by_one : {adult.Position - 1, adult.Position + 1}) {
+  for (const unsigned long off_by_one : {adult.bit_position - 1, adult.bit_position + 1}) {
     BitField wrong = adult;
-    wrong.Position = off_by_one;
+    wrong.bit_position = off_by_one;
     EXPECT_EQ(BitFieldValue(wrong), 1U) << "position " << off_by_one;
   }
   BitField wide = adult;
-  wide.Width = 2;
+  wide.num_bits = 2;
   EXPECT_NE(BitFieldValue(wide), 0U);
 }
 
 TEST_F(GameMembers, SettingBabyChangesOnlyItsBit) {
   const std::uint32_t before = grown->flags;
   grown->SetBaby(true);
-  EXPECT_TRUE(game::BitFieldIsSet(grown, game::kIsBabyBitField));
+  EXPECT_TRUE(game::BitFieldIsSet<game::kIsBabyBitField>(grown));
   EXPECT_EQ(grown->flags ^ before,
-            1U << ArkApi::GetBitField(grown, game::kIsBabyBitField).Position);
+            1U << GetBitField(grown, game::kIsBabyBitField.name).bit_position);
   grown->SetBaby(false);
   EXPECT_EQ(grown->flags, before);
 }
@@ -64,16 +64,16 @@ TEST_F(GameMembers, SettingBabyChangesOnlyItsBit) {
 TEST_F(GameMembers, FieldsHoldTheWorldsValues) {
   using game::ReadField;
   AShooterPlayerController* controller = &alice->Controller();
-  EXPECT_EQ(ReadField<std::int32_t>(controller, game::kTargetingTeamField), 7);
-  EXPECT_EQ(ReadField<std::int32_t>(pup, game::kTargetingTeamField), 7);
-  EXPECT_EQ(ReadField<std::int32_t>(grown, game::kTargetingTeamField), 3);
-  EXPECT_EQ(ReadField<std::int32_t>(rock, game::kTargetingTeamField), 5);
-  EXPECT_NE(ReadField<void*>(controller, game::kPlayerStateField), nullptr);
+  EXPECT_EQ(ReadField<game::kTargetingTeamField>(controller), 7);
+  EXPECT_EQ(ReadField<game::kTargetingTeamField>(pup), 7);
+  EXPECT_EQ(ReadField<game::kTargetingTeamField>(grown), 3);
+  EXPECT_EQ(ReadField<game::kTargetingTeamField>(rock), 5);
+  EXPECT_NE(ReadField<game::kPlayerStateField>(controller), nullptr);
 
   alice->SetTeam(9);
   alice->SetHasState(false);
-  EXPECT_EQ(ReadField<std::int32_t>(controller, game::kTargetingTeamField), 9);
-  EXPECT_EQ(ReadField<void*>(controller, game::kPlayerStateField), nullptr);
+  EXPECT_EQ(ReadField<game::kTargetingTeamField>(controller), 9);
+  EXPECT_EQ(ReadField<game::kPlayerStateField>(controller), nullptr);
   EXPECT_EQ(ArkApi::IApiUtils::GetSteamIdFromController(controller), 42U);
   EXPECT_FALSE(ArkApi::IApiUtils::IsPlayerDead(controller));
   alice->dead = true;
@@ -82,11 +82,11 @@ TEST_F(GameMembers, FieldsHoldTheWorldsValues) {
 
 TEST_F(GameMembers, CharacterAimsAtWhatThePlayerAimsAt) {
   AShooterPlayerController* controller = &alice->Controller();
-  AShooterCharacter* character = game::Call(game::kGetPlayerCharacter, controller);
+  AShooterCharacter* character = game::Call<game::kGetPlayerCharacter>(controller);
   ASSERT_NE(character, nullptr);
   const auto aimed = [&] {
-    return game::Call(game::kGetAimedActor, character, 0, nullptr, 0.0F, 0.0F, nullptr, nullptr,
-                      false, false, false);
+    return game::Call<game::kGetAimedActor>(character, 0, nullptr, 0.0F, 0.0F, nullptr, nullptr,
+                                            false, false, false);
   };
   EXPECT_EQ(aimed(), nullptr);
   alice->aim = pup;
@@ -95,24 +95,24 @@ TEST_F(GameMembers, CharacterAimsAtWhatThePlayerAimsAt) {
   EXPECT_EQ(aimed(), rock);
 
   alice->has_character = false;
-  EXPECT_EQ(game::Call(game::kGetPlayerCharacter, controller), nullptr);
+  EXPECT_EQ(game::Call<game::kGetPlayerCharacter>(controller), nullptr);
 }
 
 TEST_F(GameMembers, OnlyCreaturesAreOfTheCreatureClass) {
-  UClass* creature_class = game::Call(game::kDinoStaticClass);
-  EXPECT_TRUE(game::Call(game::kIsA, pup, creature_class));
-  EXPECT_FALSE(game::Call(game::kIsA, rock, creature_class));
-  EXPECT_FALSE(game::Call(game::kIsA, &alice->Controller(), creature_class));
+  UClass* creature_class = game::Call<game::kDinoStaticClass>();
+  EXPECT_TRUE(game::Call<game::kIsA>(pup, creature_class));
+  EXPECT_FALSE(game::Call<game::kIsA>(rock, creature_class));
+  EXPECT_FALSE(game::Call<game::kIsA>(&alice->Controller(), creature_class));
 }
 
 TEST_F(GameMembers, ImprintingAndNotificationsBecomeEvents) {
-  game::Call(game::kUpdateImprintingQuality, pup, 0.7F);
+  game::Call<game::kUpdateImprintingQuality>(pup, 0.7F);
   EXPECT_EQ(pup->imprinting_quality, 0.7F);
   EXPECT_EQ(session.Field("imprint", "quality")[0].dump(), "0.7");
 
   FString text = FString::FromUnits(FWideString{u'h', u'\xE9', 0xD83D, 0xDE00, 0xD800});
-  game::Call(game::kNotify, &alice->Controller(), &text, FLinearColor{1, 0, 0, 0}, 1.4F, 10.0F,
-             nullptr, nullptr);
+  game::Call<game::kNotify>(&alice->Controller(), &text, FLinearColor{1, 0, 0, 0}, 1.4F, 10.0F,
+                            nullptr, nullptr);
   const sandbox::Event event = session->Events().OfKind("notification").at(0);
   EXPECT_EQ(event.dump(), R"({"event":"notification","t":0.0,"player":"alice",)"
                           "\"text\":\"h\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBD\","
@@ -131,27 +131,27 @@ TEST_F(GameMembers, RemovedMembersAreNotFoundForThePluginOnly) {
   AShooterPlayerController* controller = &alice->Controller();
   for (const char* function : {"FMemory.Malloc", "FMemory.Free", "UObjectBaseUtility.IsA",
                                "APrimalDinoCharacter.UpdateImprintingQuality"}) {
-    EXPECT_EQ(ArkApi::GetAddress(function), nullptr) << function;
+    EXPECT_EQ(GetAddress(function), nullptr) << function;
   }
-  EXPECT_EQ(ArkApi::GetAddress(controller, game::kPlayerStateField), nullptr);
-  EXPECT_EQ(ArkApi::GetAddress(pup, game::kTargetingTeamField), nullptr);
-  EXPECT_EQ(ArkApi::GetBitField(pup, game::kIsBabyBitField).Word, nullptr);
-  EXPECT_THROW(game::Call(game::kDinoStaticClass), game::MissingMember);
-  EXPECT_THROW(static_cast<void>(game::BitFieldIsSet(pup, game::kIsBabyBitField)),
+  EXPECT_EQ(GetAddress(controller, game::kPlayerStateField.name), 0U);
+  EXPECT_EQ(GetAddress(pup, game::kTargetingTeamField.name), 0U);
+  EXPECT_EQ(GetBitField(pup, game::kIsBabyBitField.name).offset, 0U);
+  EXPECT_THROW(game::Call<game::kDinoStaticClass>(), game::MissingMember);
+  EXPECT_THROW(static_cast<void>(game::BitFieldIsSet<game::kIsBabyBitField>(pup)),
                game::MissingMember);
   {
     const sandbox::UntracedScope host;
     FMemory::Free(FMemory::Malloc(5, 0));
-    EXPECT_EQ(game::ReadField<std::int32_t>(pup, game::kTargetingTeamField), 7);
+    EXPECT_EQ(game::ReadField<game::kTargetingTeamField>(pup), 7);
   }
 
-  removed.Restore(game::kIsBabyBitField);
-  EXPECT_TRUE(game::BitFieldIsSet(pup, game::kIsBabyBitField));
-  EXPECT_EQ(ArkApi::GetAddress(pup, game::kTargetingTeamField), nullptr);
+  removed.Restore(game::kIsBabyBitField.name);
+  EXPECT_TRUE(game::BitFieldIsSet<game::kIsBabyBitField>(pup));
+  EXPECT_EQ(GetAddress(pup, game::kTargetingTeamField.name), 0U);
   for (const std::string& name : names) {
     removed.Restore(name);
   }
-  EXPECT_EQ(game::ReadField<std::int32_t>(pup, game::kTargetingTeamField), 7);
+  EXPECT_EQ(game::ReadField<game::kTargetingTeamField>(pup), 7);
   EXPECT_THROW(removed.Remove("APrimalDinoCharacter.bIsAdult"), sandbox::Error);
 }
 
@@ -161,8 +161,8 @@ class TracedGameMembers : public GameMembers {
 };
 
 TEST_F(TracedGameMembers, LookupsAndCallsAreEventsExceptTheHostsOwn) {
-  static_cast<void>(game::ReadField<std::int32_t>(pup, game::kTargetingTeamField));
-  game::Call(game::kUpdateImprintingQuality, pup, 0.25F);
+  static_cast<void>(game::ReadField<game::kTargetingTeamField>(pup));
+  game::Call<game::kUpdateImprintingQuality>(pup, 0.25F);
   void* block = FMemory::Malloc(3, 0);
   {
     const sandbox::UntracedScope host;
@@ -189,14 +189,13 @@ using GameMembersDeathTest = GameMembers;
 TEST_F(GameMembersDeathTest, UnknownNamesAndObjectsAbort) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   int not_an_object = 0;
-  EXPECT_DEATH(ArkApi::GetAddress("AShooterPlayerController.Teleport"),
+  EXPECT_DEATH(GetAddress("AShooterPlayerController.Teleport"),
                "plugin bug: .*AShooterPlayerController.Teleport");
-  EXPECT_DEATH(ArkApi::GetAddress(&not_an_object, game::kTargetingTeamField),
-               "no live game object");
-  EXPECT_DEATH(ArkApi::GetAddress(pup, game::kPlayerStateField), "pup, which has no such member");
-  EXPECT_DEATH(ArkApi::GetBitField(rock, game::kIsBabyBitField), "rock, which has no such member");
-  EXPECT_DEATH(game::Call(game::kUpdateImprintingQuality,
-                          static_cast<APrimalDinoCharacter*>(static_cast<AActor*>(rock)), 1.0F),
+  EXPECT_DEATH(GetAddress(&not_an_object, game::kTargetingTeamField.name), "no live game object");
+  EXPECT_DEATH(GetAddress(pup, game::kPlayerStateField.name), "pup, which has no such member");
+  EXPECT_DEATH(GetBitField(rock, game::kIsBabyBitField.name), "rock, which has no such member");
+  EXPECT_DEATH(game::Call<game::kUpdateImprintingQuality>(
+                   static_cast<APrimalDinoCharacter*>(static_cast<AActor*>(rock)), 1.0F),
                "rock, which is not a creature");
 }
 

@@ -224,8 +224,8 @@ std::ostream& operator<<(std::ostream& out, const SayCase& c) { return out << c.
 class SayText : public Scripts, public ::testing::WithParamInterface<SayCase> {};
 
 TEST_P(SayText, HandsThePluginTheTextAsTheScriptMeantIt) {
-  // An empty word: the fake plugin then receives every message, and answers with it.
-  ASSERT_EQ(Run({"player alice", "config text \"\"", "load", GetParam().line}).status, 0);
+  // The fake plugin answers with every message it receives.
+  ASSERT_EQ(Run({"player alice", "config text \"/imprint\"", "load", GetParam().line}).status, 0);
   ASSERT_EQ(session->LastNotifications().size(), 1U);
   EXPECT_EQ(session->LastNotifications()[0].text, GetParam().handed);
 }
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SayText,
     ::testing::Values(SayCase{"say alice /imprint  now please  # comment", "/imprint  now please"},
                       SayCase{"say alice \"   /imprint   \"", "   /imprint   "},
-                      SayCase{"say alice \"/imprint\\tnow\"", "/imprint\tnow"},
+                      SayCase{"command alice \"/imprint\\tnow\"", "/imprint\tnow"},
                       SayCase{"command alice \"\\ud83d\\ude00\"", "\xF0\x9F\x98\x80"},
                       SayCase{"command alice \"\\ud800\"", "\xEF\xBF\xBD"},
                       SayCase{"command alice \"\"", ""}),

@@ -39,11 +39,11 @@ class Timer : public ::testing::Test {
 };
 
 TEST_F(Timer, RunsDueTasksInTimeOrderWithTiesInTheOrderGiven) {
-  timer.DelayExecuteInternal(Recorder("a"), 5);
-  timer.DelayExecuteInternal(Recorder("b"), 3);
-  timer.RecurringExecuteInternal(Recorder("c"), 5, 1, false);
-  timer.DelayExecuteInternal(Recorder("d"), 5);
-  timer.DelayExecuteInternal(Recorder("late"), 11);
+  timer.DelayExecute(Recorder("a"), 5);
+  timer.DelayExecute(Recorder("b"), 3);
+  timer.RecurringExecute(Recorder("c"), 5, 1, false);
+  timer.DelayExecute(Recorder("d"), 5);
+  timer.DelayExecute(Recorder("late"), 11);
 
   session->Wait(10 * kSecond);
 
@@ -53,14 +53,14 @@ TEST_F(Timer, RunsDueTasksInTimeOrderWithTiesInTheOrderGiven) {
 
 TEST_F(Timer, RecurringTaskFirstRunsOneIntervalLaterAndStopsAfterItsCount) {
   session->Wait(kSecond / 2);
-  timer.RecurringExecuteInternal(Recorder("r"), 10, 3, false);
+  timer.RecurringExecute(Recorder("r"), 10, 3, false);
   session->Wait(100 * kSecond);
   EXPECT_EQ(runs, (std::vector<TaskRun>{{"r", 10.5}, {"r", 20.5}, {"r", 30.5}}));
   EXPECT_EQ(session->Timer().Pending(), 0U);
 }
 
 TEST_F(Timer, NegativeCountRunsWithoutEnd) {
-  timer.RecurringExecuteInternal(Recorder("r"), 10, -1, false);
+  timer.RecurringExecute(Recorder("r"), 10, -1, false);
   session->Wait(35 * kSecond);
   EXPECT_EQ(runs.size(), 3U);
   session->Wait(1000 * kSecond);
@@ -69,11 +69,11 @@ TEST_F(Timer, NegativeCountRunsWithoutEnd) {
 }
 
 TEST_F(Timer, TasksGivenByARunningTaskRunWithinTheSameWaitWhenDue) {
-  timer.DelayExecuteInternal(
+  timer.DelayExecute(
       [&] {
         Recorder("outer")();
-        timer.DelayExecuteInternal(Recorder("soon"), 2);
-        timer.DelayExecuteInternal(Recorder("later"), 20);
+        timer.DelayExecute(Recorder("soon"), 2);
+        timer.DelayExecute(Recorder("later"), 20);
       },
       5);
   session->Wait(10 * kSecond);
@@ -83,7 +83,7 @@ TEST_F(Timer, TasksGivenByARunningTaskRunWithinTheSameWaitWhenDue) {
 }
 
 TEST_F(Timer, NegativeDelayRunsAtTheNextWait) {
-  timer.DelayExecuteInternal(Recorder("now"), -5);
+  timer.DelayExecute(Recorder("now"), -5);
   EXPECT_TRUE(runs.empty());
   session->Wait(0);
   EXPECT_EQ(runs, (std::vector<TaskRun>{{"now", 0}}));
@@ -91,11 +91,9 @@ TEST_F(Timer, NegativeDelayRunsAtTheNextWait) {
 
 TEST_F(Timer, FlaggedRecurringTasksRunOnOnePersistentWorkerThread) {
   std::vector<std::thread::id> threads;
-  timer.RecurringExecuteInternal([&] { threads.push_back(std::this_thread::get_id()); }, 1, 3,
-                                 true);
-  timer.RecurringExecuteInternal([&] { threads.push_back(std::this_thread::get_id()); }, 1, 1,
-                                 false);
-  timer.DelayExecuteInternal([&] { threads.push_back(std::this_thread::get_id()); }, 1);
+  timer.RecurringExecute([&] { threads.push_back(std::this_thread::get_id()); }, 1, 3, true);
+  timer.RecurringExecute([&] { threads.push_back(std::this_thread::get_id()); }, 1, 1, false);
+  timer.DelayExecute([&] { threads.push_back(std::this_thread::get_id()); }, 1);
   session->Wait(3 * kSecond);
 
   const std::thread::id worker = session->Timer().WorkerThreadId();
@@ -107,14 +105,14 @@ TEST_F(Timer, FlaggedRecurringTasksRunOnOnePersistentWorkerThread) {
 TEST_F(Timer, EachTaskFinishesBeforeTheNextStarts) {
   std::uint64_t sum = 0;
   std::uint64_t seen_by_next = 0;
-  timer.RecurringExecuteInternal(
+  timer.RecurringExecute(
       [&] {
         for (std::uint64_t i = 1; i <= 5'000'000; ++i) {
           sum += i % 7;
         }
       },
       1, 1, true);
-  timer.DelayExecuteInternal([&] { seen_by_next = sum; }, 1);
+  timer.DelayExecute([&] { seen_by_next = sum; }, 1);
   session->Wait(kSecond);
   EXPECT_NE(sum, 0U);
   EXPECT_EQ(seen_by_next, sum);
@@ -122,8 +120,8 @@ TEST_F(Timer, EachTaskFinishesBeforeTheNextStarts) {
 
 TEST_F(Timer, KeepsTasksAcrossAnUnloadOfThePlugin) {
   ASSERT_TRUE(session->Load(FakePluginPath()));
-  timer.DelayExecuteInternal(Recorder("kept"), 30);
-  timer.RecurringExecuteInternal(Recorder("kept-recurring"), 30, -1, true);
+  timer.DelayExecute(Recorder("kept"), 30);
+  timer.RecurringExecute(Recorder("kept-recurring"), 30, -1, true);
   session->Unload();
   session->Wait(30 * kSecond);
   EXPECT_EQ(runs, (std::vector<TaskRun>{{"kept", 30}, {"kept-recurring", 30}}));
@@ -131,13 +129,13 @@ TEST_F(Timer, KeepsTasksAcrossAnUnloadOfThePlugin) {
 
 TEST_F(Timer, ATaskThatThrowsIsReportedAndKeepsItsLaterRuns) {
   int runs_of_thrower = 0;
-  timer.RecurringExecuteInternal(
+  timer.RecurringExecute(
       [&] {
         ++runs_of_thrower;
         throw std::runtime_error("boom");
       },
       10, 2, true);
-  timer.DelayExecuteInternal([] { throw std::runtime_error("bang"); }, 15);
+  timer.DelayExecute([] { throw std::runtime_error("bang"); }, 15);
   session->Wait(30 * kSecond);
   EXPECT_EQ(runs_of_thrower, 2);
   EXPECT_EQ(session.Field("task-error", "error"),
@@ -153,14 +151,14 @@ TEST_F(Timer, BackgroundWaitsLeaveAWorkerTaskRunningUntilSettle) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::atomic<int> finished{0};
-  timer.RecurringExecuteInternal(
+  timer.RecurringExecute(
       [&, released] {
         session->NoteQueryBegun();
         released.wait();
         finished.fetch_add(1);
       },
       10, 2, true);
-  timer.DelayExecuteInternal(Recorder("chat"), 15);
+  timer.DelayExecute(Recorder("chat"), 15);
 
   session->Wait(16 * kSecond, true);
   EXPECT_EQ(finished.load(), 0);  // still inside its query
@@ -185,7 +183,7 @@ TEST_F(Timer, ABackgroundWaitReturnsWithItsLastTaskInsideItsQuery) {
   std::shared_future<void> released = release.get_future().share();
   std::atomic<int> started{0};
   std::atomic<bool> second_in_query{false};
-  timer.RecurringExecuteInternal(
+  timer.RecurringExecute(
       [&, released] {
         if (started.fetch_add(1) == 0) {
           session->NoteQueryBegun();
@@ -208,7 +206,7 @@ TEST_F(Timer, ABackgroundWaitReturnsWithItsLastTaskInsideItsQuery) {
 }
 
 TEST_F(Timer, EventsCarryTheClockOfTheTaskThatProducedThem) {
-  timer.RecurringExecuteInternal([&] { session->Emit("tick", {}); }, 7, 2, true);
+  timer.RecurringExecute([&] { session->Emit("tick", {}); }, 7, 2, true);
   session->Wait(20 * kSecond);
   EXPECT_EQ(session.Field("tick", "t"), (std::vector<nlohmann::ordered_json>{7.0, 14.0}));
 }

@@ -164,7 +164,7 @@ TEST(BitFieldValue, ReadsOnlyTheFieldsBits) {
       {0, 0, 0},
   };
   for (const Case& c : cases) {
-    const BitField field{&word, c.position, 0, c.width, 0};
+    const BitField field{reinterpret_cast<std::uintptr_t>(&word), c.position, c.width, 0};
     EXPECT_EQ(BitFieldValue(field), c.expected)
         << "position " << c.position << " width " << c.width;
   }

@@ -57,28 +57,24 @@ void Reset() { Calls().clear(); }
 
 }  // namespace recording_game
 
-namespace ArkApi {
-
-void* GetAddress(const char* name) {
+void* GetAddress(const std::string& name) {
   using namespace recording_game;
-  if (std::strcmp(name, "FMemory.Malloc") == 0) {
+  if (name == "FMemory.Malloc") {
     return reinterpret_cast<void*>(&Malloc);
   }
-  if (std::strcmp(name, "FMemory.Realloc") == 0) {
+  if (name == "FMemory.Realloc") {
     return reinterpret_cast<void*>(&Realloc);
   }
-  if (std::strcmp(name, "FMemory.Free") == 0) {
+  if (name == "FMemory.Free") {
     return reinterpret_cast<void*>(&Free);
   }
-  throw std::logic_error(std::string("no game function ") + name);
+  throw std::logic_error("no game function " + name);
 }
 
-void* GetAddress(const void* /*object*/, const char* name) {
-  throw std::logic_error(std::string("no game field ") + name);
+unsigned long long GetAddress(const void* /*base*/, const std::string& name) {
+  throw std::logic_error("no game field " + name);
 }
 
-BitField GetBitField(const void* /*object*/, const char* name) {
-  throw std::logic_error(std::string("no game bit field ") + name);
+BitField GetBitField(const void* /*base*/, const std::string& name) {
+  throw std::logic_error("no game bit field " + name);
 }
-
-}  // namespace ArkApi

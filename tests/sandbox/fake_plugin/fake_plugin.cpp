@@ -15,8 +15,8 @@ namespace {
 
 void Answer(AShooterPlayerController* controller, FString* message, EChatSendMode::Type) {
   FString answer(*message);
-  game::Call(game::kNotify, controller, &answer, FLinearColor{0.0F, 1.0F, 0.0F, 0.0F}, 1.4F, 10.0F,
-             nullptr, nullptr);
+  game::Call<game::kNotify>(controller, &answer, FLinearColor{0.0F, 1.0F, 0.0F, 0.0F}, 1.4F, 10.0F,
+                            nullptr, nullptr);
 }
 
 class FakePlugin {
@@ -34,13 +34,13 @@ class FakePlugin {
     auto& sinks = GetLogSinks();
     logger_ = std::make_shared<spdlog::logger>("Fake", sinks.begin(), sinks.end());
     logger_->set_pattern("fake|%l|%v");
-    ArkApi::GetCommands().RegisterChatCommand(word_, &Answer);
+    ArkApi::GetCommands().AddChatCommand(word_, &Answer);
     logger_->info("loaded with command {}", word);
   }
 
   ~FakePlugin() {
     if (!keep_command_) {
-      ArkApi::GetCommands().UnregisterChatCommand(word_);
+      ArkApi::GetCommands().RemoveChatCommand(word_);
     }
     logger_->warn("unloading");
   }
