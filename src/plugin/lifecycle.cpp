@@ -73,7 +73,7 @@ void Log(const ConfigRecord& record) {
 }  // namespace
 
 bool Load() {
-  CreatePluginLogger(resident_library ? resident_library->MakeLogFormatter(kLogPattern) : nullptr);
+  CreatePluginLogger(resident_library ? &*resident_library : nullptr);
   const ConfigStart config = ReadConfig();
   if (config.record) {
     Log(*config.record);
