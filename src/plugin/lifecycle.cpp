@@ -74,7 +74,7 @@ void Log(const ConfigRecord& record) {
 
 bool Load() {
   game::KeepGameMemberNames();
-  CreatePluginLogger(resident_library ? resident_library->MakeLogFormatter(kLogPattern) : nullptr);
+  CreatePluginLogger(resident_library ? &*resident_library : nullptr);
   const ConfigStart config = ReadConfig();
   if (config.record) {
     Log(*config.record);

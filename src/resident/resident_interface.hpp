@@ -80,7 +80,8 @@ struct Interface {
   // current, and does nothing once it has ended. A command runs no foreign plugin's code, so
   // ending the load waits for it only briefly.
   void (*make_chat_callback)(ChatCommand command, ArkApi::ChatCommandCallback* callback);
-  // A formatter of log records with `pattern`, in local time, for the host's sinks.
+  // A formatter of log records with `pattern`, in local time, for the host's sinks. Built for a
+  // host of spdlog 0.16, whose sinks hold no formatter, it leaves `formatter` as it is.
   void (*make_log_formatter)(const char* pattern, std::unique_ptr<spdlog::formatter>* formatter);
 };
 

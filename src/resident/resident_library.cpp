@@ -1,7 +1,6 @@
 #include "resident/resident_library.hpp"
 
 #include <fmt/format.h>
-#include <spdlog/formatter.h>
 
 #include <filesystem>
 
@@ -86,10 +85,10 @@ ArkApi::ChatCommandCallback ResidentLibrary::MakeChatCallback(resident::ChatComm
   return callback;
 }
 
-std::unique_ptr<spdlog::formatter> ResidentLibrary::MakeLogFormatter(const char* pattern) const {
-  std::unique_ptr<spdlog::formatter> formatter;
+// Filled in place: only the logging unit, which includes the logging library, holds a formatter.
+void ResidentLibrary::MakeLogFormatter(const char* pattern,
+                                       std::unique_ptr<spdlog::formatter>& formatter) const {
   interface_->make_log_formatter(pattern, &formatter);
-  return formatter;
 }
 
 }  // namespace cradlebond

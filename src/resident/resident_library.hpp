@@ -32,8 +32,9 @@ class ResidentLibrary {
   // A chat callback for the host that calls `command` only while this load is current; a shutdown
   // waits for a command that is running.
   [[nodiscard]] ArkApi::ChatCommandCallback MakeChatCallback(resident::ChatCommand command) const;
-  // A formatter for the host's sinks, made by the resident library.
-  [[nodiscard]] std::unique_ptr<spdlog::formatter> MakeLogFormatter(const char* pattern) const;
+  // A formatter for the host's sinks, made by the resident library, in `formatter`; left empty by
+  // a resident library built for a host whose sinks hold none.
+  void MakeLogFormatter(const char* pattern, std::unique_ptr<spdlog::formatter>& formatter) const;
 
  private:
   explicit ResidentLibrary(const resident::Interface& bound) : interface_(&bound) {}

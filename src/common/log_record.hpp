@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// The plugin's only way into the host's logging library. Nothing here names a type of that
+// library or of a formatting library: the host's own version of it carries a formatting library
+// of its own that cannot share a unit with the plugin's, so the plugin formats its texts itself
+// and hands over finished ones.
+namespace cradlebond {
+
+class ResidentLibrary;
+
+enum class LogLevel { kInfo, kWarning, kError };
+
+// Replaces the plugin's logger with a new one over the host's sinks. Where the sinks format
+// records themselves and keep their formatter after this library has gone, the formatter comes
+// from `resident_library`, and without one the sinks keep their own; where the logger formats,
+// it formats with its own pattern and the sinks are left as they are.
+void CreatePluginLogger(const ResidentLibrary* resident_library);
+
+// Writes `text` as it is, one record; nothing before the first CreatePluginLogger.
+void WriteLogRecord(LogLevel level, const std::string& text);
+
+}  // namespace cradlebond
