@@ -23,9 +23,11 @@ foreach(folder spdlog fmt nlohmann)
   endif()
 endforeach()
 
-# The host and its plugins share one C runtime and so one heap: the DLL form of Visual C++'s
-# runtime, which a server has installed for its host. The packages therefore ship none.
-set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>DLL")
+# The host and its plugins share one C runtime and so one heap: the release DLL form of Visual
+# C++'s runtime, which a server has installed for its host. The packages therefore ship none. A
+# Debug configuration keeps it too: the debug runtime lays out std::string and std::vector,
+# which cross between host and plugin, otherwise.
+set(CMAKE_MSVC_RUNTIME_LIBRARY MultiThreadedDLL)
 
 set(CRADLEBOND_STAGED_HEADERS_FROM ${CRADLEBOND_HOST_INCLUDE_DIR})
 set(CRADLEBOND_STAGED_FOLDERS spdlog fmt nlohmann)
