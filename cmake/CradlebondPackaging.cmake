@@ -2,8 +2,9 @@
 #
 # The server package: the plugin's folder as the plugin host expects it below a server's folder,
 # ArkApi/Plugins/Cradlebond/, holding the plugin, the resident library it binds from its own
-# folder, what those two need that neither the host nor the system provides, the example
-# configuration under a name of its own, a short readme and the licence. The archive's top is
+# folder, what those two need that neither the host nor the system provides, the host's
+# PluginInfo.json, the example configuration under a name of its own, a short readme and the
+# licence. The archive's top is
 # the server's folder, so it is unpacked there.
 #
 # The sandbox package: one folder that runs where it is unpacked: cradlebond-sandbox, the
@@ -69,6 +70,12 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/server-readme.txt.in
 configure_file(${PROJECT_SOURCE_DIR}/packaging/sandbox-readme.txt.in
   ${owner_texts}/sandbox/README.txt @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${owner_texts}/LICENSE.txt COPYONLY)
+# What the host's plugin manager reads beside the plugin. Its Version is a JSON number, which
+# holds the project's major and minor version only. No Dependencies: the permissions plugin is
+# optional, and the host would log every plugin listed there that is missing as an error.
+set(CRADLEBOND_PLUGIN_INFO_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/PluginInfo.json.in
+  ${owner_texts}/server/PluginInfo.json @ONLY)
 
 # Runtime libraries that a packaged file imports, found by reading its imports (objdump), so
 # that the package holds what the files need and not a list kept by hand; they are taken from
@@ -99,6 +106,7 @@ install(TARGETS Cradlebond CradlebondResident ${server_runtime}
   RUNTIME DESTINATION ${CRADLEBOND_PLUGIN_FOLDER} COMPONENT server)
 cradlebond_install_runtime(cradlebond_server_runtime ${CRADLEBOND_PLUGIN_FOLDER} server)
 install(FILES ${owner_texts}/server/README.txt ${owner_texts}/LICENSE.txt
+    ${owner_texts}/server/PluginInfo.json
   DESTINATION ${CRADLEBOND_PLUGIN_FOLDER} COMPONENT server)
 
 # An owner's config.json is theirs: no package holds a file of that name, so unpacking an update

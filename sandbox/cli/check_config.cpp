@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "config/read_config.hpp"
 #include "config/settings.hpp"
 #include "sandbox/cli/config_verdict.hpp"
+#include "sandbox/cli/plugin_info.hpp"
 #include "sandbox/cli/settings_explanation.hpp"
 #include "sandbox/cli/shown_value.hpp"
 
@@ -125,7 +125,7 @@ void PrintJson(const ConfigVerdict& verdict, std::ostream& out) {
   for (const auto* list : {&verdict.problems, &verdict.filled_in}) {
     for (const ConfigProblem& problem : *list) {
       problems.push_back(ProblemLine(verdict, problem));
-      diagnostics.push_back(ProblemObject(problem));
+      diagnostics.push_back(ProblemObject(verdict, problem));
     }
   }
   const ordered_json object = {
@@ -160,14 +160,32 @@ int Check(const ConfigVerdict& verdict, bool json, bool strict, std::ostream& ou
   return verdict.starts && !(strict && HasWarning(verdict)) ? 0 : 1;
 }
 
-// The file the plugin reads in a server's folder, named as the server names it: its folder
-// with the plugin's part appended as written.
-std::pair<std::string, std::string> PluginFileOf(std::string server_dir) {
+// A file to judge: as given, as a server's record would name it, and, in a server's folder, the
+// host's PluginInfo.json beside it, which decides whether the plugin is loaded at all.
+struct CheckedFile {
+  std::string file;
+  std::string path;
+  std::string plugin_info = {};
+};
+
+// The files in a server's folder, named as the server names them: its folder with the plugin's
+// part appended as written.
+CheckedFile PluginFilesOf(std::string server_dir) {
   while (server_dir.size() > 1 && (server_dir.back() == '/' || server_dir.back() == '\\')) {
     server_dir.pop_back();
   }
-  return {server_dir + cradlebond::kConfigFileSuffix,
-          AbsolutePath(server_dir) + cradlebond::kConfigFileSuffix};
+  const std::string config = cradlebond::kConfigFileSuffix;
+  const std::string plugin_info = config.substr(0, config.rfind('/') + 1) + kPluginInfoName;
+  return {server_dir + config, AbsolutePath(server_dir) + config, server_dir + plugin_info};
+}
+
+ConfigVerdict Judge(const CheckedFile& checked) {
+  ConfigVerdict verdict = JudgeConfig(checked.file, checked.path);
+  if (!checked.plugin_info.empty()) {
+    std::vector<ConfigProblem> more = PluginInfoProblems(checked.plugin_info);
+    verdict.problems.insert(verdict.problems.end(), more.begin(), more.end());
+  }
+  return verdict;
 }
 
 }  // namespace
@@ -177,20 +195,19 @@ int CheckConfig(const std::string& file, bool json, std::ostream& out, bool stri
 }
 
 int CheckConfigs(const CheckConfigOptions& options, std::ostream& out) {
-  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<CheckedFile> files;
   for (const std::string& file : options.files) {
-    files.emplace_back(file, AbsolutePath(file));
+    files.push_back({file, AbsolutePath(file)});
   }
   if (!options.server_dir.empty()) {
-    files.push_back(PluginFileOf(options.server_dir));
+    files.push_back(PluginFilesOf(options.server_dir));
   }
   int worst = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (files.size() > 1 && !options.json) {
-      out << (i == 0 ? "" : "\n") << "Checking " << files[i].first << '\n';
+      out << (i == 0 ? "" : "\n") << "Checking " << files[i].file << '\n';
     }
-    const ConfigVerdict verdict = JudgeConfig(files[i].first, files[i].second);
-    worst = std::max(worst, Check(verdict, options.json, options.strict, out));
+    worst = std::max(worst, Check(Judge(files[i]), options.json, options.strict, out));
   }
   return worst;
 }
@@ -205,8 +222,9 @@ CLI::App& AddCheckConfigCommand(CLI::App& app, CheckConfigOptions& options) {
   check.add_option("FILE", options.files, "Configuration files (config.json)");
   check
       .add_option("--server-dir", options.server_dir,
-                  "Also check the file the plugin reads in this server's folder:\n"
-                  "DIR/ArkApi/Plugins/Cradlebond/config.json")
+                  "Also check the file the plugin reads in this server's folder,\n"
+                  "DIR/ArkApi/Plugins/Cradlebond/config.json, and that the host can read\n"
+                  "the PluginInfo.json beside it, if there is one")
       ->type_name("DIR");
   check.add_flag("--json", options.json,
                  "Each verdict as one JSON object a line: file, path, starts, settings,\n"

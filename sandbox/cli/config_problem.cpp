@@ -20,7 +20,6 @@ using nlohmann::json;
 
 // Longer keys are no one's typing mistake, and the edit distance of a huge key costs too much.
 constexpr std::size_t kLongestGuessedKey = 64;
-constexpr std::size_t kShownErrorBytes = 400;
 
 const std::vector<std::string>& SettingNames() {
   static const std::vector<std::string> names = [] {

@@ -15,7 +15,6 @@
 namespace sandbox::cli {
 namespace {
 
-constexpr std::size_t kShownErrorBytes = 400;
 constexpr const char* kSaveAsUtf8 =
     "save it as UTF-8 (in Notepad: File, Save as, Encoding \"UTF-8\")";
 
@@ -194,12 +193,7 @@ MarkedLine LineOf(const SyntaxError& error) {
 
 std::vector<ConfigProblem> ExplainSyntax(const std::string& text, const std::string& what,
                                          std::optional<MarkedLine>& marked) {
-  std::optional<FilePosition> at;
-  const std::optional<std::size_t> line = NumberAfter(what, "at line ");
-  const std::optional<std::size_t> column = NumberAfter(what, ", column ");
-  if (line && column) {
-    at = FilePosition{*line, *column};
-  }
+  const std::optional<FilePosition> at = PlaceOfSyntaxError(what);
   const std::size_t start = at ? LineStart(text, at->line) : std::string::npos;
   const std::size_t offset =
       start == std::string::npos ? text.size() : std::min(text.size(), start + at->column - 1);
@@ -214,6 +208,15 @@ std::vector<ConfigProblem> ExplainSyntax(const std::string& text, const std::str
     marked = LineOf(error);
   }
   return out;
+}
+
+std::optional<FilePosition> PlaceOfSyntaxError(const std::string& what) {
+  const std::optional<std::size_t> line = NumberAfter(what, "at line ");
+  const std::optional<std::size_t> column = NumberAfter(what, ", column ");
+  if (line && column) {
+    return FilePosition{*line, *column};
+  }
+  return std::nullopt;
 }
 
 std::optional<FilePosition> PlaceOfNumber(const std::string& text, const std::string& what) {

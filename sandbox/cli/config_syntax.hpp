@@ -14,6 +14,9 @@ namespace sandbox::cli {
 std::vector<ConfigProblem> ExplainSyntax(const std::string& text, const std::string& what,
                                          std::optional<MarkedLine>& marked);
 
+// Where the JSON library's syntax error `what` says the file breaks.
+std::optional<FilePosition> PlaceOfSyntaxError(const std::string& what);
+
 // Where a number that the reader could not hold stands in the file, from its error `what`.
 std::optional<FilePosition> PlaceOfNumber(const std::string& text, const std::string& what);
 

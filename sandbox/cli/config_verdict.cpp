@@ -169,8 +169,12 @@ const std::string& ConfigValues::Text(FString cradlebond::Settings::*field) cons
   return by_key.at(cradlebond::SettingOf(field).key).get_ref<const std::string&>();
 }
 
+const std::string& FileOf(const ConfigVerdict& verdict, const ConfigProblem& problem) {
+  return problem.file.empty() ? verdict.file : problem.file;
+}
+
 std::string ProblemLine(const ConfigVerdict& verdict, const ConfigProblem& problem) {
-  std::string line = verdict.file;
+  std::string line = FileOf(verdict, problem);
   if (problem.at) {
     line += ":" + std::to_string(problem.at->line) + ":" + std::to_string(problem.at->column);
   }
@@ -178,7 +182,7 @@ std::string ProblemLine(const ConfigVerdict& verdict, const ConfigProblem& probl
   return problem.hint.empty() ? line : line + "; " + problem.hint;
 }
 
-nlohmann::ordered_json ProblemObject(const ConfigProblem& problem) {
+nlohmann::ordered_json ProblemObject(const ConfigVerdict& verdict, const ConfigProblem& problem) {
   using nlohmann::ordered_json;
   const auto or_null = [](const std::string& text) {
     return text.empty() ? ordered_json(nullptr) : ordered_json(text);
@@ -188,7 +192,8 @@ nlohmann::ordered_json ProblemObject(const ConfigProblem& problem) {
           {"column", problem.at ? ordered_json(problem.at->column) : ordered_json(nullptr)},
           {"setting", or_null(problem.setting)},
           {"message", problem.text},
-          {"hint", or_null(problem.hint)}};
+          {"hint", or_null(problem.hint)},
+          {"file", FileOf(verdict, problem)}};
 }
 
 }  // namespace sandbox::cli

@@ -18,6 +18,7 @@ struct ConfigProblem {
   std::string text;                // what is wrong
   std::string hint = {};           // what to do about it; may be empty
   std::string setting = {};        // "General.KEY", where it concerns one setting
+  std::string file = {};           // the file `at` is in, where that is not the verdict's
 };
 
 // The line of the file that a syntax error names, for showing it with a mark.
@@ -60,10 +61,14 @@ ConfigVerdict JudgeConfig(const std::string& file, const std::string& path = {})
 // `file` made absolute, as a server's record names a file.
 std::string AbsolutePath(const std::string& file);
 
+// The file a problem concerns, as given: the verdict's, or the problem's own.
+const std::string& FileOf(const ConfigVerdict& verdict, const ConfigProblem& problem);
+
 // "FILE:LINE:COLUMN: severity: text; hint", or "FILE: severity: ..." for the file as a whole.
 std::string ProblemLine(const ConfigVerdict& verdict, const ConfigProblem& problem);
 
-// The problem for tools: severity, line, column, setting, message, hint (null where unknown).
-nlohmann::ordered_json ProblemObject(const ConfigProblem& problem);
+// The problem for tools: severity, line, column, setting, message, hint (null where unknown),
+// and the file.
+nlohmann::ordered_json ProblemObject(const ConfigVerdict& verdict, const ConfigProblem& problem);
 
 }  // namespace sandbox::cli

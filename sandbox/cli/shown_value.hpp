@@ -10,6 +10,8 @@
 namespace sandbox::cli {
 
 inline constexpr std::size_t kShownBytes = 80;
+// The JSON library's text on an error, which quotes what it last read.
+inline constexpr std::size_t kShownErrorBytes = 400;
 
 // JSON text with DEL and the C1 controls escaped too, which JSON leaves as they are and a
 // terminal may act on.

@@ -1,12 +1,12 @@
 # Makes the Linux packages into OUTPUT_DIR and tries them as an owner gets them, each unpacked
 # into an empty folder:
-# - the server package holds the plugin's folder with both libraries, the example configuration
-#   under its own name, the readme and the licence, and nothing else; above all no config.json,
-#   which would replace an owner's;
+# - the server package holds the plugin's folder with both libraries, the host's PluginInfo.json
+#   (check_plugin_info.py), the example configuration under its own name, the readme and the
+#   licence, and nothing else; above all no config.json, which would replace an owner's;
 # - the sandbox package runs the demo and check-config from its own folder, with nothing on the
 #   library path, and loads the server package's plugin as a server would (SCRIPT).
 # Needs BUILD_DIR, OUTPUT_DIR, SERVER_ARCHIVE, SANDBOX_ARCHIVE, EXPECTED (the server package's
-# files, relative to its top), PLUGIN_FILE_NAME and SCRIPT.
+# files, relative to its top), PLUGIN_FILE_NAME, SCRIPT, PYTHON and VERSION (the project's).
 cmake_minimum_required(VERSION 3.25)
 
 function(unpack archive folder)
@@ -56,6 +56,13 @@ endif()
 set(server ${OUTPUT_DIR}/server)
 unpack(${SERVER_ARCHIVE} ${server})
 check_server_files(${server})
+execute_process(
+  COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_plugin_info.py
+    ${server}/ArkApi/Plugins/Cradlebond/PluginInfo.json ${VERSION}
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${SERVER_ARCHIVE}: ${output}")
+endif()
 
 unpack(${SANDBOX_ARCHIVE} ${OUTPUT_DIR}/sandbox)
 string(REGEX REPLACE "\\.tar\\.gz$" "" sandbox_top ${SANDBOX_ARCHIVE})

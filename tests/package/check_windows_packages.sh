@@ -2,15 +2,18 @@
 # The Windows packages as an owner gets them, unpacked into empty folders:
 # - every program and library in them finds each library it imports in its package, in the
 #   host (ArkApi.dll, for the server package) or in the system, and carries no debug information;
-# - the server package holds the plugin's folder and no config.json;
+# - the server package holds the plugin's folder, with the host's PluginInfo.json
+#   (check_plugin_info.py), and no config.json;
 # - the sandbox package runs the demo and check-config under wine from its own folder, with
 #   nothing else on the path, and loads the server package's plugin as a server would.
-# Usage: check_windows_packages.sh BUILD_DIR WINE
+# Usage: check_windows_packages.sh BUILD_DIR WINE PYTHON
 #   WINE: the build's wine-run, its server up
 # The packages are made first, from what BUILD_DIR has built.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 wine=$2
+python=$3
+here=$(cd "$(dirname "$0")" && pwd)
 if ! cmake --build "$build" --target package >"$build/package.log" 2>&1; then
   tail -n 40 "$build/package.log"
   exit 1
@@ -70,9 +73,14 @@ done
 server=$work/server
 unpack "$server_zip" "$server"
 plugin_folder=$server/ArkApi/Plugins/Cradlebond
-for file in Cradlebond.dll CradlebondResident.dll config.example.json README.txt LICENSE.txt; do
+for file in Cradlebond.dll CradlebondResident.dll PluginInfo.json config.example.json README.txt \
+  LICENSE.txt; do
   [ -f "$plugin_folder/$file" ] || fail "the server package has no ArkApi/Plugins/Cradlebond/$file"
 done
+if [ -f "$plugin_folder/PluginInfo.json" ]; then
+  "$python" "$here/check_plugin_info.py" "$plugin_folder/PluginInfo.json" "$version" ||
+    fail "the server package's PluginInfo.json"
+fi
 if [ -n "$(find "$server" -iname config.json)" ]; then
   fail "the server package holds a config.json, which an update would write over an owner's"
 fi
@@ -111,7 +119,7 @@ cp "$plugin_folder/config.example.json" "$plugin_folder/config.json"
 windows_path() { echo "Z:${1//\//\\}"; }
 run 0 "Dino Max Imprinted!" --plugin "$(windows_path "$plugin_folder/Cradlebond.dll")" \
   --server-dir "$(windows_path "$server")" \
-  "$(windows_path "$(cd "$(dirname "$0")" && pwd)/installed_plugin.sbx")"
+  "$(windows_path "$here/installed_plugin.sbx")"
 
 if [ "$failures" -ne 0 ]; then
   echo "windows packages: $failures failures"

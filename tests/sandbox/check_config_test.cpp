@@ -16,6 +16,7 @@
 #include "case_names.hpp"
 #include "config/read_config.hpp"
 #include "config/settings.hpp"
+#include "sandbox/cli/plugin_info.hpp"
 #include "sandbox/cli/temporary_directory.hpp"
 
 namespace {
@@ -463,6 +464,80 @@ TEST(CheckConfigOfNoFile, FailsWithTheServersWarning) {
   EXPECT_NE(cradlebond::MissingConfigWarning((folder.Path() / "config.json").string())
                 .find("config.json.txt"),
             std::string::npos);
+}
+
+// In a server's folder the host reads PluginInfo.json beside the plugin before it loads it, and
+// refuses the plugin when that is not JSON: check-config warns of such a file, and of one it
+// cannot read, never opening what is not a regular file; an absent or valid one goes unmentioned.
+TEST(CheckConfigOfAServerFolder, WarnsOfAPluginInfoTheHostCannotRead) {
+  enum class Made { kNothing, kFile, kPipe, kFolder };
+  struct InfoCase {
+    const char* name;
+    Made made;
+    std::string bytes;
+    std::string warning;  // what the one problem says after "warning: "; empty: no problem
+    json line = nullptr;  // where the warning points, if anywhere
+    json column = nullptr;
+  };
+  const std::string kNotJson =
+      "not valid JSON, so the plugin host would refuse to load the plugin: "
+      "[json.exception.parse_error.101] parse error at line ";
+  const std::vector<InfoCase> cases = {
+      {"absent", Made::kNothing, "", ""},
+      {"valid", Made::kFile, "\xEF\xBB\xBF{\"FullName\": \"Cradlebond\", \"Version\": 0.1}\n", ""},
+      {"trailing comma", Made::kFile, "{\n  \"Version\": 0.1,\n}\n", kNotJson + "3, column 1", 3,
+       1},
+      {"empty", Made::kFile, "", kNotJson + "1, column 1", 1, 1},
+      {"a value after the value", Made::kFile, "{} {}", kNotJson + "1, column 4", 1, 4},
+      {"huge", Made::kFile, std::string(70'000, ' ') + "{}",
+       "the plugin host reads this file when it loads the plugin, and it cannot be read: it "
+       "holds more than 65536 bytes"},
+      {"pipe", Made::kPipe, "", "cannot be read: it is not a regular file"},
+      {"folder", Made::kFolder, "", "cannot be read: it is a folder, not a file"},
+  };
+  for (const InfoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const sandbox::cli::TemporaryDirectory server;
+    const std::filesystem::path folder = server.Path() / "ArkApi/Plugins/Cradlebond";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "config.json") << Settings(false, "", false, "/imprint");
+    const std::filesystem::path info = folder / sandbox::cli::kPluginInfoName;
+    if (c.made == Made::kFile) {
+      std::ofstream(info, std::ios::binary) << c.bytes;
+    } else if (c.made == Made::kPipe) {
+      ASSERT_EQ(mkfifo(info.c_str(), 0600), 0);
+    } else if (c.made == Made::kFolder) {
+      std::filesystem::create_directory(info);
+    }
+    sandbox::cli::CheckConfigOptions options{.files = {}, .server_dir = server.Path().string()};
+    std::ostringstream text;
+    EXPECT_EQ(sandbox::cli::CheckConfigs(options, text), 0);
+    options.json = true;
+    options.strict = true;
+    std::ostringstream json_text;
+    // A warning fails a strict check, as every warning does.
+    EXPECT_EQ(sandbox::cli::CheckConfigs(options, json_text), c.warning.empty() ? 0 : 1);
+    const json verdict = json::parse(json_text.str());
+    EXPECT_EQ(verdict["starts"], true);
+    if (c.warning.empty()) {
+      EXPECT_EQ(verdict["problems"], json::array());
+      EXPECT_EQ(text.str().find(sandbox::cli::kPluginInfoName), std::string::npos) << text.str();
+      continue;
+    }
+    ASSERT_EQ(verdict["diagnostics"].size(), 1U) << verdict.dump(1);
+    const json& diagnostic = verdict["diagnostics"][0];
+    EXPECT_EQ(diagnostic["file"], info.string());
+    EXPECT_EQ(diagnostic["severity"], "warning");
+    EXPECT_EQ(diagnostic["line"], c.line);
+    EXPECT_EQ(diagnostic["column"], c.column);
+    EXPECT_EQ(diagnostic["hint"],
+              "make it valid JSON, or delete it: the host loads the plugin without one");
+    const std::string place = c.line.is_null() ? "" : ":" + c.line.dump() + ":" + c.column.dump();
+    const std::string line = verdict["problems"][0];
+    EXPECT_EQ(line.rfind(info.string() + place + ": warning: ", 0), 0U) << line;
+    EXPECT_NE(line.find(c.warning), std::string::npos) << line;
+    EXPECT_NE(text.str().find(line + "\n"), std::string::npos) << text.str();
+  }
 }
 
 }  // namespace
