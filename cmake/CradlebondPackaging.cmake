@@ -22,7 +22,14 @@ if(WIN32)
 else()
   set(CRADLEBOND_PACKAGE_SYSTEM linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
-set(CRADLEBOND_SERVER_PACKAGE Cradlebond-${PROJECT_VERSION}-${CRADLEBOND_PACKAGE_SYSTEM})
+# Only the live build's plugin is named as the server's: a plugin built against the sandbox's
+# host loads in the sandbox alone, and its name says so.
+if(CRADLEBOND_LIVE_HOST)
+  set(CRADLEBOND_SERVER_PACKAGE Cradlebond-${PROJECT_VERSION}-${CRADLEBOND_PACKAGE_SYSTEM})
+else()
+  set(CRADLEBOND_SERVER_PACKAGE
+    Cradlebond-for-sandbox-${PROJECT_VERSION}-${CRADLEBOND_PACKAGE_SYSTEM})
+endif()
 set(CRADLEBOND_SANDBOX_PACKAGE Cradlebond-sandbox-${PROJECT_VERSION}-${CRADLEBOND_PACKAGE_SYSTEM})
 
 # Texts for owners, with the names of this platform's files.

@@ -82,9 +82,22 @@ std::string LevelCode(const ordered_json& level) {
   return level == "warning" ? kYellow : "";
 }
 
+// The words of a refused start: on Windows the host's own, then what they mean.
+constexpr const char* kRefusedStart = "the plugin refused to start, and its record above says why";
+
 Entry Load(const Event& event) {
+  const bool refused = event.value("refused", false);
   if (!event["loaded"].get<bool>()) {
-    return {"host", "could not load the plugin: " + Bare(event.value("error", ordered_json()))};
+    const std::string error = Bare(event.value("error", ordered_json()));
+    if (refused) {
+      return {"host", "Failed to load plugin - " + Bare(event.value("plugin", ordered_json())) +
+                          " (" + error + "): " + kRefusedStart};
+    }
+    return {"host", "could not load the plugin: " + error};
+  }
+  if (refused) {
+    return {"host", std::string("loaded the plugin, but ") + kRefusedStart +
+                        "; no chat command registered"};
   }
   if (event["command"].is_null()) {
     return {"host", "loaded the plugin; no chat command registered"};

@@ -150,17 +150,23 @@ nlohmann::ordered_json Session::CommandJson() const {
 LoadResult Session::Load(const std::filesystem::path& plugin) {
   if (IsLoaded()) {
     Note("the plugin is loaded already");
-    return {.loaded = true, .error = {}, .plugin_logged = false};
+    return {.loaded = true, .error = {}, .plugin_logged = false, .refused = false};
   }
   commands_.SetCurrentLoad(++loads_);
   std::error_code ignored;
   // A bare file name would send the loader searching; the host loads the file it was given.
   const std::filesystem::path path = std::filesystem::absolute(plugin, ignored);
   const std::uint64_t records_before = log_records_.load();
+  const std::uint64_t errors_before = error_records_.load();
   LoadResult result;
   plugin_ = platform::OpenLibrary(path, result.error);
   result.loaded = plugin_ != nullptr;
+  result.refused = error_records_.load() > errors_before;
   nlohmann::ordered_json fields = {{"loaded", result.loaded}, {"command", CommandJson()}};
+  if (result.refused) {
+    fields["refused"] = true;
+    fields["plugin"] = path.stem().string();
+  }
   if (result.loaded) {
     result.error.clear();
     loaded_load_ = loads_;
@@ -348,6 +354,9 @@ void Session::RecordLog(LogRecord record) {
   {
     std::lock_guard lock(records_mutex_);
     log_texts_.emplace(record.level, std::move(record.text));
+  }
+  if (record.level >= spdlog::level::err) {
+    error_records_.fetch_add(1);
   }
   log_records_.fetch_add(1);
   Emit("log", std::move(fields));

@@ -81,6 +81,9 @@ struct LoadResult {
   // Records reached the log during a load that failed: the plugin's own start refused and said
   // why there, as on a server (on Windows such a start fails the load).
   bool plugin_logged = false;
+  // An error reached the log during the load: the plugin's own start refused. On Windows the
+  // load then fails; elsewhere the library stays loaded with no command.
+  bool refused = false;
   explicit operator bool() const { return loaded; }
 };
 
@@ -238,6 +241,7 @@ class Session {
   // Each level and text once, however often a record repeats, for HasLog.
   std::set<std::pair<spdlog::level::level_enum, std::string>> log_texts_;
   std::atomic<std::uint64_t> log_records_{0};
+  std::atomic<std::uint64_t> error_records_{0};
   // Last: its worker thread may still be running tasks that reach the members above.
   VirtualTimer timer_;
 };

@@ -19,7 +19,7 @@ if ! cmake --build "$build" --target package >"$build/package.log" 2>&1; then
   exit 1
 fi
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-server_zip=$build/Cradlebond-$version-windows-x64.zip
+server_zip=$build/Cradlebond-for-sandbox-$version-windows-x64.zip
 sandbox_zip=$build/Cradlebond-sandbox-$version-windows-x64.zip
 objdump=x86_64-w64-mingw32-objdump
 

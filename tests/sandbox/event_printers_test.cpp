@@ -74,6 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{
             Make("load", 0, {{"loaded", false}, {"command", nullptr}, {"error", "no such file"}}),
             "[   0.0s] host         could not load the plugin: no such file"},
+        TranscriptCase{Make("load", 0,
+                            {{"loaded", false},
+                             {"command", nullptr},
+                             {"plugin", "Cradlebond"},
+                             {"refused", true},
+                             {"error", "LoadLibrary failed with error 1114"}}),
+                       "[   0.0s] host         Failed to load plugin - Cradlebond (LoadLibrary "
+                       "failed with error 1114): the plugin refused to start, and its record "
+                       "above says why"},
+        TranscriptCase{Make("load", 0, {{"loaded", true}, {"command", nullptr}, {"refused", true}}),
+                       "[   0.0s] host         loaded the plugin, but the plugin refused to start, "
+                       "and its record above says why; no chat command registered"},
         TranscriptCase{Make("unload", 1234.5, {{"command", nullptr}, {"memory", 0}}),
                        "[1234.5s] host         unloaded the plugin; 0 game-memory blocks "
                        "outstanding"},
