@@ -15,6 +15,7 @@
 #include "sandbox/cli/config_syntax.hpp"
 #include "sandbox/cli/nearest_word.hpp"
 #include "sandbox/cli/shown_value.hpp"
+#include "sandbox/cli/unseen_character.hpp"
 
 namespace sandbox::cli {
 namespace {
@@ -298,6 +299,24 @@ bool StartsLikeAWord(const std::string& word) {
   return std::isalnum(first) != 0 || first >= 0xC3;
 }
 
+// A word that begins or ends with what does not show looks like the word without it, which is
+// what an owner tells the players and what they type.
+std::optional<ConfigProblem> UnseenAtAnEnd(const FilePosition& at, const std::string& setting,
+                                           const std::string& word) {
+  const std::optional<UnseenWordEnd> unseen = UnseenEndOf(word);
+  if (!unseen) {
+    return std::nullopt;
+  }
+  const std::string name = CodePointName(unseen->character.code_point);
+  return ConfigProblem{
+      at, "warning",
+      fmt::format("{} {} {} with {}, {}: it looks like {}, which is what players then type, and "
+                  "no message matches the word, so no one can imprint",
+                  setting, QuotedText(word), unseen->at_start ? "starts" : "ends", name,
+                  unseen->character.kind, QuotedText(unseen->seen)),
+      "remove the " + name, setting};
+}
+
 std::optional<ConfigProblem> CommandWordProblem(const WrittenConfig& written,
                                                 const std::string& word) {
   const cradlebond::Setting& row = Row(&cradlebond::Settings::ImprintCommand);
@@ -318,6 +337,9 @@ std::optional<ConfigProblem> CommandWordProblem(const WrittenConfig& written,
                              " holds a space, and the plugin reads a message word by word, so no "
                              "message matches it and no one can imprint",
                          "use one word", setting};
+  }
+  if (std::optional<ConfigProblem> unseen = UnseenAtAnEnd(at, setting, word)) {
+    return unseen;
   }
   if (StartsLikeAWord(word)) {
     return ConfigProblem{
