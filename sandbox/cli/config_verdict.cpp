@@ -221,7 +221,9 @@ std::string ProblemLine(const ConfigVerdict& verdict, const ConfigProblem& probl
     line += ":" + std::to_string(problem.at->line) + ":" + std::to_string(problem.at->column);
   }
   line += ": " + problem.severity + ": " + problem.text;
-  return problem.hint.empty() ? line : line + "; " + problem.hint;
+  // The texts escape what they quote of the file, but names (the file's, its folders', and
+  // the reader's record of them) come as they are.
+  return ShownName(problem.hint.empty() ? line : line + "; " + problem.hint);
 }
 
 nlohmann::ordered_json ProblemObject(const ConfigVerdict& verdict, const ConfigProblem& problem) {
