@@ -205,7 +205,7 @@ int CheckConfigs(const CheckConfigOptions& options, std::ostream& out) {
   int worst = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (files.size() > 1 && !options.json) {
-      out << (i == 0 ? "" : "\n") << "Checking " << files[i].file << '\n';
+      out << (i == 0 ? "" : "\n") << "Checking " << ShownName(files[i].file) << '\n';
     }
     worst = std::max(worst, Check(Judge(files[i]), options.json, options.strict, out));
   }

@@ -5,18 +5,56 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <iterator>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "config/settings.hpp"
 #include "sandbox/cli/config_settings.hpp"
 #include "sandbox/cli/config_syntax.hpp"
 #include "sandbox/cli/nearest_word.hpp"
 #include "sandbox/cli/shown_value.hpp"
+#include "sandbox/cli/unseen_character.hpp"
 
 namespace sandbox::cli {
 namespace {
 
 using nlohmann::json;
+
+// A file may hold a million keys; the owner needs the first few of each kind and their count.
+constexpr std::size_t kShownOfAKind = 5;
+
+// The problems of one kind: the first few, then one line that counts the rest, at the first
+// of them.
+class OfAKind {
+ public:
+  explicit OfAKind(const char* rest) : rest_(rest) {}
+
+  // `make` makes the problem at `at`, only when it is shown: naming the nearest setting for a
+  // million keys would cost seconds.
+  template <typename Make>
+  void Add(const std::optional<FilePosition>& at, Make make) {
+    if (shown_.size() < kShownOfAKind) {
+      shown_.push_back(make());
+    } else if (more_++ == 0) {
+      first_more_ = at;
+    }
+  }
+
+  void MoveTo(std::vector<ConfigProblem>& out) {
+    std::move(shown_.begin(), shown_.end(), std::back_inserter(out));
+    if (more_ > 0) {
+      out.push_back({first_more_, "note", fmt::format("... and {} more {}", more_, rest_)});
+    }
+  }
+
+ private:
+  const char* rest_;
+  std::vector<ConfigProblem> shown_;
+  std::size_t more_ = 0;
+  std::optional<FilePosition> first_more_;
+};
 
 // Longer keys are no one's typing mistake, and the edit distance of a huge key costs too much.
 constexpr std::size_t kLongestGuessedKey = 64;
@@ -155,18 +193,24 @@ ConfigProblem TopLevelMistake(const WrittenMember& member) {
 
 void TopLevelMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& out) {
   const std::optional<std::size_t> general = GeneralIndex(written);
+  OfAKind unread("keys outside \"General\" that are not read");
+  OfAKind again("\"General\" objects given again");
   for (std::size_t i = 0; i < written.top_members.size(); ++i) {
     const WrittenMember& member = written.top_members[i];
     if (member.key != cradlebond::kSettingsObject) {
-      out.push_back(TopLevelMistake(member));
+      unread.Add(member.at, [&] { return TopLevelMistake(member); });
     } else if (general && i != *general) {
-      out.push_back({member.at, "warning",
-                     fmt::format("\"General\" is given again at line {}; the plugin reads only "
-                                 "the later one",
-                                 written.top_members[*general].at.line),
-                     "", cradlebond::kSettingsObject});
+      again.Add(member.at, [&] {
+        return ConfigProblem{member.at, "warning",
+                             fmt::format("\"General\" is given again at line {}; the plugin "
+                                         "reads only the later one",
+                                         written.top_members[*general].at.line),
+                             "", cradlebond::kSettingsObject};
+      });
     }
   }
+  unread.MoveTo(out);
+  again.MoveTo(out);
 }
 
 // A setting given again later in the same "General": the later value counts.
@@ -223,6 +267,8 @@ ConfigProblem UnknownSetting(const WrittenMember& member) {
 
 void SettingMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& out) {
   const std::optional<std::size_t> general = GeneralIndex(written);
+  OfAKind unknown("keys in \"General\" that are not settings");
+  OfAKind again("settings given again");
   for (std::size_t i = 0; i < written.general_members.size(); ++i) {
     const WrittenConfig::GeneralMember& entry = written.general_members[i];
     if (!general || entry.in_top_member != *general) {
@@ -231,15 +277,19 @@ void SettingMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& o
     const WrittenMember& member = entry.member;
     if (std::find(SettingNames().begin(), SettingNames().end(), member.key) ==
         SettingNames().end()) {
-      out.push_back(UnknownSetting(member));
+      unknown.Add(member.at, [&] { return UnknownSetting(member); });
       continue;
     }
-    for (auto problem : {GivenAgain(written, i, *general), CutByZero(written, member)}) {
-      if (problem) {
-        out.push_back(std::move(*problem));
-      }
+    if (std::optional<ConfigProblem> repeated = GivenAgain(written, i, *general)) {
+      again.Add(repeated->at, [&] { return std::move(*repeated); });
+    }
+    // Only the value the plugin uses is looked at: at most one a setting.
+    if (std::optional<ConfigProblem> cut = CutByZero(written, member)) {
+      out.push_back(std::move(*cut));
     }
   }
+  unknown.MoveTo(out);
+  again.MoveTo(out);
 }
 
 // A word that starts as a sentence may: the host hands the plugin every message that starts
@@ -247,6 +297,24 @@ void SettingMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& o
 bool StartsLikeAWord(const std::string& word) {
   const auto first = static_cast<unsigned char>(word.front());
   return std::isalnum(first) != 0 || first >= 0xC3;
+}
+
+// A word that begins or ends with what does not show looks like the word without it, which is
+// what an owner tells the players and what they type.
+std::optional<ConfigProblem> UnseenAtAnEnd(const FilePosition& at, const std::string& setting,
+                                           const std::string& word) {
+  const std::optional<UnseenWordEnd> unseen = UnseenEndOf(word);
+  if (!unseen) {
+    return std::nullopt;
+  }
+  const std::string name = CodePointName(unseen->character.code_point);
+  return ConfigProblem{
+      at, "warning",
+      fmt::format("{} {} {} with {}, {}: it looks like {}, which is what players then type, and "
+                  "no message matches the word, so no one can imprint",
+                  setting, QuotedText(word), unseen->at_start ? "starts" : "ends", name,
+                  unseen->character.kind, QuotedText(unseen->seen)),
+      "remove the " + name, setting};
 }
 
 std::optional<ConfigProblem> CommandWordProblem(const WrittenConfig& written,
@@ -269,6 +337,9 @@ std::optional<ConfigProblem> CommandWordProblem(const WrittenConfig& written,
                              " holds a space, and the plugin reads a message word by word, so no "
                              "message matches it and no one can imprint",
                          "use one word", setting};
+  }
+  if (std::optional<ConfigProblem> unseen = UnseenAtAnEnd(at, setting, word)) {
+    return unseen;
   }
   if (StartsLikeAWord(word)) {
     return ConfigProblem{

@@ -14,9 +14,14 @@
 #include "sandbox/cli/shown_value.hpp"
 #include "sandbox/cli/suggested_config.hpp"
 #include "sandbox/host/fstring_text.hpp"
+#include "sandbox/platform/regular_file.hpp"
 
 namespace sandbox::cli {
 namespace {
+
+// The plugin reads a file of any size as it streams by; explaining it means holding it, more
+// than once. No file of four settings comes near this, and none over it is held.
+constexpr std::size_t kLargestExplainedFile = 16 * 1024 * 1024;
 
 // Remarks that stand on their own come in the file's order, after the error and its notes.
 void Append(std::vector<ConfigProblem>& to, std::vector<ConfigProblem> more) {
@@ -97,10 +102,41 @@ ReaderAnswer AskTheReader(const std::string& path) {
   return answer;
 }
 
+// What the reader read, read once more to explain it, never anything that took its place.
+struct ReadAgain {
+  os::OpenedFile file;
+  std::string error;
+};
+
+ReadAgain OpenAgain(const ConfigVerdict& verdict, const std::optional<os::FileIdentity>& identity) {
+  ReadAgain again;
+  if (!identity) {
+    again.error = "it is no longer the file that was read";
+    return again;
+  }
+  again.file = os::OpenRegularFile(verdict.path, again.error, identity);
+  return again;
+}
+
+WrittenConfig WrittenIn(const ReadAgain& again) {
+  if (!again.file) {
+    WrittenConfig unread;
+    unread.read_error = again.error;
+    return unread;
+  }
+  FileBuffer buffer(again.file.get());
+  std::istream in(&buffer);
+  WrittenConfig written = ReadWrittenConfig(in);
+  if (buffer.Failed() && !written.read_error) {
+    written.read_error = LastSystemReason();
+  }
+  return written;
+}
+
 // A file that starts is read once more, without holding its text, to say where things stand.
-ConfigVerdict& Started(ConfigVerdict& verdict, ConfigValues values) {
-  std::ifstream in(verdict.file, std::ios::binary);
-  const WrittenConfig written = ReadWrittenConfig(in);
+ConfigVerdict& Started(ConfigVerdict& verdict, ConfigValues values,
+                       const std::optional<os::FileIdentity>& identity) {
+  const WrittenConfig written = WrittenIn(OpenAgain(verdict, identity));
   verdict.starts = true;
   if (written.read_error) {
     verdict.problems.push_back(
@@ -114,14 +150,18 @@ ConfigVerdict& Started(ConfigVerdict& verdict, ConfigValues values) {
   return verdict;
 }
 
-ConfigVerdict& Refused(ConfigVerdict& verdict, const ReaderRefusal& refusal) {
+ConfigVerdict& Refused(ConfigVerdict& verdict, const ReaderRefusal& refusal,
+                       const std::optional<os::FileIdentity>& identity) {
   verdict.refused = true;
   if (refusal.kind == ReaderRefusal::Kind::kRead) {
     verdict.problems.push_back({std::nullopt, "error", "cannot be read: " + refusal.what});
     return verdict;
   }
-  std::string reason;
-  std::optional<std::string> text = ReadFileBytes(verdict.file, true, reason);
+  ReadAgain again = OpenAgain(verdict, identity);
+  std::string& reason = again.error;
+  std::optional<std::string> text =
+      again.file ? ReadOpenedBytes(again.file.get(), reason, kLargestExplainedFile) : std::nullopt;
+  again.file.reset();
   if (!text) {
     verdict.problems.push_back({std::nullopt, "error", CutText(refusal.what)});
     verdict.problems.push_back(
@@ -143,6 +183,8 @@ ConfigVerdict JudgeConfig(const std::string& file, const std::string& path) {
   ConfigVerdict verdict;
   verdict.file = file;
   verdict.path = path.empty() ? AbsolutePath(file) : path;
+  // Taken first, so that what is read again to explain the verdict is the file the reader read.
+  const std::optional<os::FileIdentity> identity = os::IdentityOf(verdict.path);
   // The reader names the file as a server's log would, and leaves a FIFO unopened.
   ReaderAnswer answer = AskTheReader(verdict.path);
   verdict.record = std::move(answer.record);
@@ -150,9 +192,9 @@ ConfigVerdict JudgeConfig(const std::string& file, const std::string& path) {
     return Unreadable(verdict, *answer.unreadable);
   }
   if (answer.refusal) {
-    return Refused(verdict, *answer.refusal);
+    return Refused(verdict, *answer.refusal, identity);
   }
-  return Started(verdict, std::move(*answer.values));
+  return Started(verdict, std::move(*answer.values), identity);
 }
 
 std::string AbsolutePath(const std::string& file) {
@@ -179,7 +221,9 @@ std::string ProblemLine(const ConfigVerdict& verdict, const ConfigProblem& probl
     line += ":" + std::to_string(problem.at->line) + ":" + std::to_string(problem.at->column);
   }
   line += ": " + problem.severity + ": " + problem.text;
-  return problem.hint.empty() ? line : line + "; " + problem.hint;
+  // The texts escape what they quote of the file, but names (the file's, its folders', and
+  // the reader's record of them) come as they are.
+  return ShownName(problem.hint.empty() ? line : line + "; " + problem.hint);
 }
 
 nlohmann::ordered_json ProblemObject(const ConfigVerdict& verdict, const ConfigProblem& problem) {

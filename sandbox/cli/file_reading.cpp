@@ -96,4 +96,36 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, bool
   return bytes;
 }
 
+std::optional<std::string> ReadOpenedBytes(std::FILE* file, std::string& error, std::size_t limit) {
+  std::string bytes;
+  std::array<char, 64 * 1024> chunk{};
+  errno = 0;
+  for (std::size_t got = 0; (got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0;) {
+    if (bytes.size() + got > limit) {
+      error = TooLarge(limit);
+      return std::nullopt;
+    }
+    bytes.append(chunk.data(), got);
+  }
+  if (std::ferror(file) != 0) {
+    error = LastSystemReason();
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+FileBuffer::int_type FileBuffer::underflow() {
+  if (gptr() < egptr()) {
+    return traits_type::to_int_type(*gptr());
+  }
+  errno = 0;
+  const std::size_t got = std::fread(chunk_.data(), 1, chunk_.size(), file_);
+  failed_ = failed_ || std::ferror(file_) != 0;
+  if (got == 0) {
+    return traits_type::eof();
+  }
+  setg(chunk_.data(), chunk_.data(), chunk_.data() + got);
+  return traits_type::to_int_type(*gptr());
+}
+
 }  // namespace sandbox::cli

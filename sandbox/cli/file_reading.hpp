@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <streambuf>
 #include <string>
 
 namespace sandbox::cli {
@@ -21,6 +24,26 @@ std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, bool
 // than `limit` bytes.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, bool regular_only,
                                          std::string& error, std::size_t limit = kUnbounded);
+
+// The bytes of an opened file, as ReadFileBytes reads them.
+std::optional<std::string> ReadOpenedBytes(std::FILE* file, std::string& error,
+                                           std::size_t limit = kUnbounded);
+
+// An opened file as a stream buffer, read a chunk at a time, so that a stream can follow a
+// file of any size without holding it. A failed read ends the bytes and sets `Failed`.
+class FileBuffer : public std::streambuf {
+ public:
+  explicit FileBuffer(std::FILE* file) : file_(file) {}
+  [[nodiscard]] bool Failed() const { return failed_; }
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  std::FILE* file_;
+  std::array<char, 64 * 1024> chunk_{};
+  bool failed_ = false;
+};
 
 // The system's reason for the read or open that just failed, as errno gives it.
 std::string LastSystemReason();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sandbox/cli/shown_value.hpp"
+#include "sandbox/cli/unseen_character.hpp"
 
 namespace sandbox::cli {
 namespace {
@@ -15,6 +16,12 @@ void ExplainCommand(const std::string& word, std::ostream& out) {
     out << "  - the command word " << QuotedText(word)
         << " holds a space, and the plugin reads a message\n"
            "    word by word, so no message matches it: no one can imprint;\n";
+  } else if (const std::optional<UnseenWordEnd> unseen = UnseenEndOf(word)) {
+    out << "  - the command word " << QuotedText(word) << " "
+        << (unseen->at_start ? "starts" : "ends") << " with "
+        << CodePointName(unseen->character.code_point)
+        << ", which does not show:\n    players type " << QuotedText(unseen->seen)
+        << ", and no message matches the word: no one can imprint;\n";
   } else {
     out << "  - a player imprints a creature by aiming at it and typing " << CutText(word)
         << " in the chat,\n"

@@ -121,6 +121,8 @@ std::string CutText(std::string_view text, std::size_t limit) {
   return Printable(text.substr(0, cut)) + Mark(text.size() - cut);
 }
 
+std::string ShownName(std::string_view name) { return Printable(name); }
+
 std::string QuotedText(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) {
     return Dumped(json(std::string(text)));

@@ -21,6 +21,10 @@ std::string WithoutDelOrC1(std::string_view text);
 // bytes were left out.
 std::string CutText(std::string_view text, std::size_t limit = kShownBytes);
 
+// A name (a file's, a folder's) or a line that holds one, as shown: escaped as CutText escapes,
+// never cut. A name may hold what acts on a terminal as well as a file may.
+std::string ShownName(std::string_view name);
+
 // `text` as a JSON string in double quotes, cut as CutText cuts.
 std::string QuotedText(std::string_view text, std::size_t limit = kShownBytes);
 
