@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sandbox/cli/command_context.hpp"
@@ -32,6 +33,9 @@ class Interpreter {
   [[nodiscard]] std::size_t FailedExpects() const { return state_.failed_expects; }
   [[nodiscard]] std::size_t Expects() const { return state_.expects; }
   [[nodiscard]] bool Quit() const { return state_.quit; }
+  // The server folder is the owner's (`--server-dir`, named as given): `config` refuses to
+  // change its files.
+  void KeepServerDir(std::string given) { state_.owners_server_dir = std::move(given); }
   // What shutdown runs before it ends the process.
   void BeforeShutdown(std::function<void()> work) { state_.before_shutdown = std::move(work); }
   // Every word that starts a command, in the order help lists them.

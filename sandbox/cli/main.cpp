@@ -30,6 +30,7 @@ using sandbox::cli::LineSource;
 struct Options {
   std::string plugin;
   std::string server_dir;
+  std::string scratch_server_dir;
   bool json = false;
   bool trace = false;
   std::vector<std::string> scripts;
@@ -98,6 +99,18 @@ sandbox::SessionOptions SessionOptionsFor(const Options& options,
   return session_options;
 }
 
+// The owner's folder, a scratch copy of one, or a temporary folder made in `temporary`.
+std::filesystem::path ServerDir(const Options& options,
+                                std::optional<sandbox::cli::TemporaryDirectory>& temporary) {
+  if (!options.server_dir.empty()) {
+    return options.server_dir;
+  }
+  if (!options.scratch_server_dir.empty()) {
+    return options.scratch_server_dir;
+  }
+  return temporary.emplace().Path();
+}
+
 // Each event is printed as it happens and not kept: expects ask the session, not the record,
 // so a wait of years of host time holds no more memory than a short one.
 void PrintEvents(sandbox::Session& session, bool json, sandbox::cli::Colours colours,
@@ -139,9 +152,7 @@ int RunSession(const Options& options, const char* argv0) {
   sandbox::cli::AnswerSignals(person);
 
   std::optional<sandbox::cli::TemporaryDirectory> temporary;
-  const std::filesystem::path server_dir = options.server_dir.empty()
-                                               ? temporary.emplace().Path()
-                                               : std::filesystem::path(options.server_dir);
+  const std::filesystem::path server_dir = ServerDir(options, temporary);
   const std::filesystem::path plugin = PluginPath(options, argv0);
   const sandbox::SessionOptions session_options = SessionOptionsFor(options, server_dir, argv0);
   // A temporary folder is gone when the sandbox ends; records name the script's files instead.
@@ -157,6 +168,7 @@ int RunSession(const Options& options, const char* argv0) {
   // With JSON on standard output, words for a person go where they cannot spoil it.
   std::ostream& messages = options.json ? std::cerr : std::cout;
   Interpreter interpreter(session, plugin, messages, origin ? &*origin : nullptr);
+  interpreter.KeepServerDir(options.server_dir);
   // The process ends at once with the plugin still loaded; only the folder made here is removed.
   interpreter.BeforeShutdown([&temporary] { temporary.reset(); });
   if (person) {
@@ -184,9 +196,15 @@ int main(int argc, char** argv) {
       "With no SCRIPT and a terminal on standard input, commands are typed at a prompt; help "
       "there\nlists them. The shipped examples are in examples/, starting with demo.sbx.");
   app.add_option("--plugin", options.plugin, "The plugin library to load")->type_name("PATH");
-  app.add_option("--server-dir", options.server_dir,
-                 "The directory the host reports as its current directory")
-      ->type_name("DIR");
+  CLI::Option* server_dir =
+      app.add_option("--server-dir", options.server_dir,
+                     "The directory the host reports as its current directory; config commands "
+                     "may not change its files")
+          ->type_name("DIR");
+  app.add_option("--scratch-server-dir", options.scratch_server_dir,
+                 "As --server-dir, for a copy that config commands may change")
+      ->type_name("DIR")
+      ->excludes(server_dir);
   app.add_flag("--json", options.json, "Events as JSON Lines instead of the transcript");
   app.add_flag("--trace", options.trace, "Also report game-member lookups and calls");
   app.add_option("SCRIPT", options.scripts, "Scripts to run in order; - reads standard input");

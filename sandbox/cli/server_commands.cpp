@@ -28,7 +28,19 @@ void WriteConfig(const Session& session, const std::string& bytes) {
   }
 }
 
+// An owner may point the sandbox at a live server's folder to try the plugin there; a script
+// written for a temporary folder must not replace or remove the file the server runs with.
+void RefuseOwnersFolder(const CommandContext& context) {
+  if (!context.OwnersServerDir().empty()) {
+    throw ScriptError("config would change the configuration file in " + context.OwnersServerDir() +
+                      ", the server folder given with --server-dir, whose files the sandbox "
+                      "never changes; leave --server-dir out to run the script in a temporary "
+                      "folder, or give a copy of the folder with --scratch-server-dir");
+  }
+}
+
 void ConfigCommand(CommandContext& context) {
+  RefuseOwnersFolder(context);
   const Word word = context.Require("none, file or text");
   const std::string_view mode = word.text;
   Session& session = context.GetSession();

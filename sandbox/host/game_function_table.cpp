@@ -133,6 +133,7 @@ void Notify(AShooterPlayerController* controller, FString* message, FLinearColor
         Notification{player.Name(), message == nullptr ? std::string() : FStringToUtf8(*message),
                      color, scale, display_time});
   }
+  session.RunNotificationHook();
 }
 
 struct NamedAddress {

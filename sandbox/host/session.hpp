@@ -175,6 +175,16 @@ class Session {
   // given as ever, so that a test can choose which of the plugin's allocations fails. Zero: none
   // refused. May be set from inside a task, e.g. from a query hook.
   void SetMallocRefusals(std::uint64_t calls) { malloc_refusals_.store(calls); }
+  // A host that calls back from inside the plugin's call: `hook` runs on the plugin's thread
+  // inside each notification the plugin sends, after it is recorded, and may call the plugin's
+  // callbacks or tasks from there. Empty: none. Set only while the plugin runs no code.
+  void SetNotificationHook(std::function<void()> hook) { notification_hook_ = std::move(hook); }
+  // Used by the game's notification function.
+  void RunNotificationHook() const {
+    if (notification_hook_) {
+      notification_hook_();
+    }
+  }
   // Used by FMemory.Malloc: true when this call is to be refused, counting it.
   [[nodiscard]] bool TakeMallocRefusal();
 
@@ -221,6 +231,7 @@ class Session {
   PermissionGroups groups_;
   RemovedMembers removed_members_;
   std::string timer_failure_;
+  std::function<void()> notification_hook_;
   // Atomic: the stand-in library reads them in a query on the worker thread while a script
   // changes them.
   std::atomic<PermissionsMode> permissions_mode_{PermissionsMode::kPresent};

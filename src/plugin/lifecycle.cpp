@@ -13,6 +13,7 @@
 #include "permissions/group_refresh.hpp"
 #include "plugin/missing_member_report.hpp"
 #include "plugin/process_values.hpp"
+#include "plugin/reentry_report.hpp"
 #include "resident/resident_library.hpp"
 
 namespace cradlebond {
@@ -27,7 +28,14 @@ bool command_registered = false;
 // Bound at attach, before any task or callback exists; nothing when it could not be bound.
 std::optional<ResidentLibrary> resident_library;
 
-// A game member that the host cannot find ends the command; it must not reach the host.
+void ReportHostReentries() {
+  if (resident_library) {
+    ReportReentries(resident_library->TakeReentries());
+  }
+}
+
+// A game member that the host cannot find ends the command; it must not reach the host. A host
+// that called back into the plugin meanwhile is reported here, on the way out.
 void OnChatCommand(AShooterPlayerController* controller, FString* message,
                    EChatSendMode::Type mode) {
   try {
@@ -35,6 +43,7 @@ void OnChatCommand(AShooterPlayerController* controller, FString* message,
   } catch (const game::MissingMember& missing) {
     ReportMissingMember(missing.Name());
   }
+  ReportHostReentries();
 }
 
 // A start that fails after the command was registered leaves no command behind: the host would
@@ -140,6 +149,9 @@ void OnLibraryDetach(bool process_ending) {
     LeakValuesAtProcessExit();
     return;
   }
+  // Still this load's logger: what the host did in the load, an unload from inside a call
+  // included, is said before the command goes.
+  ReportHostReentries();
   Unload();
 }
 

@@ -6,6 +6,12 @@
 // a serial number, and a task enters the plugin only while the load it was made for is the
 // current one. A reader-writer lock guards the current load: tasks acquire it shared while they
 // run plugin code, and ending a load acquires it exclusively, so it waits for them.
+//
+// Each thread knows whether it holds the lock already, since a host may call back into the
+// plugin from inside one of its calls, or unload it from there. A nested hold is granted without
+// asking the lock again (a writer-preferring lock, as Windows' is, would otherwise make it wait
+// for a writer that waits for the outer hold), and an end of the load on such a thread gives its
+// own hold up instead of waiting for it. Both are noted as Reentry kinds for the plugin to report.
 namespace resident {
 
 void BeginLoad();
@@ -14,6 +20,9 @@ void EndLoad(bool process_ending);
 std::uint64_t CurrentLoad();
 // Whether `load` is the current load. Without a SharedLoadLock the answer may change at once.
 bool IsCurrentLoad(std::uint64_t load);
+// The Reentry kinds seen in this load that have not been taken yet, as bits; each kind is given
+// out once a load.
+std::uint32_t TakeReentries();
 
 // Holds the load lock shared for as long as it lives, so that tasks on several threads run side
 // by side while ending a load waits for all of them.
@@ -24,10 +33,12 @@ class SharedLoadLock {
   SharedLoadLock(const SharedLoadLock&) = delete;
   SharedLoadLock& operator=(const SharedLoadLock&) = delete;
 
-  // Whether `load` is current; it stays so while this lock is held.
+  // Whether `load` was current when the lock was taken. An end of the load may be asked while
+  // it is held, but it waits for this lock, unless it is asked on this same thread.
   [[nodiscard]] bool LoadIsCurrent() const { return current_; }
 
  private:
+  bool acquired_;  // this one asked the lock; a nested one did not
   bool current_;
 };
 

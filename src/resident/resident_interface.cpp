@@ -28,6 +28,6 @@ extern "C" const resident::Interface* CradlebondResidentInterface() {
   static const resident::Interface table{resident::kInterfaceVersion, &resident::BeginLoad,
                                          &resident::EndLoad,          &resident::MakeTask,
                                          &resident::MakeRefreshTask,  &resident::MakeChatCallback,
-                                         &resident::MakeLogFormatter};
+                                         &resident::MakeLogFormatter, &resident::TakeReentries};
   return &table;
 }

@@ -30,7 +30,7 @@ class formatter;
 // with; every change to what follows it is a new version.
 namespace resident {
 
-inline constexpr std::uint32_t kInterfaceVersion = 3;
+inline constexpr std::uint32_t kInterfaceVersion = 4;
 
 // Why a refresh ended early, for RefreshSteps::failed.
 enum class RefreshFailure : std::int32_t {
@@ -57,6 +57,17 @@ struct RefreshSteps {
   void (*succeeded)();
 };
 
+// How a host re-entered the plugin through the resident library, as bits of take_reentries. The
+// plugin never does either itself; a host that calls back from inside a call does.
+enum class Reentry : std::uint32_t {
+  // A task or callback was called on a thread that was inside one already: it was let in
+  // without asking the load lock again, and it enters the plugin only while the load lasts.
+  kNestedCall = 1U << 0U,
+  // The load was ended on a thread that was inside a task or callback: the end did not wait for
+  // that call, whose later steps no longer enter the plugin.
+  kEndInsideCall = 1U << 1U,
+};
+
 // The plugin's chat command, as the host calls it.
 using ChatCommand = void (*)(AShooterPlayerController* controller, FString* message,
                              EChatSendMode::Type mode);
@@ -65,8 +76,9 @@ struct Interface {
   std::uint32_t version;
   // Begins a new load: tasks made from now on enter the plugin until end_load.
   void (*begin_load)();
-  // Ends the current load: waits for a step or a chat command that is running right now, and from
-  // then on no task or callback of that load enters the plugin. With `process_ending` it waits for
+  // Ends the current load: from now on no task or callback of that load enters the plugin, and it
+  // waits for a step or a chat command that is running right now on another thread (not for one
+  // on the calling thread, which would be waiting for itself). With `process_ending` it waits for
   // nothing: the process is ending, and the threads that might hold the load lock may be gone.
   void (*end_load)(bool process_ending);
   // A task for the host's timer that calls `target` while the current load lasts.
@@ -83,6 +95,8 @@ struct Interface {
   // A formatter of log records with `pattern`, in local time, for the host's sinks. Built for a
   // host of spdlog 0.16, whose sinks hold no formatter, it leaves `formatter` as it is.
   void (*make_log_formatter)(const char* pattern, std::unique_ptr<spdlog::formatter>* formatter);
+  // The Reentry kinds seen since begin_load and not yet taken, as bits: each once a load.
+  std::uint32_t (*take_reentries)();
 };
 
 }  // namespace resident

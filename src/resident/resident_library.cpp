@@ -91,4 +91,6 @@ void ResidentLibrary::MakeLogFormatter(const char* pattern,
   interface_->make_log_formatter(pattern, &formatter);
 }
 
+std::uint32_t ResidentLibrary::TakeReentries() const { return interface_->take_reentries(); }
+
 }  // namespace cradlebond

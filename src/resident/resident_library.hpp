@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ class ResidentLibrary {
   // A formatter for the host's sinks, made by the resident library, in `formatter`; left empty by
   // a resident library built for a host whose sinks hold none.
   void MakeLogFormatter(const char* pattern, std::unique_ptr<spdlog::formatter>& formatter) const;
+  // The ways the host re-entered the plugin in this load not yet taken: resident::Reentry bits.
+  [[nodiscard]] std::uint32_t TakeReentries() const;
 
  private:
   explicit ResidentLibrary(const resident::Interface& bound) : interface_(&bound) {}

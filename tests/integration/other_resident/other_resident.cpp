@@ -3,7 +3,13 @@
 #include "resident/resident_interface.hpp"
 
 extern "C" const resident::Interface* CradlebondResidentInterface() {
-  static const resident::Interface table{
-      resident::kInterfaceVersion + 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const resident::Interface table{resident::kInterfaceVersion + 1,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr};
   return &table;
 }
