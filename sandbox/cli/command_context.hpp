@@ -31,9 +31,12 @@ struct ScriptState {
   std::ostream* messages = &std::cout;
   bool quit = false;       // set by quit and exit
   bool at_prompt = false;  // a person types the lines
-  // The server folder given with --server-dir, as given: the owner's, whose files `config` must
-  // not change. Empty for a temporary folder or one given as a scratch copy.
+  // The server folder given with --server-dir, as given: the owner's, whose configuration file
+  // `config` must not change. Empty for a temporary folder or one given as a scratch copy.
   std::string owners_server_dir = {};
+  // This run wrote the configuration file there, which was not there before: `config` may
+  // change it again.
+  bool wrote_owners_config = false;
   // Told which script file the configuration is a copy of; null where no one asks.
   ConfigOrigin* config_origin = nullptr;
   // Run by shutdown just before the process ends, which skips every destructor.
@@ -60,6 +63,8 @@ class CommandContext {
   [[nodiscard]] std::ostream& Messages() { return *state_.messages; }
   [[nodiscard]] const CommandTable& Commands() const { return *state_.commands; }
   [[nodiscard]] const std::string& OwnersServerDir() const { return state_.owners_server_dir; }
+  [[nodiscard]] bool WroteOwnersConfig() const { return state_.wrote_owners_config; }
+  void SetWroteOwnersConfig() { state_.wrote_owners_config = true; }
   // The configuration file is now a copy of `file`, or (none) of no file.
   void SetConfigOrigin(std::optional<std::filesystem::path> file) {
     if (state_.config_origin != nullptr) {

@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
   CLI::Option* server_dir =
       app.add_option("--server-dir", options.server_dir,
                      "The directory the host reports as its current directory; config commands "
-                     "may not change its files")
+                     "may not replace or remove a configuration file that is there")
           ->type_name("DIR");
   app.add_option("--scratch-server-dir", options.scratch_server_dir,
                  "As --server-dir, for a copy that config commands may change")

@@ -29,13 +29,26 @@ void WriteConfig(const Session& session, const std::string& bytes) {
 }
 
 // An owner may point the sandbox at a live server's folder to try the plugin there; a script
-// written for a temporary folder must not replace or remove the file the server runs with.
-void RefuseOwnersFolder(const CommandContext& context) {
-  if (!context.OwnersServerDir().empty()) {
+// written for a temporary folder must not replace or remove the file the server runs with. A
+// folder without one (a test's own) takes the file a script writes, as any folder does.
+void RefuseOwnersFolder(CommandContext& context) {
+  if (context.OwnersServerDir().empty() || context.WroteOwnersConfig()) {
+    return;
+  }
+  std::error_code ignored;
+  const std::filesystem::path file = context.GetSession().ConfigFile();
+  if (std::filesystem::symlink_status(file, ignored).type() !=
+      std::filesystem::file_type::not_found) {
     throw ScriptError("config would change the configuration file in " + context.OwnersServerDir() +
                       ", the server folder given with --server-dir, whose files the sandbox "
                       "never changes; leave --server-dir out to run the script in a temporary "
                       "folder, or give a copy of the folder with --scratch-server-dir");
+  }
+}
+
+void MarkWritten(CommandContext& context) {
+  if (!context.OwnersServerDir().empty()) {
+    context.SetWroteOwnersConfig();
   }
 }
 
@@ -62,11 +75,13 @@ void ConfigCommand(CommandContext& context) {
                         "): " + reason);
     }
     WriteConfig(session, *bytes);
+    MarkWritten(context);
     context.SetConfigOrigin(source);
   } else if (mode == "text") {
     const std::string text = context.Require("text", true).text;
     context.RequireNoMoreWords();
     WriteConfig(session, text);
+    MarkWritten(context);
     context.SetConfigOrigin(std::nullopt);
   } else {
     throw ScriptError("config takes none, file or text, not " + word.text);

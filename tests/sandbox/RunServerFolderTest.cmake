@@ -1,15 +1,18 @@
 # Runs a one-line script `config CONFIG` with `OPTION FOLDER` against a server folder that holds
 # an owner's config.json and PluginInfo.json, and checks what became of them. With --server-dir
 # the script stops with exit status 2, naming the folder, and both files stay byte for byte;
-# with --scratch-server-dir the command does what it says. Needs SANDBOX, EMULATOR, WORK,
-# OPTION and CONFIG (none, file or text).
+# with --scratch-server-dir the command does what it says, and so it does with --server-dir in a
+# folder that had no config.json (FRESH). Needs SANDBOX, EMULATOR, WORK, OPTION and CONFIG
+# (none, file or text); FRESH is optional.
 set(server ${WORK}/server)
 set(plugin_folder ${server}/ArkApi/Plugins/Cradlebond)
 file(REMOVE_RECURSE ${WORK})
 # Line ends, a byte order mark and no final line feed, as an owner's editor may leave them.
 string(ASCII 239 187 191 bom)
 set(owners "${bom}{\"General\": {\"ImprintCommand\": \"/tame\"}}\r\n// kept\r\n")
-file(WRITE ${plugin_folder}/config.json "${owners}")
+if(NOT FRESH)
+  file(WRITE ${plugin_folder}/config.json "${owners}")
+endif()
 file(WRITE ${plugin_folder}/PluginInfo.json "{\"FullName\": \"Cradlebond\"}")
 file(WRITE ${WORK}/replacement.json "{\"General\": {}}\n")
 set(lines_of_none "config none")
@@ -36,7 +39,7 @@ endfunction()
 
 set(run "config ${CONFIG} with ${OPTION}")
 expect_file(${plugin_folder}/PluginInfo.json "{\"FullName\": \"Cradlebond\"}" "${run}")
-if(OPTION STREQUAL "--server-dir")
+if(OPTION STREQUAL "--server-dir" AND NOT FRESH)
   if(NOT status EQUAL 2 OR NOT errors MATCHES "script.sbx:1: config would change the configuration file in ${server}, the server folder given with --server-dir")
     message(FATAL_ERROR "${run} exited with ${status}, not 2 naming the folder:\n${output}${errors}")
   endif()
