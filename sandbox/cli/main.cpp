@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "sandbox/cli/transcript.hpp"
 #include "sandbox/host/errors.hpp"
 #include "sandbox/host/session.hpp"
+#include "sandbox/platform/command_line.hpp"
+#include "sandbox/platform/host_text.hpp"
 #include "sandbox/platform/terminal.hpp"
 
 namespace {
@@ -40,13 +43,14 @@ std::unique_ptr<LineSource> SourceFor(const std::string& script) {
   if (script == "-") {
     return sandbox::cli::StandardInputScript();
   }
-  return sandbox::cli::OpenScriptFile(script);
+  return sandbox::cli::OpenScriptFile(sandbox::os::PathFromUtf8(script));
 }
 
 void Welcome(std::ostream& out, const std::filesystem::path& plugin,
              const std::filesystem::path& server_dir) {
-  out << "Cradlebond sandbox: a simulated game server for the plugin " << plugin.string()
-      << "\nThe server's folder is " << server_dir.string()
+  out << "Cradlebond sandbox: a simulated game server for the plugin "
+      << sandbox::os::Utf8FromPath(plugin) << "\nThe server's folder is "
+      << sandbox::os::Utf8FromPath(server_dir)
       << "\nType help for the commands, quit (or Ctrl-D) to leave.\n";
 }
 
@@ -84,7 +88,7 @@ bool OpenScripts(const Options& options, std::vector<std::unique_ptr<LineSource>
 std::filesystem::path PluginPath(const Options& options, const char* argv0) {
   return options.plugin.empty()
              ? sandbox::ExecutableDirectory(argv0) / platform::LibraryFileName("Cradlebond")
-             : std::filesystem::path(options.plugin);
+             : sandbox::os::PathFromUtf8(options.plugin);
 }
 
 sandbox::SessionOptions SessionOptionsFor(const Options& options,
@@ -141,7 +145,7 @@ int RunSession(const Options& options, const char* argv0) {
   std::optional<sandbox::cli::TemporaryDirectory> temporary;
   const std::filesystem::path server_dir = options.server_dir.empty()
                                                ? temporary.emplace().Path()
-                                               : std::filesystem::path(options.server_dir);
+                                               : sandbox::os::PathFromUtf8(options.server_dir);
   const std::filesystem::path plugin = PluginPath(options, argv0);
   const sandbox::SessionOptions session_options = SessionOptionsFor(options, server_dir, argv0);
   // A temporary folder is gone when the sandbox ends; records name the script's files instead.
@@ -175,6 +179,7 @@ int RunSession(const Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sandbox::os::ShowUtf8OnConsole();
   Options options;
   CLI::App app("Runs the Cradlebond plugin in a simulated game server and plays scripts on it.",
                "cradlebond-sandbox");
@@ -194,7 +199,13 @@ int main(int argc, char** argv) {
                        "Print the version and exit");
   const CLI::App& check = sandbox::cli::AddCheckConfigCommand(app, options.check_config);
   try {
-    app.parse(argc, argv);
+    // CLI11 takes the arguments without the program's name, last first.
+    std::vector<std::string> arguments = sandbox::os::Utf8Arguments(argc, argv);
+    if (!arguments.empty()) {
+      arguments.erase(arguments.begin());
+    }
+    std::reverse(arguments.begin(), arguments.end());
+    app.parse(arguments);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : 2;
