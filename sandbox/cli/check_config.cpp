@@ -13,6 +13,7 @@
 #include "sandbox/cli/plugin_info.hpp"
 #include "sandbox/cli/settings_explanation.hpp"
 #include "sandbox/cli/shown_value.hpp"
+#include "sandbox/platform/host_text.hpp"
 
 namespace sandbox::cli {
 namespace {
@@ -169,14 +170,15 @@ struct CheckedFile {
 };
 
 // The files in a server's folder, named as the server names them: its folder with the plugin's
-// part appended as written.
+// part appended in the separator the folder is written in.
 CheckedFile PluginFilesOf(std::string server_dir) {
   while (server_dir.size() > 1 && (server_dir.back() == '/' || server_dir.back() == '\\')) {
     server_dir.pop_back();
   }
   const std::string config = cradlebond::kConfigFileSuffix;
   const std::string plugin_info = config.substr(0, config.rfind('/') + 1) + kPluginInfoName;
-  return {server_dir + config, AbsolutePath(server_dir) + config, server_dir + plugin_info};
+  return {os::Joined(server_dir, config), os::Joined(AbsolutePath(server_dir), config),
+          os::Joined(server_dir, plugin_info)};
 }
 
 ConfigVerdict Judge(const CheckedFile& checked) {

@@ -13,7 +13,6 @@
 #include "config/settings.hpp"
 #include "sandbox/cli/config_settings.hpp"
 #include "sandbox/cli/config_syntax.hpp"
-#include "sandbox/cli/nearest_word.hpp"
 #include "sandbox/cli/shown_value.hpp"
 #include "sandbox/cli/unseen_character.hpp"
 
@@ -55,20 +54,6 @@ class OfAKind {
   std::size_t more_ = 0;
   std::optional<FilePosition> first_more_;
 };
-
-// Longer keys are no one's typing mistake, and the edit distance of a huge key costs too much.
-constexpr std::size_t kLongestGuessedKey = 64;
-
-const std::vector<std::string>& SettingNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> keys;
-    for (const cradlebond::Setting& setting : cradlebond::kSettings) {
-      keys.emplace_back(setting.key);
-    }
-    return keys;
-  }();
-  return names;
-}
 
 std::string QualifiedKey(std::string_view key) {
   return std::string(cradlebond::kSettingsObject) + "." + std::string(key);
@@ -182,8 +167,7 @@ ConfigProblem TopLevelMistake(const WrittenMember& member) {
     return {member.at, "warning", key + " is outside \"General\", where the plugin does not look",
             "move it into \"General\""};
   }
-  if (member.key.size() <= kLongestGuessedKey &&
-      NearestWord(member.key, {cradlebond::kSettingsObject})) {
+  if (NamesGeneral(member.key)) {
     return {member.at, "warning", key + " is not read: the plugin reads only \"General\"",
             "did you mean \"General\"?"};
   }
@@ -254,10 +238,7 @@ ConfigProblem UnknownSetting(const WrittenMember& member) {
     return {member.at, "warning", key + " is not read",
             fmt::format("write {}, in exactly this letter case", *other_case)};
   }
-  const std::optional<std::string> nearest = member.key.size() <= kLongestGuessedKey
-                                                 ? NearestWord(member.key, SettingNames())
-                                                 : std::nullopt;
-  if (nearest) {
+  if (const std::optional<std::string> nearest = NearestSetting(member.key)) {
     return {member.at, "warning", key + " is not a setting and is not read",
             fmt::format("did you mean {}?", *nearest)};
   }

@@ -1,5 +1,7 @@
 #include "sandbox/cli/config_settings.hpp"
 
+#include "sandbox/cli/nearest_word.hpp"
+
 namespace sandbox::cli {
 
 using cradlebond::Setting;
@@ -19,6 +21,23 @@ std::string FilledIn(const Setting& setting) {
   const bool command_word =
       &setting == &cradlebond::SettingOf(&cradlebond::Settings::ImprintCommand);
   return std::string(command_word ? setting.example : setting.initial);
+}
+
+const std::vector<std::string>& SettingNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> keys;
+    for (const Setting& setting : cradlebond::kSettings) {
+      keys.emplace_back(setting.key);
+    }
+    return keys;
+  }();
+  return names;
+}
+
+std::optional<std::string> NearestSetting(std::string_view key) {
+  // Longer keys are no one's typing mistake, and the edit distance of a huge key costs too much.
+  constexpr std::size_t kLongestGuessedKey = 64;
+  return key.size() <= kLongestGuessedKey ? NearestWord(key, SettingNames()) : std::nullopt;
 }
 
 std::string AllKeys() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "config/settings.hpp"
 
@@ -18,6 +21,13 @@ std::string Wanted(const cradlebond::Setting& setting);
 // The suggested file's value, as JSON text, where the owner's cannot be read: the value the
 // plugin has without a file, but a command word, without which the file would be of no use.
 std::string FilledIn(const cradlebond::Setting& setting);
+
+// Every key, in the table's order.
+const std::vector<std::string>& SettingNames();
+
+// The setting that a key which is none most likely means ("RequireGroupToImprnt"): the nearest
+// of SettingNames; none when none is a letter or two away.
+std::optional<std::string> NearestSetting(std::string_view key);
 
 // Every key, as a sentence lists them: "A, B, C and D".
 std::string AllKeys();

@@ -14,6 +14,7 @@
 #include "sandbox/cli/shown_value.hpp"
 #include "sandbox/cli/suggested_config.hpp"
 #include "sandbox/host/fstring_text.hpp"
+#include "sandbox/platform/host_text.hpp"
 #include "sandbox/platform/regular_file.hpp"
 
 namespace sandbox::cli {
@@ -114,7 +115,7 @@ ReadAgain OpenAgain(const ConfigVerdict& verdict, const std::optional<os::FileId
     again.error = "it is no longer the file that was read";
     return again;
   }
-  again.file = os::OpenRegularFile(verdict.path, again.error, identity);
+  again.file = os::OpenRegularFile(os::PathFromUtf8(verdict.path), again.error, identity);
   return again;
 }
 
@@ -177,17 +178,45 @@ ConfigVerdict& Refused(ConfigVerdict& verdict, const ReaderRefusal& refusal,
   return verdict;
 }
 
+// The plugin takes its folder's name in the system's ANSI code page: a name with a character
+// outside it reaches the plugin with a "?" there, and names no file.
+ConfigVerdict& NotInCodePage(ConfigVerdict& verdict) {
+  verdict.problems.push_back(
+      {std::nullopt, "error",
+       "this path cannot be written in the system's ANSI code page, the only one in which the "
+       "plugin can be given its folder: on a server it would not find this file",
+       "keep the server in a folder whose path has only characters of that code page"});
+  return verdict;
+}
+
+// The record names the file in the code page the plugin was given it in; shown, it is UTF-8 as
+// every other text.
+std::string InUtf8(std::string record, const std::string& host_text, const std::string& utf8) {
+  for (std::size_t at = record.find(host_text); !host_text.empty() && at != std::string::npos;
+       at = record.find(host_text, at + utf8.size())) {
+    record.replace(at, host_text.size(), utf8);
+  }
+  return record;
+}
+
 }  // namespace
 
 ConfigVerdict JudgeConfig(const std::string& file, const std::string& path) {
   ConfigVerdict verdict;
   verdict.file = file;
   verdict.path = path.empty() ? AbsolutePath(file) : path;
+  const os::HostPath host_path = os::ToHostPath(os::PathFromUtf8(verdict.path));
+  if (!host_path.exact) {
+    return NotInCodePage(verdict);
+  }
   // Taken first, so that what is read again to explain the verdict is the file the reader read.
-  const std::optional<os::FileIdentity> identity = os::IdentityOf(verdict.path);
+  const std::optional<os::FileIdentity> identity = os::IdentityOf(os::PathFromUtf8(verdict.path));
   // The reader names the file as a server's log would, and leaves a FIFO unopened.
-  ReaderAnswer answer = AskTheReader(verdict.path);
+  ReaderAnswer answer = AskTheReader(host_path.text);
   verdict.record = std::move(answer.record);
+  if (verdict.record) {
+    verdict.record = InUtf8(*verdict.record, host_path.text, verdict.path);
+  }
   if (answer.unreadable) {
     return Unreadable(verdict, *answer.unreadable);
   }
@@ -199,8 +228,8 @@ ConfigVerdict JudgeConfig(const std::string& file, const std::string& path) {
 
 std::string AbsolutePath(const std::string& file) {
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-  return error ? file : absolute.lexically_normal().string();
+  const std::filesystem::path absolute = std::filesystem::absolute(os::PathFromUtf8(file), error);
+  return error ? file : os::Utf8FromPath(absolute.lexically_normal());
 }
 
 bool ConfigValues::Flag(bool cradlebond::Settings::*field) const {

@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "sandbox/cli/transcript.hpp"
 #include "sandbox/host/errors.hpp"
 #include "sandbox/host/session.hpp"
+#include "sandbox/platform/command_line.hpp"
+#include "sandbox/platform/host_text.hpp"
 #include "sandbox/platform/terminal.hpp"
 
 namespace {
@@ -41,13 +44,14 @@ std::unique_ptr<LineSource> SourceFor(const std::string& script) {
   if (script == "-") {
     return sandbox::cli::StandardInputScript();
   }
-  return sandbox::cli::OpenScriptFile(script);
+  return sandbox::cli::OpenScriptFile(sandbox::os::PathFromUtf8(script));
 }
 
 void Welcome(std::ostream& out, const std::filesystem::path& plugin,
              const std::filesystem::path& server_dir) {
-  out << "Cradlebond sandbox: a simulated game server for the plugin " << plugin.string()
-      << "\nThe server's folder is " << server_dir.string()
+  out << "Cradlebond sandbox: a simulated game server for the plugin "
+      << sandbox::os::Utf8FromPath(plugin) << "\nThe server's folder is "
+      << sandbox::os::Utf8FromPath(server_dir)
       << "\nType help for the commands, quit (or Ctrl-D) to leave.\n";
 }
 
@@ -85,7 +89,7 @@ bool OpenScripts(const Options& options, std::vector<std::unique_ptr<LineSource>
 std::filesystem::path PluginPath(const Options& options, const char* argv0) {
   return options.plugin.empty()
              ? sandbox::ExecutableDirectory(argv0) / platform::LibraryFileName("Cradlebond")
-             : std::filesystem::path(options.plugin);
+             : sandbox::os::PathFromUtf8(options.plugin);
 }
 
 sandbox::SessionOptions SessionOptionsFor(const Options& options,
@@ -103,10 +107,10 @@ sandbox::SessionOptions SessionOptionsFor(const Options& options,
 std::filesystem::path ServerDir(const Options& options,
                                 std::optional<sandbox::cli::TemporaryDirectory>& temporary) {
   if (!options.server_dir.empty()) {
-    return options.server_dir;
+    return sandbox::os::PathFromUtf8(options.server_dir);
   }
   if (!options.scratch_server_dir.empty()) {
-    return options.scratch_server_dir;
+    return sandbox::os::PathFromUtf8(options.scratch_server_dir);
   }
   return temporary.emplace().Path();
 }
@@ -187,6 +191,7 @@ int RunSession(const Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sandbox::os::ShowUtf8OnConsole();
   Options options;
   CLI::App app("Runs the Cradlebond plugin in a simulated game server and plays scripts on it.",
                "cradlebond-sandbox");
@@ -212,7 +217,13 @@ int main(int argc, char** argv) {
                        "Print the version and exit");
   const CLI::App& check = sandbox::cli::AddCheckConfigCommand(app, options.check_config);
   try {
-    app.parse(argc, argv);
+    // CLI11 takes the arguments without the program's name, last first.
+    std::vector<std::string> arguments = sandbox::os::Utf8Arguments(argc, argv);
+    if (!arguments.empty()) {
+      arguments.erase(arguments.begin());
+    }
+    std::reverse(arguments.begin(), arguments.end());
+    app.parse(arguments);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : 2;

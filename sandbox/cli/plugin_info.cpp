@@ -9,6 +9,7 @@
 #include "sandbox/cli/config_syntax.hpp"
 #include "sandbox/cli/file_reading.hpp"
 #include "sandbox/cli/shown_value.hpp"
+#include "sandbox/platform/host_text.hpp"
 
 namespace sandbox::cli {
 namespace {
@@ -31,7 +32,8 @@ std::vector<ConfigProblem> PluginInfoProblems(const std::string& file) {
     return {};
   }
   std::string reason;
-  const std::optional<std::string> text = ReadFileBytes(file, true, reason, kPluginInfoLimit);
+  const std::optional<std::string> text =
+      ReadFileBytes(os::PathFromUtf8(file), true, reason, kPluginInfoLimit);
   if (!text) {
     return {{std::nullopt, "warning",
              "the plugin host reads this file when it loads the plugin, and it cannot be read: " +

@@ -15,6 +15,7 @@
 #include "sandbox/cli/script_error.hpp"
 #include "sandbox/cli/script_values.hpp"
 #include "sandbox/host/host_logger.hpp"
+#include "sandbox/platform/host_text.hpp"
 
 namespace sandbox::cli {
 namespace {
@@ -65,14 +66,14 @@ void ConfigCommand(CommandContext& context) {
   } else if (mode == "file") {
     const std::string given = context.Require("path").text;
     context.RequireNoMoreWords();
-    const std::filesystem::path source = context.BaseDirectory() / given;
+    const std::filesystem::path source = context.BaseDirectory() / os::PathFromUtf8(given);
     std::string reason;
     // A device or a FIFO may never end, and the sandbox holds the copy in memory.
     const std::optional<std::string> bytes =
         ReadFileBytes(source, true, reason, kLargestConfigCopy);
     if (!bytes) {
-      throw ScriptError("cannot read the configuration file " + given + " (" + source.string() +
-                        "): " + reason);
+      throw ScriptError("cannot read the configuration file " + given + " (" +
+                        os::Utf8FromPath(source) + "): " + reason);
     }
     WriteConfig(session, *bytes);
     MarkWritten(context);

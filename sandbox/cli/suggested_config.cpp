@@ -31,7 +31,9 @@ std::string Decoded(std::string text) {
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
 // Blanks what JSON has no place for, in place and keeping every line: comments, a comma before
-// the end of an object or a list, and gives true, false and null their small letters.
+// the end of an object or a list or after another comma; gives true, false and null their small
+// letters and a text in single quotes double ones. Lines stay where they were (columns may
+// not), so that a line of the repaired text is the owner's.
 class Repair {
  public:
   explicit Repair(std::string& text) : text_(text) {}
@@ -67,12 +69,36 @@ class Repair {
       Blank(end == std::string::npos ? end : end + 2);
     } else if (IsLetter(c)) {
       Word();
+    } else if (c == ',' && LastIs(",{[")) {
+      text_[at_] = ' ';
     } else if (std::string_view(" \t\r\n").find(c) == std::string_view::npos) {
-      if ((c == '}' || c == ']') && last_ != std::string::npos && text_[last_] == ',') {
+      if ((c == '}' || c == ']') && LastIs(",")) {
         text_[last_] = ' ';
       }
-      in_string_ = c == '"';
+      if (c == '\'') {
+        SingleQuoted();
+      }
+      in_string_ = text_[at_] == '"';
       last_ = at_;
+    }
+  }
+
+  [[nodiscard]] bool LastIs(std::string_view bytes) const {
+    return last_ != std::string::npos && bytes.find(text_[last_]) != std::string_view::npos;
+  }
+
+  // 'Breeders' as "Breeders", a double quote between them escaped; a text that runs on past its
+  // line is no text the owner closed.
+  void SingleQuoted() {
+    const std::size_t end = text_.find_first_of("'\n", at_ + 1);
+    if (end == std::string::npos || text_[end] != '\'') {
+      return;
+    }
+    text_[at_] = '"';
+    text_[end] = '"';
+    for (std::size_t quote = text_.rfind('"', end - 1); quote > at_;
+         quote = text_.rfind('"', quote - 1)) {
+      text_.insert(quote, 1, '\\');
     }
   }
 
@@ -113,7 +139,7 @@ class Repair {
 };
 
 // Where the owner wrote a setting, the likeliest first: in "General", under a key or in a
-// "General" of another letter case, outside "General".
+// "General" of another letter case or spelling, under a misspelt key there, outside "General".
 std::vector<const WrittenMember*> Candidates(const WrittenConfig& written, const char* key) {
   std::vector<const WrittenMember*> found;
   if (const WrittenMember* exact = LastSetting(written, key)) {
@@ -121,6 +147,11 @@ std::vector<const WrittenMember*> Candidates(const WrittenConfig& written, const
   }
   for (auto it = written.general_members.rbegin(); it != written.general_members.rend(); ++it) {
     if (SameIgnoringCase(it->member.key, key) && (found.empty() || &it->member != found.front())) {
+      found.push_back(&it->member);
+    }
+  }
+  for (auto it = written.general_members.rbegin(); it != written.general_members.rend(); ++it) {
+    if (!SameIgnoringCase(it->member.key, key) && NearestSetting(it->member.key) == key) {
       found.push_back(&it->member);
     }
   }
@@ -173,8 +204,14 @@ std::optional<ordered_json> Kept(const cradlebond::Setting& setting, const Writt
   return value ? std::optional<ordered_json>(*value) : std::nullopt;
 }
 
-std::string WhyNotKept(const std::vector<const WrittenMember*>& candidates) {
-  if (candidates.empty()) {
+// `stopped_on`: the line from which the file could not be read even as repaired, if any.
+std::string WhyNotKept(const std::vector<const WrittenMember*>& candidates,
+                       std::optional<std::size_t> stopped_on) {
+  const bool read = !candidates.empty() && candidates.front()->has_value;
+  if (!read && stopped_on) {
+    return fmt::format("could not be read: the file is not JSON from line {} on", *stopped_on);
+  }
+  if (!read) {
     return "was missing";
   }
   const WrittenMember& first = *candidates.front();
@@ -188,12 +225,26 @@ std::string WhyNotKept(const std::vector<const WrittenMember*>& candidates) {
          ")";
 }
 
+// The line where the reading stopped, when it stopped before the end of the text: what followed
+// there was never read, so it cannot be called missing.
+std::optional<std::size_t> StoppedOn(const WrittenConfig& read, const std::string& text) {
+  if (!read.stopped_after) {
+    return std::nullopt;
+  }
+  const std::size_t failed = *read.stopped_after == 0 ? 0 : *read.stopped_after - 1;
+  if (text.find_first_not_of(" \t\r\n", failed) == std::string::npos) {
+    return std::nullopt;
+  }
+  return PositionOf(text, failed).line;
+}
+
 }  // namespace
 
 Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
   std::string intended_text = Decoded(std::move(text));
   Repair(intended_text).Run();
   const WrittenConfig intended = ReadWrittenConfig(intended_text);
+  const std::optional<std::size_t> stopped_on = StoppedOn(intended, intended_text);
   intended_text = std::string();
 
   Suggestion suggestion;
@@ -212,7 +263,7 @@ Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
       const std::string name = Qualified(setting);
       suggestion.filled_in.push_back({SettingPlace(written, setting.key), "note",
                                       fmt::format("filled in: {} {}; the suggested file has {}",
-                                                  name, WhyNotKept(candidates), filled),
+                                                  name, WhyNotKept(candidates, stopped_on), filled),
                                       "", name});
     }
     general[setting.key] = std::move(*value);

@@ -18,9 +18,11 @@ struct Suggestion {
 };
 
 // What the owner meant in `text` (the refused file's bytes, taken over), kept wherever that is
-// plain: a file in UTF-16 or Windows-1252 read as such, comments and a comma before the end
-// passed over, True and "true" and 1 taken for true, a number where a text belongs taken as
-// its text, a setting in another letter case or outside "General" taken as meant.
+// plain: a file in UTF-16 or Windows-1252 read as such, comments, a comma before the end or
+// after another passed over, a text in single quotes read as one, True and "true" and 1 taken
+// for true, a number where a text belongs taken as its text, a setting in another letter case,
+// misspelt, outside "General" or in a misspelt "General" taken as meant. A value the reading
+// never reached is said to be so, not missing.
 Suggestion SuggestedConfig(std::string text, const WrittenConfig& written);
 
 }  // namespace sandbox::cli

@@ -10,6 +10,7 @@
 
 #include "config/settings.hpp"
 #include "sandbox/cli/file_reading.hpp"
+#include "sandbox/cli/nearest_word.hpp"
 
 namespace sandbox::cli {
 namespace {
@@ -107,14 +108,6 @@ class TextBuffer : public std::streambuf {
   }
 };
 
-bool IsGeneralInAnyCase(std::string_view key) {
-  constexpr std::string_view kGeneral = "general";
-  return key.size() == kGeneral.size() &&
-         std::equal(key.begin(), key.end(), kGeneral.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
-
 // Keeps the first two levels of the value; deeper levels only move the depth.
 class Collector {
  public:
@@ -162,8 +155,9 @@ class Collector {
     return true;
   }
 
-  bool parse_error(std::size_t /*position*/, const std::string& /*last_token*/,
+  bool parse_error(std::size_t position, const std::string& /*last_token*/,
                    const nlohmann::detail::exception& /*error*/) {
+    written_.stopped_after = position;
     return false;
   }
 
@@ -200,6 +194,7 @@ class Collector {
       member->type = type;
       member->value = std::move(value);
       member->number_text = std::move(number_text);
+      member->has_value = true;
     }
     return true;
   }
@@ -208,7 +203,8 @@ class Collector {
     Begin(type);
     if (WrittenMember* member = Member()) {
       member->type = type;
-      if (depth_ == 1 && type == json::value_t::object && IsGeneralInAnyCase(member->key)) {
+      member->has_value = true;
+      if (depth_ == 1 && type == json::value_t::object && NamesGeneral(member->key)) {
         in_general_ = true;
       }
     }
@@ -248,6 +244,13 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
+}
+
+bool NamesGeneral(std::string_view key) {
+  // Longer keys are no one's typing mistake, and their edit distance costs too much.
+  constexpr std::size_t kLongestGuessed = 16;
+  return SameIgnoringCase(key, cradlebond::kSettingsObject) ||
+         (key.size() <= kLongestGuessed && NearestWord(key, {cradlebond::kSettingsObject}));
 }
 
 const WrittenMember* LastTop(const WrittenConfig& written, std::string_view key) {

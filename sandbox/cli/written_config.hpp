@@ -32,6 +32,8 @@ struct WrittenMember {
   bool cut = false;
   // A number as the owner wrote it.
   std::string number_text;
+  // Whether the value was read at all: the JSON may end between the key and its value.
+  bool has_value = false;
 };
 
 // What the owner wrote in the file, read as far as the JSON is well-formed, for explaining a
@@ -43,8 +45,9 @@ struct WrittenConfig {
   FilePosition top_at;
   // The members of the top-level object, in the file's order.
   std::vector<WrittenMember> top_members;
-  // The members of each top-level member that is an object whose key is "General" in any
-  // letter case, in the file's order, each with the index of the top-level member it is in.
+  // The members of each top-level member that is an object whose key is meant as "General" (in
+  // any letter case, or misspelt as NamesGeneral says), in the file's order, each with the index
+  // of the top-level member it is in.
   struct GeneralMember {
     std::size_t in_top_member;
     WrittenMember member;
@@ -52,6 +55,8 @@ struct WrittenConfig {
   std::vector<GeneralMember> general_members;
   // The system's reason when the file could not be read to its end.
   std::optional<std::string> read_error;
+  // The count of bytes read when the JSON stopped being well-formed; none when it was to its end.
+  std::optional<std::size_t> stopped_after;
 };
 
 // Reads the file's bytes from `in` as the plugin's reader does: one JSON value, a byte-order
@@ -64,6 +69,10 @@ FilePosition PositionOf(const std::string& text, std::size_t offset);
 
 // Whether two keys are the same but for ASCII letter case.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
+
+// Whether a top-level key is "General" as an owner may have typed it: in another letter case, or
+// a letter or two off ("Genral").
+bool NamesGeneral(std::string_view key);
 
 // The last top-level member of exactly this key: the one the reader keeps.
 const WrittenMember* LastTop(const WrittenConfig& written, std::string_view key);

@@ -6,6 +6,7 @@
 #include "sandbox/host/event_sink.hpp"
 #include "sandbox/host/running_session.hpp"
 #include "sandbox/host/text.hpp"
+#include "sandbox/platform/host_text.hpp"
 
 namespace ArkApi {
 
@@ -21,8 +22,11 @@ std::uint64_t IApiUtils::GetSteamIdFromController(AController* controller) {
 
 namespace Tools {
 
+// As the live host names its own folder: narrow, in the ANSI code page, no separator at the end.
 std::string GetCurrentDir() {
-  std::string dir = sandbox::RunningSession("ArkApi::Tools::GetCurrentDir").ServerDir().string();
+  std::string dir =
+      sandbox::os::ToHostPath(sandbox::RunningSession("ArkApi::Tools::GetCurrentDir").ServerDir())
+          .text;
   while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) {
     dir.pop_back();
   }

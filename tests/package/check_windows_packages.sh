@@ -55,7 +55,7 @@ check_imports() {
         continue
       fi
       case $lower in
-        kernel32.dll | msvcrt.dll | ntdll.dll | user32.dll | advapi32.dll | api-ms-win-*) ;;
+        kernel32.dll | msvcrt.dll | ntdll.dll | user32.dll | advapi32.dll | shell32.dll | api-ms-win-*) ;;
         *) fail "${file#"$folder"/} imports $dll: not in the package, nor the host's or the system's" ;;
       esac
     done < <("$objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
