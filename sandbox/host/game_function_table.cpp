@@ -55,7 +55,7 @@ void Free(void* block) {
 
 AShooterCharacter* GetPlayerCharacter(AShooterPlayerController* controller) {
   const char* name = game::kGetPlayerCharacter.name;
-  Player& player = ControllerOwner(controller, name);
+  Player& player = GuardedOwner(controller, PlayerGuard::kAlive, name);
   TraceCall(name, controller, [] { return ordered_json{{"args", ordered_json::array()}}; });
   return player.has_character ? &player.Character() : nullptr;
 }
@@ -70,6 +70,7 @@ AActor* GetAimedActor(APrimalCharacter* character, std::int32_t channel,
     PluginBug(std::string(name) + " was called on " +
               *RunningSession(name).GetWorld().Describe(character) + ", which is not a character");
   }
+  GuardedOwner(&ref.player->Controller(), PlayerGuard::kAlive, name);
   TraceCall(name, character, [&] {
     return ordered_json{
         {"args",

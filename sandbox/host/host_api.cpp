@@ -13,11 +13,15 @@ namespace ArkApi {
 ICommands& GetCommands() { return sandbox::RunningSession("ArkApi::GetCommands").Commands(); }
 
 bool IApiUtils::IsPlayerDead(AShooterPlayerController* controller) {
-  return sandbox::ControllerOwner(controller, "ArkApi::IApiUtils::IsPlayerDead").dead;
+  return sandbox::GuardedOwner(controller, sandbox::PlayerGuard::kHasState,
+                               "ArkApi::IApiUtils::IsPlayerDead")
+      .dead;
 }
 
 std::uint64_t IApiUtils::GetSteamIdFromController(AController* controller) {
-  return sandbox::ControllerOwner(controller, "ArkApi::IApiUtils::GetSteamIdFromController").id;
+  return sandbox::GuardedOwner(controller, sandbox::PlayerGuard::kAlive,
+                               "ArkApi::IApiUtils::GetSteamIdFromController")
+      .id;
 }
 
 namespace Tools {

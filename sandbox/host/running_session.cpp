@@ -35,4 +35,16 @@ Player& ControllerOwner(const void* controller, const char* caller) {
   return *ref.player;
 }
 
+Player& GuardedOwner(const void* controller, PlayerGuard passed, const char* caller) {
+  Player& player = ControllerOwner(controller, caller);
+  if (!player.HasState()) {
+    throw GuardedCall(std::string(caller) + " was called for " + player.Name() +
+                      ", who has no player state");
+  }
+  if (passed == PlayerGuard::kAlive && player.dead) {
+    throw GuardedCall(std::string(caller) + " was called for " + player.Name() + ", who is dead");
+  }
+  return player;
+}
+
 }  // namespace sandbox

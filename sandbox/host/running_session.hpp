@@ -13,4 +13,10 @@ Session& RunningSession(const char* caller);
 ObjectRef ResolveObject(const void* object, const char* caller);
 Player& ControllerOwner(const void* controller, const char* caller);
 
+// The guards a player passes before the plugin may ask about them, in the order it tests them.
+enum class PlayerGuard { kHasState, kAlive };
+// ControllerOwner, for a call the plugin may make only once the player passed `passed` and
+// every guard before it; throws GuardedCall otherwise.
+Player& GuardedOwner(const void* controller, PlayerGuard passed, const char* caller);
+
 }  // namespace sandbox

@@ -221,9 +221,9 @@ void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std:
   try {
     callback(&player.Controller(), &*message, EChatSendMode::Type{});
   } catch (const std::exception& error) {
-    Emit("callback-error", {{"player", player.Name()}, {"error", error.what()}});
+    CallbackFailed(player, error.what());
   } catch (...) {
-    Emit("callback-error", {{"player", player.Name()}, {"error", "not a std::exception"}});
+    CallbackFailed(player, "not a std::exception");
   }
   {
     const std::uint64_t allocations = GameAllocator::Instance().Calls().allocations;
@@ -232,6 +232,21 @@ void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std:
   }
   UntracedScope host;
   message.reset();
+}
+
+void Session::CallbackFailed(const Player& player, const std::string& error) {
+  {
+    std::lock_guard lock(records_mutex_);
+    if (callback_errors_.fetch_add(1) == 0) {
+      first_callback_error_ = error;
+    }
+  }
+  Emit("callback-error", {{"player", player.Name()}, {"error", error}});
+}
+
+std::string Session::FirstCallbackError() const {
+  std::lock_guard lock(records_mutex_);
+  return first_callback_error_;
 }
 
 void Session::Say(const std::string& player_name, std::string_view text) {

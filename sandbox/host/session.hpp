@@ -153,6 +153,10 @@ class Session {
   [[nodiscard]] std::uint64_t LastCommandAllocations() const;
   // Whether any Say or Command has happened yet.
   [[nodiscard]] bool HasSpoken() const;
+  // How often the plugin's chat callback has thrown (each a `callback-error` event), and the
+  // first thing it threw.
+  [[nodiscard]] std::uint64_t CallbackErrors() const { return callback_errors_.load(); }
+  [[nodiscard]] std::string FirstCallbackError() const;
 
   // Time. Wait runs every timer task that falls due; `background` hands a task due on the
   // worker thread over and goes on once it has finished or is inside a query of the
@@ -220,6 +224,7 @@ class Session {
  private:
   void Dispatch(Player& player, const CommandRegistry::Entry& entry, std::string_view text);
   void BeginMessage();
+  void CallbackFailed(const Player& player, const std::string& error);
   void OpenPermissionsLibrary();
   void ClosePermissionsLibrary();
   [[nodiscard]] nlohmann::ordered_json CommandJson() const;
@@ -249,6 +254,8 @@ class Session {
   // Those of the last Say or Command only.
   std::vector<Notification> notifications_;
   std::uint64_t message_allocations_ = 0;
+  std::atomic<std::uint64_t> callback_errors_{0};
+  std::string first_callback_error_;
   // Each level and text once, however often a record repeats, for HasLog.
   std::set<std::pair<spdlog::level::level_enum, std::string>> log_texts_;
   std::atomic<std::uint64_t> log_records_{0};

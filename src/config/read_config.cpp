@@ -130,7 +130,8 @@ ConfigStart ReadConfigForStart(const std::string& path, Settings& settings,
   } catch (const std::exception& error) {
     // Also what is not the JSON library's: a nesting too deep for memory, a failed read.
     start.failure = std::current_exception();
-    start.record = {RecordLevel::kError, ConfigFailureRecord(path, reading, error.what())};
+    start.record = {RecordLevel::kError,
+                    ConfigFailureRecord(path, FailedSetting(reading, document), error.what())};
     return start;
   }
   if (start.read.state == ConfigFileState::kAbsent) {
@@ -225,11 +226,26 @@ std::string NearNamesHint(const std::string& path) {
 
 }  // namespace
 
-std::string ConfigFailureRecord(const std::string& path, const Setting* reading,
+std::string FailedSetting(const Setting* reading, const nlohmann::json& document) {
+  if (reading == nullptr) {
+    return {};
+  }
+  // A document or a kSettingsObject that holds no keys fails at the object, whichever key was
+  // asked for: the owner's mistake is the object, not its first key.
+  const auto object = document.is_object() ? document.find(kSettingsObject) : document.end();
+  if (!document.is_object() || (object != document.end() && !object->is_object())) {
+    return kSettingsObject;
+  }
+  return std::string(kSettingsObject) + "." + reading->key;
+}
+
+std::string ConfigFailureRecord(const std::string& path, std::string_view setting,
                                 std::string_view what) {
   std::string record = "Cradlebond did not start: cannot use the configuration file " + path + ": ";
-  if (reading != nullptr) {
-    record += std::string("while reading ") + kSettingsObject + "." + reading->key + ": ";
+  if (!setting.empty()) {
+    record += "while reading ";
+    record += setting;
+    record += ": ";
   }
   if (what.size() <= kKeptBytes) {
     record += what;

@@ -65,11 +65,16 @@ ConfigStart ReadConfigForStart(const std::string& path, Settings& settings,
 // The start's reading of the plugin's own file (ConfigFilePath) into PluginSettings.
 ConfigStart ReadConfig();
 
-// The error record of a start that the configuration file ends: the file's path, the setting
-// being read (null for a file that could not be parsed or read) and the failure's text `what`.
-// The reader quotes the file, so a huge bad file would make a huge record; the text is cut to a
-// few kilobytes, its start kept and the cut marked.
-std::string ConfigFailureRecord(const std::string& path, const Setting* reading,
+// What a read that ended at `reading` (ReadConfigFrom) failed at, as the record names it:
+// "General.KEY", or "General" when `document` or its "General" is a value without keys; empty
+// when the read ended before the first key.
+std::string FailedSetting(const Setting* reading, const nlohmann::json& document);
+
+// The error record of a start that the configuration file ends: the file's path, what the read
+// failed at (FailedSetting; empty for a file that could not be parsed or read) and the failure's
+// text `what`. The reader quotes the file, so a huge bad file would make a huge record; the
+// text is cut to a few kilobytes, its start kept and the cut marked.
+std::string ConfigFailureRecord(const std::string& path, std::string_view setting,
                                 std::string_view what);
 
 // The warning record for a configuration file that is there but was not read, or nullopt when

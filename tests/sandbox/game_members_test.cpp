@@ -8,6 +8,7 @@
 #include "host/fmemory.hpp"
 #include "host/game_functions.hpp"
 #include "host/host_api.hpp"
+#include "sandbox/host/errors.hpp"
 #include "sandbox/host/removed_members.hpp"
 #include "sandbox/host/trace.hpp"
 
@@ -74,10 +75,59 @@ TEST_F(GameMembers, FieldsHoldTheWorldsValues) {
   alice->SetHasState(false);
   EXPECT_EQ(ReadField<game::kTargetingTeamField>(controller), 9);
   EXPECT_EQ(ReadField<game::kPlayerStateField>(controller), nullptr);
+  alice->SetHasState(true);
   EXPECT_EQ(ArkApi::IApiUtils::GetSteamIdFromController(controller), 42U);
   EXPECT_FALSE(ArkApi::IApiUtils::IsPlayerDead(controller));
   alice->dead = true;
   EXPECT_TRUE(ArkApi::IApiUtils::IsPlayerDead(controller));
+}
+
+// The plugin asks about a player only past its guards, the player state first, then death; the
+// host refuses each question that comes too early, so that a guard moved or dropped shows.
+TEST_F(GameMembers, QuestionsTheGuardsShouldHaveStoppedAreRefused) {
+  struct Case {
+    const char* call;
+    bool has_state;
+    bool dead;
+    bool refused;
+  };
+  AShooterPlayerController* controller = &alice->Controller();
+  const auto ask = [&](const std::string& call) {
+    if (call == "IsPlayerDead") {
+      ArkApi::IApiUtils::IsPlayerDead(controller);
+    } else if (call == "GetSteamIdFromController") {
+      ArkApi::IApiUtils::GetSteamIdFromController(controller);
+    } else if (call == "GetPlayerCharacter") {
+      game::Call<game::kGetPlayerCharacter>(controller);
+    } else {
+      game::Call<game::kGetAimedActor>(&alice->Character(), 6, nullptr, 0.0F, 0.0F, nullptr,
+                                       nullptr, false, false, false);
+    }
+  };
+  const std::vector<Case> cases{
+      {"IsPlayerDead", false, false, true},
+      {"IsPlayerDead", true, true, false},
+      {"GetSteamIdFromController", false, false, true},
+      {"GetSteamIdFromController", true, true, true},
+      {"GetSteamIdFromController", true, false, false},
+      {"GetPlayerCharacter", false, false, true},
+      {"GetPlayerCharacter", true, true, true},
+      {"GetPlayerCharacter", true, false, false},
+      {"GetAimedActor", false, false, true},
+      {"GetAimedActor", true, true, true},
+      {"GetAimedActor", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + (c.has_state ? "" : ", no state") +
+                 (c.dead ? ", dead" : ""));
+    alice->SetHasState(c.has_state);
+    alice->dead = c.dead;
+    if (c.refused) {
+      EXPECT_THROW(ask(c.call), sandbox::GuardedCall);
+    } else {
+      EXPECT_NO_THROW(ask(c.call));
+    }
+  }
 }
 
 TEST_F(GameMembers, CharacterAimsAtWhatThePlayerAimsAt) {

@@ -1,5 +1,7 @@
 #include "in_process_host.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <system_error>
 
@@ -20,6 +22,13 @@ InProcessHost::InProcessHost(fs::path server_dir, bool trace, fs::path permissio
 }
 
 InProcessHost::~InProcessHost() {
+  // A chat callback that threw is the plugin's fault or a guard it skipped (the host refuses
+  // what the guards should have stopped), whatever the test itself looks at.
+  if (const std::uint64_t errors = session_->CallbackErrors(); errors != 0) {
+    std::fprintf(stderr, "the plugin's chat callback threw %llu time(s), first: %s\n",
+                 static_cast<unsigned long long>(errors), session_->FirstCallbackError().c_str());
+    std::abort();
+  }
   session_.reset();
   std::error_code ignored;
   fs::remove_all(server_dir_, ignored);

@@ -285,11 +285,21 @@ TEST_F(ConfigReader, AStartWritesOneRecordAboutTheFileNamingTheSettingBeingRead)
       {"a number overflow names no setting", &WriteBytes, R"({"Other": 1e999})",
        RecordLevel::kError,
        refused + "[json.exception.out_of_range.406] number overflow parsing '1e999'"},
-      {"a top level that is no object is met at the first setting", &WriteBytes, "[]",
+      // The object holds no keys: the record names it, not the key that was asked for.
+      {"a top level that is no object fails at the settings' object", &WriteBytes, "[]",
        RecordLevel::kError,
        refused +
-           "while reading General.RequireGroupToImprint: [json.exception.type_error.305] cannot "
-           "use operator[] with a string argument with array"},
+           "while reading General: [json.exception.type_error.305] cannot use operator[] with a "
+           "string argument with array"},
+      {"a settings' object that is no object", &WriteBytes, R"({"General": 5})",
+       RecordLevel::kError,
+       refused +
+           "while reading General: [json.exception.type_error.305] cannot use operator[] with a "
+           "string argument with number"},
+      {"a settings' object that is null reads as one without keys", &WriteBytes,
+       R"({"General": null})", RecordLevel::kError,
+       refused + "while reading General.RequireGroupToImprint: [json.exception.type_error.302] "
+                 "type must be boolean, but is null"},
       {"a missing key", &WriteBytes, R"({"General": {"RequireGroupToImprint": true}})",
        RecordLevel::kError,
        refused + "while reading General.AllowedGroup: [json.exception.type_error.302] type must be "

@@ -19,7 +19,7 @@ struct Cut {
   std::string what;
   std::string kept;  // of `what`
   std::string mark;  // after it; empty when nothing is cut
-  const cradlebond::Setting* reading = nullptr;
+  const char* setting = "";
 };
 
 TEST(ConfigFailureRecord, KeepsTheStartOfALongTextAndMarksTheCut) {
@@ -31,11 +31,11 @@ TEST(ConfigFailureRecord, KeepsTheStartOfALongTextAndMarksTheCut) {
       {"an empty text", "", "", ""},
       {"the setting being read comes first", "[json.exception.type_error.302] type must be string",
        "while reading General.AllowedGroup: [json.exception.type_error.302] type must be string",
-       "", &cradlebond::SettingOf(&cradlebond::Settings::AllowedGroup)},
+       "", "General.AllowedGroup"},
       // The cut counts the reader's text only: what comes before it is short.
       {"a long text of a setting", std::string(4097, 'x'),
        "while reading General.ImprintCommand: " + std::string(4096, 'x'), " [... 1 more bytes cut]",
-       &cradlebond::SettingOf(&cradlebond::Settings::ImprintCommand)},
+       "General.ImprintCommand"},
       {"exactly the limit stays whole", limit, limit, ""},
       {"one byte over", limit + "b", limit, " [... 1 more bytes cut]"},
       {"ten megabytes", std::string(10'000'000, 'x'), std::string(4096, 'x'),
@@ -50,7 +50,7 @@ TEST(ConfigFailureRecord, KeepsTheStartOfALongTextAndMarksTheCut) {
   };
   for (const Cut& cut : cuts) {
     SCOPED_TRACE(cut.name);
-    EXPECT_EQ(cradlebond::ConfigFailureRecord(kPath, cut.reading, cut.what),
+    EXPECT_EQ(cradlebond::ConfigFailureRecord(kPath, cut.setting, cut.what),
               kStart + cut.kept + cut.mark);
   }
 }
