@@ -4,6 +4,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "platform/thread_value.hpp"
 #include "resident/resident_interface.hpp"
 
 namespace resident {
@@ -26,7 +27,7 @@ LoadLock& TheLoadLock() {
 
 // Whether this thread holds `mutex` shared. At most one hold a thread asks the lock for is
 // outstanding; the holds nested in it share it.
-thread_local bool holds_shared = false;
+THREAD_VALUE bool holds_shared = false;
 
 void Note(Reentry kind) {
   TheLoadLock().noted.fetch_or(static_cast<std::uint32_t>(kind), std::memory_order_relaxed);
