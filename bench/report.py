@@ -3,9 +3,17 @@
 (each figure the median of the repetitions, with their range) and into a log-log plot of test
 time against list size for the membership test and its floors.
 
-Usage: bench/report.py RESULTS.json [PLOT.png]   (the plot needs gnuplot)
+Usage: bench/report.py RESULTS.json [PLOT.png] [--doc FILE.md] [--note TEXT]
+  PLOT.png      also draw the plot (needs gnuplot)
+  --doc FILE    also write the tables into FILE, each between its marks
+                <!-- bench:NAME:begin --> and <!-- bench:NAME:end --> (NAME: run, stops,
+                ratios, tails, allocator); every mark must be there, and nothing outside
+                them changes
+  --note TEXT   added to the line that describes the run (processors, load)
 """
 import json
+import os
+import re
 import statistics
 import subprocess
 import sys
@@ -27,8 +35,6 @@ def pairs():
     for n in COLD_SIZES:
         yield (f"BM_IsAdminMemberCold/{n}", f"BM_FastestScanCold/{n}", None)
     yield ("BM_ReplaceHold/1000000", "BM_PlainCopy/1000000", 1.25)
-    for delay in STOP_DELAYS_MS:
-        yield (f"BM_StopDuringSlowRefresh/{delay}", "BM_Stop", None)
 
 
 def load(path):
@@ -81,6 +87,24 @@ def ratio_table(runs):
         verdict = "" if goal is None else f"{goal:.2f}" + (" met" if value <= goal else " MISSED")
         lines.append(f"| `{name}` | `{floor}` | {with_range(mine)} | {with_range(theirs)} | "
                      f"{'+' if added >= 0 else '-'}{figure(abs(added))} | {value:.3f} | {verdict} |")
+    return lines
+
+
+def stop_table(runs):
+    lines = [
+        "| benchmark | median stop (range) | added to `BM_Stop` |",
+        "|---|---:|---:|",
+    ]
+    names = ["BM_Stop"] + [f"BM_StopDuringSlowRefresh/{delay}" for delay in STOP_DELAYS_MS]
+    for name in names:
+        if name not in runs:
+            continue
+        added = ""
+        if name != "BM_Stop" and "BM_Stop" in runs:
+            difference = statistics.median(times_ns(runs[name])) - statistics.median(
+                times_ns(runs["BM_Stop"]))
+            added = f"{'+' if difference >= 0 else '-'}{figure(abs(difference))}"
+        lines.append(f"| `{name}` | {with_range(times_ns(runs[name]))} | {added} |")
     return lines
 
 
@@ -176,18 +200,79 @@ plot {plots}
     subprocess.run(["gnuplot"], input=script + blocks, text=True, check=True)
 
 
-def main():
-    if len(sys.argv) not in (2, 3):
+def run_line(context, note):
+    caches = [cache for cache in context.get("caches", []) if cache.get("type") != "Instruction"]
+    last = max(caches, key=lambda cache: cache.get("level", 0), default=None)
+    cache = f", {last['size'] / 2**20:.3g} MiB of last-level cache" if last else ""
+    line = (f"Run of {context.get('date', '?')}: {context.get('num_cpus', '?')} processors at "
+            f"{context.get('mhz_per_cpu', '?')} MHz{cache}")
+    if note:
+        return [f"{line}; {note}."]
+    load = ", ".join(f"{value:.2f}" for value in context.get("load_avg", [])) or "?"
+    return [f"{line}, load average {load} at its start."]
+
+
+MARK = re.compile(r"<!-- bench:([a-z]+):begin -->\n.*?<!-- bench:\1:end -->", re.DOTALL)
+
+
+def write_doc(path, blocks):
+    """Replaces the text between each block's marks in PATH; fails if a mark is missing."""
+    with open(path, encoding="utf-8") as doc:
+        text = doc.read()
+    found = set(MARK.findall(text))
+    missing = [name for name in blocks if name not in found]
+    if missing:
+        sys.exit(f"{path}: no marks <!-- bench:NAME:begin --> ... <!-- bench:NAME:end --> for "
+                 + ", ".join(missing))
+
+    def replaced(match):
+        name = match.group(1)
+        if name not in blocks:
+            return match.group(0)
+        return f"<!-- bench:{name}:begin -->\n" + "\n".join(blocks[name]) + \
+            f"\n<!-- bench:{name}:end -->"
+
+    written = path + ".new"
+    with open(written, "w", encoding="utf-8") as doc:
+        doc.write(MARK.sub(replaced, text))
+    os.replace(written, path)
+
+
+def arguments(argv):
+    positional, options = [], {"--doc": None, "--note": ""}
+    words = iter(argv)
+    for word in words:
+        if word in options:
+            options[word] = next(words, None)
+            if options[word] is None:
+                sys.exit(__doc__)
+        elif word.startswith("--"):
+            sys.exit(__doc__)
+        else:
+            positional.append(word)
+    if len(positional) not in (1, 2):
         sys.exit(__doc__)
-    context, runs = load(sys.argv[1])
-    print(f"Run of {context.get('date', '?')} on {context.get('host_name', '?')}: "
-          f"{context.get('num_cpus', '?')} cpus at {context.get('mhz_per_cpu', '?')} MHz, "
-          f"load average {context.get('load_avg', '?')}\n")
-    for table in (ratio_table(runs), tails_table(runs), allocator_table(runs)):
-        print("\n".join(table) + "\n")
-    if len(sys.argv) == 3:
-        plot(runs, sys.argv[2])
-        print(f"Plot: {sys.argv[2]}")
+    return positional, options
+
+
+def main():
+    positional, options = arguments(sys.argv[1:])
+    context, runs = load(positional[0])
+    blocks = {
+        "run": run_line(context, options["--note"]),
+        "stops": stop_table(runs),
+        "ratios": ratio_table(runs),
+        "tails": tails_table(runs),
+        "allocator": allocator_table(runs),
+    }
+    for lines in blocks.values():
+        print("\n".join(lines) + "\n")
+    if len(positional) == 2:
+        plot(runs, positional[1])
+        print(f"Plot: {positional[1]}")
+    if options["--doc"]:
+        write_doc(options["--doc"], blocks)
+        print(f"Tables written into {options['--doc']}")
 
 
 if __name__ == "__main__":
