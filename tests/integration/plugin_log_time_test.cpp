@@ -14,20 +14,13 @@
 
 #include "host/host_api.hpp"
 #include "real_plugin_host.hpp"
+#include "time_zone.hpp"
 
 namespace {
 
-constexpr std::int64_t kSeconds = 1'000'000;
+using test_support::SetTimeZone;
 
-void SetTimeZone(const char* zone) {
-#ifdef _WIN32
-  _putenv_s("TZ", zone);
-  _tzset();
-#else
-  setenv("TZ", zone, 1);
-  tzset();
-#endif
-}
+constexpr std::int64_t kSeconds = 1'000'000;
 
 struct WrittenRecord {
   std::string line;  // as the sink's formatter, the plugin's, wrote it

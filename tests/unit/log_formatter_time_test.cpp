@@ -12,18 +12,11 @@
 #include <string>
 
 #include "resident/log_formatter.hpp"
+#include "time_zone.hpp"
 
 namespace {
 
-void SetTimeZone(const char* zone) {
-#ifdef _WIN32
-  _putenv_s("TZ", zone);
-  _tzset();
-#else
-  setenv("TZ", zone, 1);
-  tzset();
-#endif
-}
+using test_support::SetTimeZone;
 
 TEST(LogFormatter, ARecordsTimeIsInLocalTime) {
   SetTimeZone("LOC-10");
