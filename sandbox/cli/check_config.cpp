@@ -9,6 +9,7 @@
 
 #include "config/read_config.hpp"
 #include "config/settings.hpp"
+#include "host/text_units.hpp"
 #include "sandbox/cli/config_verdict.hpp"
 #include "sandbox/cli/plugin_info.hpp"
 #include "sandbox/cli/settings_explanation.hpp"
@@ -30,8 +31,6 @@ constexpr const char* kShownTab = "    ";
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
-bool ContinuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U; }
-
 // A byte of the line as shown: a control character escaped, as values are, so that a file
 // cannot act on the terminal.
 std::string ShownByte(char byte) {
@@ -52,7 +51,7 @@ void PrintMarkedLine(const MarkedLine& marked, std::ostream& out) {
   for (std::size_t i = first; i < end; ++i) {
     const std::string piece = ShownByte(line[i]);
     shown += piece;
-    if (i + 1 < column && !ContinuesCharacter(line[i])) {
+    if (i + 1 < column && !IsUtf8Continuation(line[i])) {
       mark += std::string(piece.size(), ' ');
     }
   }

@@ -19,6 +19,7 @@
 namespace sandbox::cli {
 namespace {
 
+using cradlebond::QualifiedKey;
 using nlohmann::json;
 
 // A file may hold a million keys; the owner needs the first few of each kind and their count.
@@ -54,10 +55,6 @@ class OfAKind {
   std::size_t more_ = 0;
   std::optional<FilePosition> first_more_;
 };
-
-std::string QualifiedKey(std::string_view key) {
-  return std::string(cradlebond::kSettingsObject) + "." + std::string(key);
-}
 
 const cradlebond::Setting& Row(bool cradlebond::Settings::*field) {
   return cradlebond::SettingOf(field);
@@ -119,7 +116,7 @@ std::vector<ConfigProblem> SettingNotes(const WrittenConfig& written,
   std::vector<ConfigProblem> out;
   for (const cradlebond::Setting& setting : cradlebond::kSettings) {
     const WrittenMember* member = LastSetting(written, setting.key);
-    const std::string name = Qualified(setting);
+    const std::string name = QualifiedKey(setting.key);
     if (member == nullptr || member->type == json::value_t::null) {
       out.push_back({SettingPlace(written, setting.key), "note",
                      fmt::format("{} is {}", name, member == nullptr ? "missing" : "null"),
@@ -149,7 +146,7 @@ ConfigProblem SettingError(const WrittenConfig& written, const std::string& what
     const WrittenMember* member = LastSetting(written, setting.key);
     if (member == nullptr || member->type != setting.type) {
       error.at = SettingPlace(written, setting.key);
-      error.setting = Qualified(setting);
+      error.setting = QualifiedKey(setting.key);
       return error;
     }
   }
@@ -233,7 +230,7 @@ std::optional<ConfigProblem> CutByZero(const WrittenConfig& written, const Writt
 }
 
 ConfigProblem UnknownSetting(const WrittenMember& member) {
-  const std::string key = "General." + CutText(member.key);
+  const std::string key = QualifiedKey(CutText(member.key));
   if (const std::string* other_case = SettingInAnyCase(member.key)) {
     return {member.at, "warning", key + " is not read",
             fmt::format("write {}, in exactly this letter case", *other_case)};
@@ -302,7 +299,7 @@ std::optional<ConfigProblem> CommandWordProblem(const WrittenConfig& written,
                                                 const std::string& word) {
   const cradlebond::Setting& row = Row(&cradlebond::Settings::ImprintCommand);
   const FilePosition at = SettingPlace(written, row.key);
-  const std::string setting = Qualified(row);
+  const std::string setting = QualifiedKey(row.key);
   if (word.empty()) {
     const bool written_down = LastSetting(written, row.key) != nullptr;
     return ConfigProblem{at, "warning",
@@ -385,8 +382,8 @@ std::vector<ConfigProblem> UnusableValues(const WrittenConfig& written,
     out.push_back({SettingPlace(written, group.key), "warning",
                    fmt::format("{} is empty while {} is true: only members of \"Admins\" can "
                                "imprint",
-                               Qualified(group), rule.key),
-                   "name the group that may", Qualified(group)});
+                               QualifiedKey(group.key), rule.key),
+                   "name the group that may", QualifiedKey(group.key)});
   }
   return out;
 }

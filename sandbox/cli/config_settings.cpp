@@ -6,10 +6,6 @@ namespace sandbox::cli {
 
 using cradlebond::Setting;
 
-std::string Qualified(const Setting& setting) {
-  return std::string(cradlebond::kSettingsObject) + "." + setting.key;
-}
-
 std::string Wanted(const Setting& setting) {
   if (setting.type == nlohmann::json::value_t::boolean) {
     return "true or false";

@@ -11,9 +11,6 @@
 // the plugin's table.
 namespace sandbox::cli {
 
-// "General.KEY", as an owner finds the setting in the file.
-std::string Qualified(const cradlebond::Setting& setting);
-
 // What the value must be, in an owner's words: "true or false", "a text in double quotes, such
 // as \"Breeders\"".
 std::string Wanted(const cradlebond::Setting& setting);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/read_config.hpp"
+#include "permissions/refresh_timing.hpp"
 #include "sandbox/cli/command_context.hpp"
 #include "sandbox/cli/file_reading.hpp"
 #include "sandbox/cli/interruption.hpp"
@@ -196,11 +197,13 @@ void AddServerCommands(CommandTable& table) {
       "wait", &WaitCommand,
       {"Server", "advances the server's clock, running the timer tasks that fall due",
        "wait SECONDS\nwait SECONDS background",
-       "The plugin first fetches the group member lists 60 seconds after its start, then\n"
-       "every 30 seconds, on the host's worker thread. background: such a task is started and\n"
-       "not waited for; the wait returns once it is inside a query of the permissions plugin\n"
-       "(or has finished), so that the next command, an unload say, meets it there. At the\n"
-       "prompt, Ctrl-C stops a long wait where the clock got to."});
+       fmt::format(
+           "The plugin first fetches the group member lists {} seconds after its start, then\n"
+           "every {} seconds, on the host's worker thread. background: such a task is started and\n"
+           "not waited for; the wait returns once it is inside a query of the permissions plugin\n"
+           "(or has finished), so that the next command, an unload say, meets it there. At the\n"
+           "prompt, Ctrl-C stops a long wait where the clock got to.",
+           cradlebond::kFirstRefreshSeconds, cradlebond::kRefreshIntervalSeconds)});
   table.Add("settle", &SettleCommand,
             {"Server", "waits until no timer task is running", "settle", ""});
   table.Add(

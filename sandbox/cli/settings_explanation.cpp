@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "permissions/refresh_timing.hpp"
 #include "sandbox/cli/shown_value.hpp"
 #include "sandbox/cli/unseen_character.hpp"
 
@@ -39,8 +40,9 @@ void ExplainSettings(const ConfigValues& settings, std::ostream& out) {
     out << "  - only members of the permission group "
         << QuotedText(settings.Text(&Settings::AllowedGroup))
         << " may imprint, and only their own tribe's\n"
-           "    creatures; the plugin learns the members 60 seconds after it starts, then every "
-           "30 seconds;\n";
+           "    creatures; the plugin learns the members "
+        << cradlebond::kFirstRefreshSeconds << " seconds after it starts, then every "
+        << cradlebond::kRefreshIntervalSeconds << " seconds;\n";
   } else {
     out << "  - every player may imprint their own tribe's creatures ("
         << cradlebond::SettingOf(&Settings::AllowedGroup).key << " is not used);\n";

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/text_units.hpp"
 #include "sandbox/cli/text_encoding.hpp"
 
 namespace sandbox::cli {
@@ -35,12 +36,10 @@ std::string Dumped(const json& value) {
   return WithoutDelOrC1(value.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-bool ContinuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U; }
-
 // The last place at or before `limit` where a cut leaves every UTF-8 character whole.
 std::size_t CharacterStart(std::string_view text, std::size_t limit) {
   std::size_t cut = limit;
-  while (cut > 0 && ContinuesCharacter(text[cut])) {
+  while (cut > 0 && IsUtf8Continuation(text[cut])) {
     --cut;
   }
   return cut;

@@ -260,7 +260,7 @@ Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
     if (!value) {
       const std::string filled = FilledIn(setting);
       value = ordered_json::parse(filled);
-      const std::string name = Qualified(setting);
+      const std::string name = cradlebond::QualifiedKey(setting.key);
       suggestion.filled_in.push_back({SettingPlace(written, setting.key), "note",
                                       fmt::format("filled in: {} {}; the suggested file has {}",
                                                   name, WhyNotKept(candidates, stopped_on), filled),

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "imprint/result_notification.hpp"
 #include "sandbox/cli/notice_color.hpp"
 
 namespace sandbox::cli {
@@ -118,7 +119,8 @@ Entry Unload(const Event& event) {
 Entry Notification(const Event& event, Colours colours) {
   std::string what = "sees " + Paint(ShownColor(event["color"]) + " " + Json(event["text"]),
                                      TerminalCode(event["color"]), colours);
-  if (event["scale"] != ordered_json(1.4) || event["time"] != ordered_json(10.0)) {
+  if (event["scale"] != FloatJson(cradlebond::kDisplayScale) ||
+      event["time"] != FloatJson(cradlebond::kDisplayTime)) {
     what += "  scale " + Json(event["scale"]) + " time " + Json(event["time"]);
   }
   return {Bare(event["player"]), what};

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "config/settings.hpp"
+#include "host/text_units.hpp"
 #include "sandbox/cli/file_reading.hpp"
 #include "sandbox/cli/nearest_word.hpp"
 
@@ -129,7 +130,7 @@ class Collector {
       return Scalar(json::value_t::string, std::move(value));
     }
     std::size_t cut = kKeptTextBytes;
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0U) == 0x80U) {
+    while (cut > 0 && IsUtf8Continuation(value[cut])) {
       --cut;
     }
     value.resize(cut);
