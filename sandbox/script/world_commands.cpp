@@ -15,13 +15,14 @@
 namespace sandbox::cli {
 namespace {
 
-struct Setting {
+// One KEY=VALUE word of a command that makes or changes an entity.
+struct Assignment {
   std::string key;
   std::string value;
 };
 
 // KEY=VALUE; `usage` says what the command takes instead.
-Setting SplitSetting(const Word& word, const std::string& usage) {
+Assignment SplitAssignment(const Word& word, const std::string& usage) {
   const std::size_t equals = word.text.find('=');
   if (word.quoted || equals == std::string::npos) {
     throw ScriptError("\"" + word.text + "\" is not KEY=VALUE; " + usage);
@@ -66,21 +67,22 @@ void PlayerCommand(CommandContext& context) {
       throw ScriptError("\"" + word->text + "\" is not a word a player takes; " + kPlayerUsage +
                         DidYouMean(word->text, {"dead", "no-state", "no-character"}));
     } else {
-      const Setting setting = SplitSetting(*word, kPlayerUsage);
-      if (setting.key == "id") {
-        setup.id = ParseUnsigned64(setting.value, "a player id");
-      } else if (setting.key == "team") {
-        setup.team = ParseInt32(setting.value, "a team");
-      } else if (setting.key == "dead" || setting.key == "no-state" ||
-                 setting.key == "no-character") {
-        const char* later = setting.key == "dead"       ? "dead=true"
-                            : setting.key == "no-state" ? "state=false"
-                                                        : "character=false";
-        throw ScriptError("write " + setting.key + " without a value, as in player " + name + " " +
-                          setting.key + " (set changes it later: set " + name + " " + later + ")");
+      const Assignment assignment = SplitAssignment(*word, kPlayerUsage);
+      if (assignment.key == "id") {
+        setup.id = ParseUnsigned64(assignment.value, "a player id");
+      } else if (assignment.key == "team") {
+        setup.team = ParseInt32(assignment.value, "a team");
+      } else if (assignment.key == "dead" || assignment.key == "no-state" ||
+                 assignment.key == "no-character") {
+        const char* later = assignment.key == "dead"       ? "dead=true"
+                            : assignment.key == "no-state" ? "state=false"
+                                                           : "character=false";
+        throw ScriptError("write " + assignment.key + " without a value, as in player " + name +
+                          " " + assignment.key + " (set changes it later: set " + name + " " +
+                          later + ")");
       } else {
-        throw ScriptError("a player has no setting " + setting.key + "; " + kPlayerUsage +
-                          DidYouMean(setting.key, {"id", "team"}));
+        throw ScriptError("a player has no setting " + assignment.key + "; " + kPlayerUsage +
+                          DidYouMean(assignment.key, {"id", "team"}));
       }
     }
   }
@@ -101,15 +103,15 @@ void DinoCommand(CommandContext& context) {
       throw ScriptError("a creature is baby or adult, not " + word->text + "; " + kCreatureUsage +
                         DidYouMean(word->text, {"baby", "adult"}));
     }
-    const Setting setting = SplitSetting(*word, kCreatureUsage);
-    if (setting.key == "baby" || setting.key == "adult") {
+    const Assignment assignment = SplitAssignment(*word, kCreatureUsage);
+    if (assignment.key == "baby" || assignment.key == "adult") {
       throw ScriptError("write baby or adult without a value, as in dino " + name + " baby");
     }
-    if (setting.key != "team") {
-      throw ScriptError("a creature has no setting " + setting.key + "; " + kCreatureUsage +
-                        DidYouMean(setting.key, {"team"}));
+    if (assignment.key != "team") {
+      throw ScriptError("a creature has no setting " + assignment.key + "; " + kCreatureUsage +
+                        DidYouMean(assignment.key, {"team"}));
     }
-    team = ParseInt32(setting.value, "a team");
+    team = ParseInt32(assignment.value, "a team");
   }
   const Creature& creature = context.GetSession().GetWorld().AddCreature(name, team, baby);
   context.Tell(CreatureSummary(creature));
@@ -119,11 +121,11 @@ void ActorCommand(CommandContext& context) {
   const std::string name = context.Require("actor name").text;
   std::int32_t team = 1;
   while (std::optional<Word> word = context.Cursor().Next()) {
-    const Setting setting = SplitSetting(*word, "an actor takes team=N");
-    if (setting.key != "team") {
-      throw ScriptError("an actor has no setting " + setting.key + "; it takes team=N");
+    const Assignment assignment = SplitAssignment(*word, "an actor takes team=N");
+    if (assignment.key != "team") {
+      throw ScriptError("an actor has no setting " + assignment.key + "; it takes team=N");
     }
-    team = ParseInt32(setting.value, "a team");
+    team = ParseInt32(assignment.value, "a team");
   }
   context.GetSession().GetWorld().AddActor(name, team);
 }
@@ -133,35 +135,35 @@ std::string TrueOrFalse(const std::string& key) {
   return "true or false: " + key + "=true or " + key + "=false";
 }
 
-void SetPlayer(Player& player, const Setting& setting) {
-  if (setting.key == "id") {
-    player.id = ParseUnsigned64(setting.value, "a player id");
-  } else if (setting.key == "team") {
-    player.SetTeam(ParseInt32(setting.value, "a team"));
-  } else if (setting.key == "dead") {
-    player.dead = ParseBool(setting.value, TrueOrFalse(setting.key));
-  } else if (setting.key == "state") {
-    player.SetHasState(ParseBool(setting.value, TrueOrFalse(setting.key)));
-  } else if (setting.key == "character") {
-    player.has_character = ParseBool(setting.value, TrueOrFalse(setting.key));
+void SetPlayer(Player& player, const Assignment& assignment) {
+  if (assignment.key == "id") {
+    player.id = ParseUnsigned64(assignment.value, "a player id");
+  } else if (assignment.key == "team") {
+    player.SetTeam(ParseInt32(assignment.value, "a team"));
+  } else if (assignment.key == "dead") {
+    player.dead = ParseBool(assignment.value, TrueOrFalse(assignment.key));
+  } else if (assignment.key == "state") {
+    player.SetHasState(ParseBool(assignment.value, TrueOrFalse(assignment.key)));
+  } else if (assignment.key == "character") {
+    player.has_character = ParseBool(assignment.value, TrueOrFalse(assignment.key));
   } else {
-    throw ScriptError("a player has no setting " + setting.key +
+    throw ScriptError("a player has no setting " + assignment.key +
                       "; set takes id=N, team=N, dead=, state= and character= (true or false)" +
-                      DidYouMean(setting.key, {"id", "team", "dead", "state", "character"}));
+                      DidYouMean(assignment.key, {"id", "team", "dead", "state", "character"}));
   }
 }
 
-void SetCreature(Creature& creature, const Setting& setting) {
-  if (setting.key == "team") {
-    creature.targeting_team = ParseInt32(setting.value, "a team");
-  } else if (setting.key == "baby") {
-    creature.SetBaby(ParseBool(setting.value, TrueOrFalse(setting.key)));
-  } else if (setting.key == "quality") {
-    creature.imprinting_quality = ParseFloat(setting.value, "a quality");
+void SetCreature(Creature& creature, const Assignment& assignment) {
+  if (assignment.key == "team") {
+    creature.targeting_team = ParseInt32(assignment.value, "a team");
+  } else if (assignment.key == "baby") {
+    creature.SetBaby(ParseBool(assignment.value, TrueOrFalse(assignment.key)));
+  } else if (assignment.key == "quality") {
+    creature.imprinting_quality = ParseFloat(assignment.value, "a quality");
   } else {
-    throw ScriptError("a creature has no setting " + setting.key +
+    throw ScriptError("a creature has no setting " + assignment.key +
                       "; set takes team=N, baby=true or false and quality=VALUE" +
-                      DidYouMean(setting.key, {"team", "baby", "quality"}));
+                      DidYouMean(assignment.key, {"team", "baby", "quality"}));
   }
 }
 
@@ -172,19 +174,19 @@ std::string SetUsage(const std::string& word) {
       {"no-state", "state=false"}, {"no-character", "character=false"},
       {"state", "state=true"},     {"character", "character=true"},
       {"baby", "baby=true"},       {"adult", "baby=false"}};
-  for (const auto& [bare, setting] : meant) {
+  for (const auto& [bare, assignment] : meant) {
     if (word == bare) {
-      return "set takes KEY=VALUE: did you mean " + setting + "?";
+      return "set takes KEY=VALUE: did you mean " + assignment + "?";
     }
   }
   return "set takes KEY=VALUE, such as team=2 or dead=true";
 }
 
-void SetActor(PlainActor& actor, const Setting& setting) {
-  if (setting.key != "team") {
-    throw ScriptError("an actor has no setting " + setting.key);
+void SetActor(PlainActor& actor, const Assignment& assignment) {
+  if (assignment.key != "team") {
+    throw ScriptError("an actor has no setting " + assignment.key);
   }
-  actor.targeting_team = ParseInt32(setting.value, "a team");
+  actor.targeting_team = ParseInt32(assignment.value, "a team");
 }
 
 void SetCommand(CommandContext& context) {
@@ -193,20 +195,20 @@ void SetCommand(CommandContext& context) {
   if (!world.HasName(name)) {
     throw ScriptError("nothing is named " + name);
   }
-  std::vector<Setting> settings;
+  std::vector<Assignment> assignments;
   while (std::optional<Word> word = context.Cursor().Next()) {
-    settings.push_back(SplitSetting(*word, SetUsage(word->text)));
+    assignments.push_back(SplitAssignment(*word, SetUsage(word->text)));
   }
-  if (settings.empty()) {
+  if (assignments.empty()) {
     throw ScriptError("missing KEY=VALUE");
   }
-  for (const Setting& setting : settings) {
+  for (const Assignment& assignment : assignments) {
     if (Player* player = world.FindPlayer(name)) {
-      SetPlayer(*player, setting);
+      SetPlayer(*player, assignment);
     } else if (Creature* creature = world.FindCreature(name)) {
-      SetCreature(*creature, setting);
+      SetCreature(*creature, assignment);
     } else {
-      SetActor(*world.FindActor(name), setting);
+      SetActor(*world.FindActor(name), assignment);
     }
   }
 }

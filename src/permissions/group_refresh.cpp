@@ -16,7 +16,7 @@
 #include "permissions/refresh_reports.hpp"
 #include "permissions/refresh_timing.hpp"
 #include "platform/dynamic_library.hpp"
-#include "resident/resident_library.hpp"
+#include "resident/resident_handle.hpp"
 
 namespace cradlebond {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resident/resident_library.hpp"
+#include "resident/resident_handle.hpp"
 
 namespace cradlebond {
 

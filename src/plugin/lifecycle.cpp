@@ -15,7 +15,7 @@
 #include "plugin/missing_member_report.hpp"
 #include "plugin/process_values.hpp"
 #include "plugin/reentry_report.hpp"
-#include "resident/resident_library.hpp"
+#include "resident/resident_handle.hpp"
 
 namespace cradlebond {
 namespace {

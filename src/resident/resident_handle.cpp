@@ -1,4 +1,4 @@
-#include "resident/resident_library.hpp"
+#include "resident/resident_handle.hpp"
 
 #include <fmt/format.h>
 
