@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "sandbox/cli/check_config.hpp"
+#include "sandbox/check_config/check_config.hpp"
 
 namespace {
 

@@ -89,7 +89,7 @@ FWideString FromUtf8(std::string_view bytes, bool keep_lone_surrogates) {
     bool valid = true;
     for (int k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) {
+      if (!IsUtf8Continuation(static_cast<char>(next))) {
         valid = false;
         break;
       }

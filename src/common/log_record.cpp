@@ -20,7 +20,7 @@
 #include <spdlog/formatter.h>
 #include <spdlog/version.h>
 
-#include "resident/resident_library.hpp"
+#include "resident/resident_handle.hpp"
 #if !defined(SPDLOG_VER_MAJOR) || SPDLOG_VER_MAJOR < 1
 #error "spdlog before 1.0 without CRADLEBOND_SPDLOG_0_16 (cmake/CradlebondLiveHost.cmake sets it)"
 #endif

@@ -12,11 +12,14 @@
 #include <system_error>
 #include <variant>
 
+#include "common/process_value_ranks.hpp"
+#include "config/edit_distance.hpp"
 #include "host/game_members.hpp"
 #include "host/host_api.hpp"
+#include "host/text_units.hpp"
 #include "platform/library_entry.hpp"
 
-PROCESS_VALUES_FROM(1)
+PROCESS_VALUES_FROM(CRADLEBOND_RANK_CONFIG_DOCUMENT)
 
 namespace cradlebond {
 namespace {
@@ -24,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The parsed file the settings came from; lives for one library load.
-nlohmann::json ConfigDocument PROCESS_VALUE(1);
+nlohmann::json ConfigDocument PROCESS_VALUE(CRADLEBOND_RANK_CONFIG_DOCUMENT);
 
 FString GameStringFromUtf8(const std::string& utf8) {
   return FString::FromUnits(ArkApi::Tools::Utf8Decode(utf8));
@@ -158,8 +161,6 @@ constexpr std::size_t kKeptBytes = 4096;
 constexpr std::size_t kScannedEntries = 10'000;
 constexpr std::size_t kNamedNearNames = 3;
 
-bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U; }
-
 // The longest start of `text` of at most kKeptBytes that does not end inside a UTF-8 sequence.
 std::string_view KeptStart(std::string_view text) {
   std::size_t kept = kKeptBytes;
@@ -175,25 +176,6 @@ std::string AsciiLower(std::string text) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   });
   return text;
-}
-
-// Edits (insert, remove, replace, swap two neighbours) from `a` to `b`.
-std::size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-  for (std::size_t i = 0; i <= a.size(); ++i) {
-    for (std::size_t j = 0; j <= b.size(); ++j) {
-      if (i == 0 || j == 0) {
-        d[i][j] = i + j;
-        continue;
-      }
-      d[i][j] = std::min(
-          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-      }
-    }
-  }
-  return d[a.size()][b.size()];
 }
 
 bool ExtendsName(const std::string& name, const std::string& wanted) {
@@ -236,7 +218,7 @@ std::string FailedSetting(const Setting* reading, const nlohmann::json& document
   if (!document.is_object() || (object != document.end() && !object->is_object())) {
     return kSettingsObject;
   }
-  return std::string(kSettingsObject) + "." + reading->key;
+  return QualifiedKey(reading->key);
 }
 
 std::string ConfigFailureRecord(const std::string& path, std::string_view setting,

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "common/process_value_ranks.hpp"
 #include "platform/library_entry.hpp"
 
-PROCESS_VALUES_FROM(5)
+PROCESS_VALUES_FROM(CRADLEBOND_RANK_PLUGIN_SETTINGS)
 
 namespace cradlebond {
 namespace {
@@ -31,7 +32,11 @@ const Setting& RowOf(Field Settings::*field) {
 }  // namespace
 
 // Holds AllowedGroup before ImprintCommand, so ImprintCommand is released first.
-Settings PluginSettings PROCESS_VALUE(5);
+Settings PluginSettings PROCESS_VALUE(CRADLEBOND_RANK_PLUGIN_SETTINGS);
+
+std::string QualifiedKey(std::string_view key) {
+  return std::string(kSettingsObject) + "." + std::string(key);
+}
 
 const Setting& SettingOf(bool Settings::*field) { return RowOf(field); }
 const Setting& SettingOf(FString Settings::*field) { return RowOf(field); }

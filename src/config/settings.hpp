@@ -2,6 +2,7 @@
 
 #include <array>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -22,6 +23,10 @@ extern Settings PluginSettings;
 
 // The file's object that holds the settings.
 inline constexpr const char* kSettingsObject = "General";
+
+// A key of kSettingsObject as an owner finds it in the file and the records name it:
+// "General.KEY".
+std::string QualifiedKey(std::string_view key);
 
 // One member of kSettingsObject and the field of Settings that it fills.
 struct Setting {

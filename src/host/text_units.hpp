@@ -9,3 +9,9 @@ using FStringUnit = std::conditional_t<sizeof(wchar_t) == 2, wchar_t, char16_t>;
 using FWideString = std::basic_string<FStringUnit>;
 
 static_assert(sizeof(FStringUnit) == 2, "game strings hold 16-bit units");
+
+// Whether a byte of UTF-8 text continues a character rather than starting one: text is cut
+// only before a byte that starts one.
+inline constexpr bool IsUtf8Continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U;
+}

@@ -14,13 +14,13 @@
 #include "host/permissions_api.hpp"
 #include "permissions/member_lists.hpp"
 #include "permissions/refresh_reports.hpp"
+#include "permissions/refresh_timing.hpp"
 #include "platform/dynamic_library.hpp"
-#include "resident/resident_library.hpp"
+#include "resident/resident_handle.hpp"
 
 namespace cradlebond {
 namespace {
 
-constexpr int kRefreshIntervalSeconds = 30;
 constexpr std::int32_t kAdminsGroup = 0;
 // What the owner can do about a failed refresh, by its cause.
 constexpr const char* kOutOfMemoryAdvice = "The game's allocator is out of memory.";

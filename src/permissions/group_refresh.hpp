@@ -1,14 +1,15 @@
 #pragma once
 
-#include "resident/resident_library.hpp"
+#include "resident/resident_handle.hpp"
 
 namespace cradlebond {
 
-// Run once by the host's timer 30 seconds after the start: asks the timer to run the refresh
-// every 30 seconds from then on. Each run asks the permissions plugin for "Admins" and then for
-// the configured group and replaces the cached lists; the resident library makes the calls,
-// and this plugin's part is a few short steps (group_refresh.cpp). Failures are reported on
-// the plugin's logger and leave the lists usable; the next run tries again.
+// Run once by the host's timer kFirstRefreshDelaySeconds after the start (refresh_timing.hpp):
+// asks the timer to run the refresh every kRefreshIntervalSeconds from then on. Each run asks the
+// permissions plugin for "Admins" and then for the configured group and replaces the cached lists;
+// the resident library makes the calls, and this plugin's part is a few short steps
+// (group_refresh.cpp). Failures are reported on the plugin's logger and leave the lists usable; the
+// next run tries again.
 void StartGroupRefresh(const ResidentLibrary& resident);
 
 }  // namespace cradlebond

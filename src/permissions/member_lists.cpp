@@ -3,18 +3,19 @@
 #include <cstddef>
 #include <utility>
 
+#include "common/process_value_ranks.hpp"
 #include "config/settings.hpp"
 #include "host/fmemory.hpp"
 #include "platform/library_entry.hpp"
 #include "platform/value_scan.hpp"
 
-PROCESS_VALUES_FROM(2)
+PROCESS_VALUES_FROM(CRADLEBOND_RANK_MEMBER_LIST_LOCK)
 
 namespace cradlebond {
 
-Mutex MemberListLock PROCESS_VALUE(2);
-TArray<std::uint64_t> AdminMembers PROCESS_VALUE(3);
-TArray<std::uint64_t> AllowedGroupMembers PROCESS_VALUE(4);
+Mutex MemberListLock PROCESS_VALUE(CRADLEBOND_RANK_MEMBER_LIST_LOCK);
+TArray<std::uint64_t> AdminMembers PROCESS_VALUE(CRADLEBOND_RANK_ADMIN_MEMBERS);
+TArray<std::uint64_t> AllowedGroupMembers PROCESS_VALUE(CRADLEBOND_RANK_ALLOWED_GROUP_MEMBERS);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "common/logger.hpp"
+#include "permissions/refresh_timing.hpp"
 
 namespace cradlebond {
 namespace {
@@ -17,8 +18,8 @@ void ReportRefreshFailed(std::string_view reason, std::string_view advice) {
   if (!failing.exchange(true)) {
     LogWarning(
         "Group members not refreshed: {}. {} The lists that were not refreshed keep their "
-        "members; every refresh (each 30 s) tries again, and the log says when one works.",
-        reason, advice);
+        "members; every refresh (each {} s) tries again, and the log says when one works.",
+        reason, advice, kRefreshIntervalSeconds);
   }
 }
 

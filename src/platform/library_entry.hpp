@@ -44,7 +44,9 @@ class LibraryHooks {
 // reverse.
 #if defined(_MSC_VER)
 #define PROCESS_VALUE(rank)
-#define PROCESS_VALUES_FROM(rank) __pragma(init_seg(".CRT$XCT" #rank))
+// The rank is expanded before it is spelt into the section's name.
+#define PROCESS_VALUES_FROM(rank) PROCESS_VALUES_SECTION(rank)
+#define PROCESS_VALUES_SECTION(rank) __pragma(init_seg(".CRT$XCT" #rank))
 #elif defined(__GNUC__)
 #define PROCESS_VALUE(rank) __attribute__((init_priority(1000 + (rank))))
 #define PROCESS_VALUES_FROM(rank)

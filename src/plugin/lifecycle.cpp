@@ -11,15 +11,14 @@
 #include "host/host_api.hpp"
 #include "imprint/chat_command.hpp"
 #include "permissions/group_refresh.hpp"
+#include "permissions/refresh_timing.hpp"
 #include "plugin/missing_member_report.hpp"
 #include "plugin/process_values.hpp"
 #include "plugin/reentry_report.hpp"
-#include "resident/resident_library.hpp"
+#include "resident/resident_handle.hpp"
 
 namespace cradlebond {
 namespace {
-
-constexpr int kFirstRefreshDelaySeconds = 30;
 
 // Whether this load registered the chat command, which it does not for an empty command word,
 // nor when the start failed before; only a registered command is removed.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "sandbox/cli/check_config.hpp"
-#include "sandbox/cli/temporary_directory.hpp"
+#include "sandbox/check_config/check_config.hpp"
+#include "sandbox/common/temporary_directory.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // check-config for a server owner: the verdict, the settings, and what to change in a file.
-#include "sandbox/cli/check_config.hpp"
+#include "sandbox/check_config/check_config.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,8 +16,8 @@
 #include "case_names.hpp"
 #include "config/read_config.hpp"
 #include "config/settings.hpp"
-#include "sandbox/cli/plugin_info.hpp"
-#include "sandbox/cli/temporary_directory.hpp"
+#include "sandbox/check_config/plugin_info.hpp"
+#include "sandbox/common/temporary_directory.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "real_plugin_host.hpp"
-#include "sandbox/cli/config_verdict.hpp"
+#include "sandbox/check_config/config_verdict.hpp"
 
 namespace {
 

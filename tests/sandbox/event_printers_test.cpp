@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "sandbox/cli/json_lines.hpp"
-#include "sandbox/cli/transcript.hpp"
+#include "sandbox/program/json_lines.hpp"
+#include "sandbox/program/transcript.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Scripts run in the test's process against the fake plugin: outcomes, errors and what the
 // commands hand to the host.
-#include "sandbox/cli/interpreter.hpp"
+#include "sandbox/script/interpreter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Splitting script lines into words and texts.
-#include "sandbox/cli/line_cursor.hpp"
+#include "sandbox/script/line_cursor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "sandbox/cli/script_error.hpp"
+#include "sandbox/prompt/script_error.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Suggestions for mistyped command words.
-#include "sandbox/cli/nearest_word.hpp"
+#include "sandbox/common/nearest_word.hpp"
 
 #include <gtest/gtest.h>
 

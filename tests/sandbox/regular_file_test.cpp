@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "sandbox/cli/temporary_directory.hpp"
+#include "sandbox/common/temporary_directory.hpp"
 
 namespace {
 

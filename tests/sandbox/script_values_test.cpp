@@ -1,5 +1,5 @@
 // Argument values in scripts.
-#include "sandbox/cli/script_values.hpp"
+#include "sandbox/script/script_values.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "case_names.hpp"
-#include "sandbox/cli/script_error.hpp"
+#include "sandbox/prompt/script_error.hpp"
 
 namespace {
 

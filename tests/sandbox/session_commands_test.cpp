@@ -9,9 +9,9 @@
 
 #include "case_names.hpp"
 #include "fake_plugin_host.hpp"
-#include "sandbox/cli/command_table.hpp"
-#include "sandbox/cli/interpreter.hpp"
-#include "sandbox/cli/prompt_source.hpp"
+#include "sandbox/prompt/prompt_source.hpp"
+#include "sandbox/script/command_table.hpp"
+#include "sandbox/script/interpreter.hpp"
 
 namespace {
 

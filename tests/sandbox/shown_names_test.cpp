@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "config/read_config.hpp"
-#include "sandbox/cli/check_config.hpp"
-#include "sandbox/cli/temporary_directory.hpp"
+#include "sandbox/check_config/check_config.hpp"
+#include "sandbox/common/temporary_directory.hpp"
 
 namespace {
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/settings.hpp"
+
+// The plugin's settings as check-config speaks of them to an owner; the settings themselves are
+// the plugin's table.
+namespace sandbox::cli {
+
+// What the value must be, in an owner's words: "true or false", "a text in double quotes, such
+// as \"Breeders\"".
+std::string Wanted(const cradlebond::Setting& setting);
+
+// The suggested file's value, as JSON text, where the owner's cannot be read: the value the
+// plugin has without a file, but a command word, without which the file would be of no use.
+std::string FilledIn(const cradlebond::Setting& setting);
+
+// Every key, in the table's order.
+const std::vector<std::string>& SettingNames();
+
+// The setting that a key which is none most likely means ("RequireGroupToImprnt"): the nearest
+// of SettingNames; none when none is a letter or two away.
+std::optional<std::string> NearestSetting(std::string_view key);
+
+// Every key, as a sentence lists them: "A, B, C and D".
+std::string AllKeys();
+
+}  // namespace sandbox::cli

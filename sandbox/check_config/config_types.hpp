@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/settings.hpp"
+
+// What every part of check-config speaks in: places in the owner's file, the problems found
+// there and the values the plugin would use.
+namespace sandbox::cli {
+
+// A place in a file as editors count it: lines and byte columns from 1.
+struct FilePosition {
+  std::size_t line = 1;
+  std::size_t column = 1;
+};
+
+// kError: the start fails; kNote: why, or what else to know; kWarning: the plugin starts, but
+// likely not as the owner meant.
+enum class Severity { kError, kNote, kWarning };
+
+// As the report and the JSON object spell it: "error", "note", "warning".
+std::string_view SeverityName(Severity severity);
+
+// One thing to tell the owner about the file, where an editor should jump to for it.
+struct ConfigProblem {
+  std::optional<FilePosition> at;  // none: the file as a whole
+  Severity severity;
+  std::string text;          // what is wrong
+  std::string hint = {};     // what to do about it; may be empty
+  std::string setting = {};  // "General.KEY", where it concerns one setting
+  std::string file = {};     // the file `at` is in, where that is not the verdict's
+};
+
+// The line of the file that a syntax error names, for showing it with a mark.
+struct MarkedLine {
+  std::size_t number;
+  std::string text;
+  std::size_t column;
+};
+
+// The settings as the plugin would use them, by key in the reader's order: a boolean, or a
+// text in UTF-8.
+struct ConfigValues {
+  nlohmann::ordered_json by_key = nlohmann::ordered_json::object();
+
+  [[nodiscard]] bool Flag(bool cradlebond::Settings::*field) const;
+  [[nodiscard]] const std::string& Text(FString cradlebond::Settings::*field) const;
+};
+
+}  // namespace sandbox::cli

@@ -1,0 +1,59 @@
+#include "sandbox/check_config/settings_explanation.hpp"
+
+#include <string>
+
+#include "permissions/refresh_timing.hpp"
+#include "sandbox/check_config/shown_value.hpp"
+#include "sandbox/check_config/unseen_character.hpp"
+
+namespace sandbox::cli {
+namespace {
+
+void ExplainCommand(const std::string& word, std::ostream& out) {
+  if (word.empty()) {
+    out << "  - the command word is empty: the plugin registers no chat command and writes a\n"
+           "    warning to the server's log, and no one can imprint;\n";
+  } else if (word.find(' ') != std::string::npos) {
+    out << "  - the command word " << QuotedText(word)
+        << " holds a space, and the plugin reads a message\n"
+           "    word by word, so no message matches it: no one can imprint;\n";
+  } else if (const std::optional<UnseenWordEnd> unseen = UnseenEndOf(word)) {
+    out << "  - the command word " << QuotedText(word) << " "
+        << (unseen->at_start ? "starts" : "ends") << " with "
+        << CodePointName(unseen->character.code_point)
+        << ", which does not show:\n    players type " << QuotedText(unseen->seen)
+        << ", and no message matches the word: no one can imprint;\n";
+  } else {
+    out << "  - a player imprints a creature by aiming at it and typing " << CutText(word)
+        << " in the chat,\n"
+           "    in exactly this letter case (any other is answered \"Invalid chat "
+           "command!\");\n";
+  }
+}
+
+}  // namespace
+
+void ExplainSettings(const ConfigValues& settings, std::ostream& out) {
+  using cradlebond::Settings;
+  ExplainCommand(settings.Text(&Settings::ImprintCommand), out);
+  if (settings.Flag(&Settings::RequireGroupToImprint)) {
+    out << "  - only members of the permission group "
+        << QuotedText(settings.Text(&Settings::AllowedGroup))
+        << " may imprint, and only their own tribe's\n"
+           "    creatures; the plugin learns the members "
+        << cradlebond::kFirstRefreshSeconds << " seconds after it starts, then every "
+        << cradlebond::kRefreshIntervalSeconds << " seconds;\n";
+  } else {
+    out << "  - every player may imprint their own tribe's creatures ("
+        << cradlebond::SettingOf(&Settings::AllowedGroup).key << " is not used);\n";
+  }
+  if (settings.Flag(&Settings::AllowAdultImprinting)) {
+    out << "  - adult creatures can be imprinted as well as babies;\n";
+  } else {
+    out << "  - only baby creatures can be imprinted (an adult: \"Dino is not a baby!\");\n";
+  }
+  out << "  - members of the permission group \"Admins\" may imprint any creature, of any tribe "
+         "and age.\n";
+}
+
+}  // namespace sandbox::cli

@@ -1,0 +1,319 @@
+#include "sandbox/check_config/written_config.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <iterator>
+#include <optional>
+#include <streambuf>
+#include <string_view>
+
+#include "config/settings.hpp"
+#include "host/text_units.hpp"
+#include "sandbox/common/file_reading.hpp"
+#include "sandbox/common/nearest_word.hpp"
+
+namespace sandbox::cli {
+namespace {
+
+using nlohmann::json;
+
+// Where the JSON library is in the file, as it takes the bytes one by one: the line and
+// column of the byte it takes next, where the last string it began starts, and where the first
+// value starts. The library reads every byte exactly once, in order.
+struct ReadingPlace {
+  std::streambuf* bytes = nullptr;
+  std::size_t offset = 0;
+  FilePosition next;
+  FilePosition string_start;
+  std::optional<FilePosition> first_value;
+  bool in_string = false;
+  bool escaped = false;
+  bool bom_so_far = true;
+
+  void Take(char byte) {
+    const FilePosition here = next;
+    Follow(byte, here);
+    ++offset;
+    if (byte == '\n') {
+      next = {next.line + 1, 1};
+    } else {
+      ++next.column;
+    }
+  }
+
+ private:
+  void Follow(char byte, const FilePosition& here) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    bom_so_far = bom_so_far && offset < kBom.size() && byte == kBom[offset];
+    if (!first_value && !bom_so_far &&
+        std::string_view(" \t\r\n").find(byte) == std::string::npos) {
+      first_value = here;
+    }
+    if (!in_string) {
+      in_string = byte == '"';
+      string_start = in_string ? here : string_start;
+    } else if (escaped) {
+      escaped = false;
+    } else {
+      escaped = byte == '\\';
+      in_string = byte != '"';
+    }
+  }
+};
+
+// The bytes of a stream for the JSON library, each one followed in a ReadingPlace. A read
+// error leaves the stream's buffer as std::ios_base::failure.
+class PlaceReader {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = char;
+
+  explicit PlaceReader(ReadingPlace* place) : place_(place) {}
+  // The end of the bytes.
+  PlaceReader() = default;
+
+  reference operator*() const {
+    return std::char_traits<char>::to_char_type(place_->bytes->sgetc());
+  }
+  PlaceReader& operator++() {
+    place_->Take(std::char_traits<char>::to_char_type(place_->bytes->sbumpc()));
+    return *this;
+  }
+  PlaceReader operator++(int) {
+    PlaceReader before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const PlaceReader& other) const { return AtEnd() == other.AtEnd(); }
+  bool operator!=(const PlaceReader& other) const { return !(*this == other); }
+
+ private:
+  [[nodiscard]] bool AtEnd() const {
+    return place_ == nullptr || std::char_traits<char>::eq_int_type(place_->bytes->sgetc(),
+                                                                    std::char_traits<char>::eof());
+  }
+
+  ReadingPlace* place_ = nullptr;
+};
+
+// A string's bytes as a stream buffer, without a copy.
+class TextBuffer : public std::streambuf {
+ public:
+  explicit TextBuffer(const std::string& text) {
+    char* begin = const_cast<char*>(text.data());  // NOLINT: only ever read
+    setg(begin, begin, begin + text.size());
+  }
+};
+
+// Keeps the first two levels of the value; deeper levels only move the depth.
+class Collector {
+ public:
+  Collector(const ReadingPlace& place, WrittenConfig& written) : place_(place), written_(written) {}
+
+  bool null() { return Scalar(json::value_t::null, json()); }
+  bool boolean(bool value) { return Scalar(json::value_t::boolean, value); }
+  bool number_integer(json::number_integer_t value) {
+    return Scalar(json::value_t::number_integer, value, std::to_string(value));
+  }
+  bool number_unsigned(json::number_unsigned_t value) {
+    return Scalar(json::value_t::number_unsigned, value, std::to_string(value));
+  }
+  bool number_float(json::number_float_t value, const json::string_t& text) {
+    return Scalar(json::value_t::number_float, value, text);
+  }
+  bool string(json::string_t& value) {
+    if (value.size() <= kKeptTextBytes) {
+      return Scalar(json::value_t::string, std::move(value));
+    }
+    std::size_t cut = kKeptTextBytes;
+    while (cut > 0 && IsUtf8Continuation(value[cut])) {
+      --cut;
+    }
+    value.resize(cut);
+    Scalar(json::value_t::string, std::move(value));
+    if (WrittenMember* member = Member()) {
+      member->cut = true;
+    }
+    return true;
+  }
+  bool binary(json::binary_t& /*value*/) { return Scalar(json::value_t::binary, json()); }
+  bool start_object(std::size_t /*elements*/) { return Open(json::value_t::object); }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t /*elements*/) { return Open(json::value_t::array); }
+  bool end_array() { return Close(); }
+
+  bool key(json::string_t& key) {
+    if (depth_ == 1) {
+      written_.top_members.push_back(KeyAt(key));
+      in_general_ = false;
+    } else if (depth_ == 2 && in_general_) {
+      written_.general_members.push_back({written_.top_members.size() - 1, KeyAt(key)});
+    }
+    return true;
+  }
+
+  bool parse_error(std::size_t position, const std::string& /*last_token*/,
+                   const nlohmann::detail::exception& /*error*/) {
+    written_.stopped_after = position;
+    return false;
+  }
+
+ private:
+  // A member whose key the library has just read: it has taken the key's closing quote.
+  WrittenMember KeyAt(const std::string& key) const {
+    WrittenMember member;
+    member.key = key;
+    member.at = place_.string_start;
+    return member;
+  }
+
+  // The member whose value comes next, if it is one that is kept.
+  WrittenMember* Member() {
+    if (depth_ == 1 && !written_.top_members.empty()) {
+      return &written_.top_members.back();
+    }
+    if (depth_ == 2 && in_general_ && !written_.general_members.empty()) {
+      return &written_.general_members.back().member;
+    }
+    return nullptr;
+  }
+
+  void Begin(json::value_t type) {
+    if (depth_ == 0) {
+      written_.top_type = type;
+      written_.top_at = place_.first_value.value_or(place_.next);
+    }
+  }
+
+  bool Scalar(json::value_t type, json value, std::string number_text = {}) {
+    Begin(type);
+    if (WrittenMember* member = Member()) {
+      member->type = type;
+      member->value = std::move(value);
+      member->number_text = std::move(number_text);
+      member->has_value = true;
+    }
+    return true;
+  }
+
+  bool Open(json::value_t type) {
+    Begin(type);
+    if (WrittenMember* member = Member()) {
+      member->type = type;
+      member->has_value = true;
+      if (depth_ == 1 && type == json::value_t::object && NamesGeneral(member->key)) {
+        in_general_ = true;
+      }
+    }
+    ++depth_;
+    return true;
+  }
+
+  bool Close() {
+    --depth_;
+    if (depth_ == 1) {
+      in_general_ = false;
+    }
+    return true;
+  }
+
+  const ReadingPlace& place_;
+  WrittenConfig& written_;
+  std::size_t depth_ = 0;
+  bool in_general_ = false;
+};
+
+}  // namespace
+
+FilePosition PositionOf(const std::string& text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  const std::size_t line_start = offset == 0 ? 0 : text.rfind('\n', offset - 1);
+  FilePosition position;
+  position.line = 1 + static_cast<std::size_t>(std::count(
+                          text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  position.column =
+      line_start == std::string::npos || offset == 0 ? offset + 1 : offset - line_start;
+  return position;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool NamesGeneral(std::string_view key) {
+  // Longer keys are no one's typing mistake, and their edit distance costs too much.
+  constexpr std::size_t kLongestGuessed = 16;
+  return SameIgnoringCase(key, cradlebond::kSettingsObject) ||
+         (key.size() <= kLongestGuessed && NearestWord(key, {cradlebond::kSettingsObject}));
+}
+
+const WrittenMember* LastTop(const WrittenConfig& written, std::string_view key) {
+  for (auto it = written.top_members.rbegin(); it != written.top_members.rend(); ++it) {
+    if (it->key == key) {
+      return &*it;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<std::size_t> GeneralIndex(const WrittenConfig& written) {
+  for (std::size_t i = written.top_members.size(); i-- > 0;) {
+    if (written.top_members[i].key == cradlebond::kSettingsObject) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+const WrittenMember* LastSetting(const WrittenConfig& written, std::string_view key) {
+  const std::optional<std::size_t> general = GeneralIndex(written);
+  if (!general || written.top_members[*general].type != json::value_t::object) {
+    return nullptr;
+  }
+  for (auto it = written.general_members.rbegin(); it != written.general_members.rend(); ++it) {
+    if (it->in_top_member == *general && it->member.key == key) {
+      return &it->member;
+    }
+  }
+  return nullptr;
+}
+
+FilePosition SettingPlace(const WrittenConfig& written, std::string_view key) {
+  if (const WrittenMember* member = LastSetting(written, key)) {
+    return member->at;
+  }
+  if (const WrittenMember* general = LastTop(written, cradlebond::kSettingsObject)) {
+    return general->at;
+  }
+  return written.top_at;
+}
+
+WrittenConfig ReadWrittenConfig(std::istream& in) {
+  WrittenConfig written;
+  ReadingPlace place;
+  place.bytes = in.rdbuf();
+  Collector collector(place, written);
+  try {
+    errno = 0;
+    json::sax_parse(PlaceReader(&place), PlaceReader(), &collector, json::input_format_t::json,
+                    /*strict=*/false);
+  } catch (const std::ios_base::failure&) {
+    written.read_error = LastSystemReason();
+  }
+  return written;
+}
+
+WrittenConfig ReadWrittenConfig(const std::string& text) {
+  TextBuffer buffer(text);
+  std::istream in(&buffer);
+  return ReadWrittenConfig(in);
+}
+
+}  // namespace sandbox::cli

@@ -1,0 +1,47 @@
+#include "sandbox/script/command_context.hpp"
+
+#include <cstdio>
+#include <iostream>
+
+#include "sandbox/platform/process_exit.hpp"
+#include "sandbox/prompt/script_error.hpp"
+
+namespace sandbox::cli {
+
+Word CommandContext::Require(std::string_view what, bool byte_escapes) {
+  std::optional<Word> word = cursor_.Next(byte_escapes);
+  if (!word) {
+    throw ScriptError("missing " + std::string(what));
+  }
+  return std::move(*word);
+}
+
+void CommandContext::RequireNoMoreWords() {
+  if (std::optional<Word> extra = cursor_.Next()) {
+    throw ScriptError("unexpected \"" + extra->text + "\"");
+  }
+}
+
+void CommandContext::Shutdown() {
+  if (state_.before_shutdown) {
+    state_.before_shutdown();
+  }
+  std::cout << std::flush;
+  std::cerr << std::flush;
+  std::fflush(nullptr);
+  os::EndProcess(state_.failed_expects > 0 ? 1 : 0);
+}
+
+void CommandContext::Expect(bool ok, const std::string& message) {
+  ++state_.expects;
+  if (!ok) {
+    ++state_.failed_expects;
+  }
+  state_.session.Emit("expect", {{"line", where_.line},
+                                 {"ok", ok},
+                                 {"message", message},
+                                 {"file", where_.file},
+                                 {"command", std::string(line_)}});
+}
+
+}  // namespace sandbox::cli

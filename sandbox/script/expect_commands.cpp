@@ -1,0 +1,186 @@
+// expect notify | silent | quality | command | log | memory | allocations.
+#include <fmt/format.h>
+#include <spdlog/common.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sandbox/common/nearest_word.hpp"
+#include "sandbox/host/text.hpp"
+#include "sandbox/prompt/script_error.hpp"
+#include "sandbox/script/command_context.hpp"
+#include "sandbox/script/notice_color.hpp"
+#include "sandbox/script/script_values.hpp"
+
+namespace sandbox::cli {
+namespace {
+
+constexpr float kNoticeScale = 1.4F;
+constexpr float kNoticeTime = 10.0F;
+
+// Script text may hold lone surrogates; the host shows them as U+FFFD, and so is it compared.
+std::string Normalized(const std::string& text) { return ToUtf8(FromUtf8(text, true)); }
+
+std::string Quoted(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string Describe(const Notification& notice) {
+  std::string text = ColorName(notice.color) + " " + Quoted(notice.text) + " to " + notice.player;
+  if (notice.scale != kNoticeScale || notice.time != kNoticeTime) {
+    text += fmt::format(" (scale {}, time {})", notice.scale, notice.time);
+  }
+  return text;
+}
+
+std::string DescribeAll(const std::vector<Notification>& notices) {
+  if (notices.empty()) {
+    return "no notification";
+  }
+  std::string text = notices.size() == 1 ? "" : fmt::format("{} notifications: ", notices.size());
+  for (std::size_t i = 0; i < notices.size(); ++i) {
+    text += (i == 0 ? "" : "; ") + Describe(notices[i]);
+  }
+  return text;
+}
+
+void ExpectNotify(CommandContext& context) {
+  Session& session = context.GetSession();
+  const Player& player = session.PlayerNamed(context.Require("player name").text);
+  const std::string color_word = context.Require("green or red").text;
+  if (color_word != "green" && color_word != "red") {
+    throw ScriptError("a notification is green or red, not " + color_word);
+  }
+  const std::string text = Normalized(context.Require("text").text);
+  context.RequireNoMoreWords();
+  const Notification wanted{player.Name(), text, color_word == "green" ? kNoticeGreen : kNoticeRed,
+                            kNoticeScale, kNoticeTime};
+  const std::vector<Notification> got = session.LastNotifications();
+  const bool ok = got.size() == 1 && got[0].player == wanted.player && got[0].text == text &&
+                  SameColor(got[0].color, wanted.color) && got[0].scale == kNoticeScale &&
+                  got[0].time == kNoticeTime;
+  if (ok) {
+    context.Expect(true, "notified " + Describe(got[0]));
+    return;
+  }
+  context.Expect(
+      false, "expected one notification, " + Describe(wanted) + "; got " +
+                 (session.HasSpoken() ? DescribeAll(got) : "nothing, as nobody has spoken yet"));
+}
+
+void ExpectSilent(CommandContext& context) {
+  context.RequireNoMoreWords();
+  const std::vector<Notification> got = context.GetSession().LastNotifications();
+  context.Expect(got.empty(), got.empty() ? "no notification"
+                                          : "expected no notification; got " + DescribeAll(got));
+}
+
+void ExpectQuality(CommandContext& context) {
+  const Creature& creature = context.GetSession().CreatureNamed(context.Require("creature").text);
+  const float wanted = ParseFloat(context.Require("quality").text, "a quality");
+  context.RequireNoMoreWords();
+  const float got = creature.imprinting_quality;
+  context.Expect(got == wanted, got == wanted
+                                    ? fmt::format("{} has quality {}", creature.name, got)
+                                    : fmt::format("expected {} to have quality {}; it has {}",
+                                                  creature.name, wanted, got));
+}
+
+void ExpectCommand(CommandContext& context) {
+  const Word word = context.Require("\"WORD\" or none");
+  context.RequireNoMoreWords();
+  const std::optional<FWideString> got = context.GetSession().RegisteredCommand();
+  const std::string got_text = got ? Quoted(ToUtf8(*got)) : "none";
+  if (!word.quoted && word.text == "none") {
+    context.Expect(!got, got ? "expected no chat command; " + got_text + " is registered"
+                             : "no chat command is registered");
+    return;
+  }
+  const bool ok = got && *got == FromUtf8(word.text, true);
+  context.Expect(ok, ok ? got_text + " is registered"
+                        : "expected " + Quoted(Normalized(word.text)) + " to be registered; " +
+                              (got ? got_text + " is" : "none is"));
+}
+
+void ExpectLog(CommandContext& context) {
+  const spdlog::level::level_enum level = ParseLogLevel(context.Require("log level").text);
+  const std::string text = context.Require("text").text;
+  context.RequireNoMoreWords();
+  const bool ok = context.GetSession().HasLog(level, text);
+  const spdlog::string_view_t name = spdlog::level::to_string_view(level);
+  const std::string described =
+      "record of level " + std::string(name.data(), name.size()) + " containing " + Quoted(text);
+  context.Expect(ok,
+                 ok ? "a " + described + " arrived" : "expected a " + described + "; none arrived");
+}
+
+void ExpectMemory(CommandContext& context) {
+  const std::uint64_t wanted = ParseUnsigned64(context.Require("block count").text, "a count");
+  context.RequireNoMoreWords();
+  const std::size_t got = context.GetSession().OutstandingBlocks();
+  context.Expect(got == wanted,
+                 got == wanted
+                     ? fmt::format("{} blocks outstanding", got)
+                     : fmt::format("expected {} blocks outstanding; {} are", wanted, got));
+}
+
+void ExpectAllocations(CommandContext& context) {
+  const std::uint64_t wanted = ParseUnsigned64(context.Require("block count").text, "a count");
+  context.RequireNoMoreWords();
+  const std::uint64_t got = context.GetSession().LastCommandAllocations();
+  context.Expect(
+      got == wanted,
+      got == wanted
+          ? fmt::format("the plugin allocated {} blocks for the last message", got)
+          : fmt::format("expected {} blocks allocated for the last message; {} were", wanted, got));
+}
+
+void ExpectCommandWord(CommandContext& context) {
+  const std::string kind = context.Require("what to expect").text;
+  if (kind == "notify") {
+    ExpectNotify(context);
+  } else if (kind == "silent") {
+    ExpectSilent(context);
+  } else if (kind == "quality") {
+    ExpectQuality(context);
+  } else if (kind == "command") {
+    ExpectCommand(context);
+  } else if (kind == "log") {
+    ExpectLog(context);
+  } else if (kind == "memory") {
+    ExpectMemory(context);
+  } else if (kind == "allocations") {
+    ExpectAllocations(context);
+  } else {
+    throw ScriptError(
+        "unknown expect \"" + kind +
+        "\"; expect takes notify, silent, quality, command, log, memory or allocations" +
+        DidYouMean(kind,
+                   {"notify", "silent", "quality", "command", "log", "memory", "allocations"}));
+  }
+}
+
+}  // namespace
+
+void AddExpectCommands(CommandTable& table) {
+  table.Add(
+      "expect", &ExpectCommandWord,
+      {"Checks", "checks what happened; a failed check makes the exit status 1",
+       "expect notify PLAYER green|red \"TEXT\"\n"
+       "expect silent\n"
+       "expect quality DINO VALUE\n"
+       "expect command \"WORD\"\n"
+       "expect command none\n"
+       "expect log LEVEL \"TEXT\"\n"
+       "expect memory N\n"
+       "expect allocations N",
+       "notify: the last say or command gave exactly this one notification (scale 1.4, 10 s).\n"
+       "silent: it gave none. quality: the creature's imprinting quality. command: the chat\n"
+       "command registered now. log: a record of LEVEL (info, warning, error, ...) containing\n"
+       "TEXT arrived. memory: N blocks of the game's allocator are outstanding. allocations:\n"
+       "the plugin took N blocks from it while it handled the last say or command."});
+}
+
+}  // namespace sandbox::cli
