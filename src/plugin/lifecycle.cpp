@@ -33,8 +33,7 @@ void ReportHostReentries() {
   }
 }
 
-// A game member that the host cannot find ends the command; it must not reach the host. A host
-// that called back into the plugin meanwhile is reported here, on the way out.
+// A game member that the host cannot find ends the command; it must not reach the host.
 void OnChatCommand(AShooterPlayerController* controller, FString* message,
                    EChatSendMode::Type mode) {
   try {
@@ -42,7 +41,6 @@ void OnChatCommand(AShooterPlayerController* controller, FString* message,
   } catch (const game::MissingMember& missing) {
     ReportMissingMember(missing.Name());
   }
-  ReportHostReentries();
 }
 
 // A start that fails after the command was registered leaves no command behind: the host would
