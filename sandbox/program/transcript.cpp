@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imprint/result_notification.hpp"
+#include "sandbox/check_config/shown_value.hpp"
 #include "sandbox/script/notice_color.hpp"
 
 namespace sandbox::cli {
@@ -34,12 +35,27 @@ std::string Paint(const std::string& text, const std::string& code, Colours colo
   return "\x1b[" + code + "m" + text + "\x1b[0m";
 }
 
+// A text longer than this is cut as check-config cuts what it shows: a group name or a message
+// of megabytes would otherwise be one line of megabytes. Far above any record the plugin writes
+// (the longest quotes 4 KB of the reader's text).
+constexpr std::size_t kLongestShownText = 8 * 1024;
+
+bool IsLongText(const ordered_json& value) {
+  return value.is_string() && value.get_ref<const std::string&>().size() > kLongestShownText;
+}
+
 std::string Json(const ordered_json& value) {
+  if (IsLongText(value)) {
+    return QuotedText(value.get_ref<const std::string&>(), kLongestShownText);
+  }
   return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 // Strings bare, everything else as JSON.
 std::string Bare(const ordered_json& value) {
+  if (IsLongText(value)) {
+    return CutText(value.get_ref<const std::string&>(), kLongestShownText);
+  }
   return value.is_string() ? value.get<std::string>() : Json(value);
 }
 

@@ -8,8 +8,8 @@
 
 namespace sandbox::cli {
 
-Word CommandContext::Require(std::string_view what, bool byte_escapes) {
-  std::optional<Word> word = cursor_.Next(byte_escapes);
+Word CommandContext::Require(std::string_view what, Escapes escapes) {
+  std::optional<Word> word = cursor_.Next(escapes);
   if (!word) {
     throw ScriptError("missing " + std::string(what));
   }

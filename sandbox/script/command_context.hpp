@@ -84,7 +84,7 @@ class CommandContext {
   [[noreturn]] void Shutdown();
 
   // The next word; throws ScriptError("missing <what>") at the end of the line.
-  Word Require(std::string_view what, bool byte_escapes = false);
+  Word Require(std::string_view what, Escapes escapes = Escapes::kWord);
   // Throws ScriptError when words are left.
   void RequireNoMoreWords();
   // Reports an expect's outcome as an event; a failure makes the exit status 1.

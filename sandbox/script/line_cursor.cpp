@@ -82,7 +82,7 @@ std::uint32_t ReadHexDigits(std::string_view line, std::size_t& position, char e
 }
 
 // The escape after a backslash at `position`, added to `text`.
-void ReadEscape(std::string_view line, std::size_t& position, bool byte_escapes, QuotedText& text) {
+void ReadEscape(std::string_view line, std::size_t& position, Escapes escapes, QuotedText& text) {
   if (position >= line.size()) {
     throw ScriptError("a quoted word has no closing quote");
   }
@@ -102,14 +102,23 @@ void ReadEscape(std::string_view line, std::size_t& position, bool byte_escapes,
       text.AddUnit(ReadHexDigits(line, position, escape));
       return;
     case 'x':
-      if (!byte_escapes) {
+      if (escapes == Escapes::kConfigText) {
+        text.AddByte(static_cast<char>(ReadHexDigits(line, position, escape)));
+        return;
+      }
+      if (escapes != Escapes::kPath) {
         throw ScriptError("\\xHH is an escape only in config text");
       }
-      text.AddByte(static_cast<char>(ReadHexDigits(line, position, escape)));
-      return;
+      break;
     default:
-      throw ScriptError(std::string("unknown escape \\") + escape);
+      if (escapes != Escapes::kPath) {
+        throw ScriptError(std::string("unknown escape \\") + escape);
+      }
+      break;
   }
+  // A path's backslash that starts no escape separates folders, as it does on Windows.
+  text.AddByte('\\');
+  text.AddByte(escape);
 }
 
 }  // namespace
@@ -129,12 +138,12 @@ bool LineCursor::AtEnd() {
   return AtCommentOrEnd();
 }
 
-std::optional<Word> LineCursor::Next(bool byte_escapes) {
+std::optional<Word> LineCursor::Next(Escapes escapes) {
   if (AtEnd()) {
     return std::nullopt;
   }
   if (line_[position_] == '"') {
-    return ReadQuoted(byte_escapes);
+    return ReadQuoted(escapes);
   }
   return ReadPlain();
 }
@@ -147,7 +156,7 @@ Word LineCursor::ReadPlain() {
   return Word{std::string(line_.substr(start, position_ - start)), false};
 }
 
-Word LineCursor::ReadQuoted(bool byte_escapes) {
+Word LineCursor::ReadQuoted(Escapes escapes) {
   ++position_;  // the opening quote
   QuotedText text;
   while (true) {
@@ -159,7 +168,7 @@ Word LineCursor::ReadQuoted(bool byte_escapes) {
       break;
     }
     if (c == '\\') {
-      ReadEscape(line_, position_, byte_escapes, text);
+      ReadEscape(line_, position_, escapes, text);
     } else {
       text.AddByte(c);
     }
@@ -174,7 +183,7 @@ std::string LineCursor::Text() {
   SkipBlanks();
   if (position_ < line_.size() && line_[position_] == '"') {
     const std::size_t start = position_;
-    Word word = ReadQuoted(false);
+    Word word = ReadQuoted(Escapes::kWord);
     if (AtEnd()) {
       return std::move(word.text);
     }

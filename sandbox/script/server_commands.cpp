@@ -65,7 +65,7 @@ void ConfigCommand(CommandContext& context) {
     std::filesystem::remove(session.ConfigFile(), ignored);
     context.SetConfigOrigin(std::nullopt);
   } else if (mode == "file") {
-    const std::string given = context.Require("path").text;
+    const std::string given = context.Require("path", Escapes::kPath).text;
     context.RequireNoMoreWords();
     const std::filesystem::path source = context.BaseDirectory() / os::PathFromUtf8(given);
     std::string reason;
@@ -80,7 +80,7 @@ void ConfigCommand(CommandContext& context) {
     MarkWritten(context);
     context.SetConfigOrigin(source);
   } else if (mode == "text") {
-    const std::string text = context.Require("text", true).text;
+    const std::string text = context.Require("text", Escapes::kConfigText).text;
     context.RequireNoMoreWords();
     WriteConfig(session, text);
     MarkWritten(context);

@@ -167,3 +167,22 @@ TEST(JsonLines, PrintEventAndClockFirstAndReplaceBadBytes) {
 }
 
 }  // namespace
+
+// A text of megabytes (a group name, a message) is cut as check-config cuts what it shows, with
+// the count of what was left out; a shorter one is shown whole.
+TEST(TranscriptCut, ALongTextIsCutWithTheCountOfWhatIsLeftOut) {
+  const std::string name(20'000'000, 'g');
+  const std::string line = sandbox::cli::TranscriptLine(
+      Make("permissions", 30, {{"group", name}, {"members", 1}}), Colours::kNone);
+  EXPECT_LT(line.size(), 9'000U);
+  EXPECT_NE(line.find("... (" + std::to_string(20'000'000 - 8 * 1024) + " more bytes)"),
+            std::string::npos);
+  const std::string said = sandbox::cli::TranscriptLine(
+      Make("chat", 1, {{"player", "alice"}, {"text", std::string(30'000, 'x')}}), Colours::kNone);
+  EXPECT_LT(said.size(), 9'000U);
+  const std::string short_name(8 * 1024, 'g');
+  EXPECT_NE(sandbox::cli::TranscriptLine(
+                Make("permissions", 30, {{"group", short_name}, {"members", 1}}), Colours::kNone)
+                .find("\"" + short_name + "\""),
+            std::string::npos);
+}

@@ -12,14 +12,15 @@
 
 namespace {
 
+using sandbox::cli::Escapes;
 using sandbox::cli::LineCursor;
 using sandbox::cli::ScriptError;
 
 // Words as written back: quoted ones in <angle brackets>, so that quoting is visible.
-std::vector<std::string> Words(const std::string& line, bool byte_escapes = false) {
+std::vector<std::string> Words(const std::string& line, Escapes escapes = Escapes::kWord) {
   LineCursor cursor(line);
   std::vector<std::string> words;
-  while (auto word = cursor.Next(byte_escapes)) {
+  while (auto word = cursor.Next(escapes)) {
     words.push_back(word->quoted ? "<" + word->text + ">" : word->text);
   }
   return words;
@@ -85,14 +86,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineErrors,
                          test_support::NumberedCaseName());
 
 TEST(LineWords, ByteEscapesGiveRawBytesWhereAllowed) {
-  EXPECT_EQ(Words("config text \"\\xEF\\xbb{}\\u00e9\"", true),
+  EXPECT_EQ(Words("config text \"\\xEF\\xbb{}\\u00e9\"", Escapes::kConfigText),
             (std::vector<std::string>{"config", "text", "<\xEF\xBB{}\xC3\xA9>"}));
   try {
-    Words("\"\\xE\"", true);
+    Words("\"\\xE\"", Escapes::kConfigText);
     ADD_FAILURE();
   } catch (const ScriptError& error) {
     EXPECT_NE(std::string(error.what()).find("\\x needs 2"), std::string::npos);
   }
+}
+
+// A Windows path keeps the backslashes that start no escape; the escapes of every word still
+// hold, so a backslash before n, t, u, " or a backslash is still one.
+TEST(LineWords, PathsKeepBackslashesThatStartNoEscape) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"("My Server\config.json")", R"(<My Server\config.json>)"},
+      {R"("C:\Users\J\u00fcrgen\x.json")", "<C:\\Users\\J\xC3\xBCrgen\\x.json>"},
+      {R"("a\\b")", R"(<a\b>)"},
+      {R"("a\"b")", R"(<a"b>)"},
+  };
+  for (const auto& [line, word] : cases) {
+    EXPECT_EQ(Words(line, Escapes::kPath), std::vector<std::string>{word}) << line;
+  }
+  EXPECT_THROW(Words(R"("My Server\config.json")"), ScriptError);
 }
 
 struct TextCase {
