@@ -17,6 +17,8 @@
 namespace sandbox::cli {
 namespace {
 
+// The scale and time that `expect notify` checks, as the sandbox's contract states them: a check
+// of the plugin, so written here rather than taken from the plugin's own constants.
 constexpr float kNoticeScale = 1.4F;
 constexpr float kNoticeTime = 10.0F;
 
