@@ -39,7 +39,10 @@ CommandRegistry::~CommandRegistry() {
   }
 }
 
-FWideString CommandRegistry::FStringUnitsOf(const FString& text) { return FStringUnits(text); }
+void CommandRegistry::AddOther(OtherKind kind, const FString& key,
+                               std::shared_ptr<const void> callable) {
+  others_.push_back(Other{kind, FStringUnits(key), std::move(callable)});
+}
 
 void CommandRegistry::AddChatCommand(const FString& command,
                                      const ArkApi::ChatCommandCallback& callback) {
@@ -64,25 +67,27 @@ bool CommandRegistry::RemoveChatCommand(const FString& command) {
 
 void CommandRegistry::AddConsoleCommand(const FString& command,
                                         const ArkApi::ConsoleCommandCallback& callback) {
-  AddOther(OtherKind::kConsoleCommand, command, callback);
+  AddOther(OtherKind::kConsoleCommand, command,
+           std::make_shared<ArkApi::ConsoleCommandCallback>(callback));
 }
 
 void CommandRegistry::AddRconCommand(const FString& command,
                                      const ArkApi::RconCommandCallback& callback) {
-  AddOther(OtherKind::kRconCommand, command, callback);
+  AddOther(OtherKind::kRconCommand, command,
+           std::make_shared<ArkApi::RconCommandCallback>(callback));
 }
 
 void CommandRegistry::AddOnTickCallback(const FString& id, const ArkApi::TickCallback& callback) {
-  AddOther(OtherKind::kTick, id, callback);
+  AddOther(OtherKind::kTick, id, std::make_shared<ArkApi::TickCallback>(callback));
 }
 
 void CommandRegistry::AddOnTimerCallback(const FString& id, const ArkApi::TimerCallback& callback) {
-  AddOther(OtherKind::kTimer, id, callback);
+  AddOther(OtherKind::kTimer, id, std::make_shared<ArkApi::TimerCallback>(callback));
 }
 
 void CommandRegistry::AddOnChatMessageCallback(const FString& id,
                                                const ArkApi::ChatMessageCallback& callback) {
-  AddOther(OtherKind::kChatMessage, id, callback);
+  AddOther(OtherKind::kChatMessage, id, std::make_shared<ArkApi::ChatMessageCallback>(callback));
 }
 
 bool CommandRegistry::RemoveConsoleCommand(const FString& command) {

@@ -64,12 +64,8 @@ class CommandRegistry final : public ArkApi::ICommands {
     std::shared_ptr<const void> callable;
   };
 
-  template <class Callback>
-  void AddOther(OtherKind kind, const FString& key, const Callback& callback) {
-    others_.push_back(Other{kind, FStringUnitsOf(key), std::make_shared<Callback>(callback)});
-  }
+  void AddOther(OtherKind kind, const FString& key, std::shared_ptr<const void> callable);
   bool RemoveOther(OtherKind kind, const FString& key);
-  static FWideString FStringUnitsOf(const FString& text);
 
   // Entries never move: moving a callback runs its code, which may be gone.
   std::vector<std::unique_ptr<Entry>> entries_;
