@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   bench::PlainNames<benchmark::ConsoleReporter> console(
-      sandbox::os::StandardOutputIsTerminal() ? benchmark::ConsoleReporter::OO_ColorTabular
-                                              : benchmark::ConsoleReporter::OO_Tabular);
+      sandbox::platform::StandardOutputIsTerminal() ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                    : benchmark::ConsoleReporter::OO_Tabular);
   if (file.wanted) {
     const std::unique_ptr<benchmark::BenchmarkReporter> to_file = FileReporter(file.format);
     benchmark::RunSpecifiedBenchmarks(&console, to_file.get());

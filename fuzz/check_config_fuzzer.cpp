@@ -41,7 +41,7 @@ void Write(const std::string& path, const std::string& bytes) {
 
 int Checked(const std::string& path, bool json, std::string& output) {
   std::ostringstream out;
-  const int status = sandbox::cli::CheckConfig(path, json, out);
+  const int status = sandbox::check_config::CheckConfig(path, json, out);
   output = out.str();
   if (status != 0 && status != 1) {
     Finding("exit status " + std::to_string(status), output);

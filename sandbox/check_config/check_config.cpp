@@ -16,7 +16,7 @@
 #include "sandbox/check_config/shown_value.hpp"
 #include "sandbox/platform/host_text.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 namespace {
 
 using nlohmann::ordered_json;
@@ -177,8 +177,8 @@ CheckedFile PluginFilesOf(std::string server_dir) {
   }
   const std::string config = cradlebond::kConfigFileSuffix;
   const std::string plugin_info = config.substr(0, config.rfind('/') + 1) + kPluginInfoName;
-  return {os::Joined(server_dir, config), os::Joined(AbsolutePath(server_dir), config),
-          os::Joined(server_dir, plugin_info)};
+  return {platform::Joined(server_dir, config), platform::Joined(AbsolutePath(server_dir), config),
+          platform::Joined(server_dir, plugin_info)};
 }
 
 ConfigVerdict Judge(const CheckedFile& checked) {
@@ -247,4 +247,4 @@ CLI::App& AddCheckConfigCommand(CLI::App& app, CheckConfigOptions& options) {
   return check;
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -8,7 +8,7 @@ namespace CLI {
 class App;
 }  // namespace CLI
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 struct CheckConfigOptions {
   std::vector<std::string> files;
@@ -33,4 +33,4 @@ int CheckConfigs(const CheckConfigOptions& options, std::ostream& out);
 // (with `strict`) something deserves a warning.
 int CheckConfig(const std::string& file, bool json, std::ostream& out, bool strict = false);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -16,7 +16,7 @@
 #include "sandbox/check_config/shown_value.hpp"
 #include "sandbox/check_config/unseen_character.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 namespace {
 
 using cradlebond::QualifiedKey;
@@ -391,4 +391,4 @@ std::vector<ConfigProblem> UnusableValues(const WrittenConfig& written,
   return out;
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

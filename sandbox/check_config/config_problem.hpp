@@ -9,7 +9,7 @@
 
 // What check-config tells a server owner about a file, in their words, each point where an
 // editor should jump to.
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 // How the plugin's reader refused a file, kept once its document is gone.
 struct ReaderRefusal {
@@ -39,4 +39,4 @@ std::vector<ConfigProblem> LikelyMistakes(const WrittenConfig& written);
 // command word, one with a space, one without a leading mark, a group rule without a group.
 std::vector<ConfigProblem> UnusableValues(const WrittenConfig& written, const ConfigValues& values);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -2,7 +2,7 @@
 
 #include "sandbox/common/nearest_word.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 using cradlebond::Setting;
 
@@ -45,4 +45,4 @@ std::string AllKeys() {
   return keys;
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -9,7 +9,7 @@
 
 // The plugin's settings as check-config speaks of them to an owner; the settings themselves are
 // the plugin's table.
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 // What the value must be, in an owner's words: "true or false", "a text in double quotes, such
 // as \"Breeders\"".
@@ -29,4 +29,4 @@ std::optional<std::string> NearestSetting(std::string_view key);
 // Every key, as a sentence lists them: "A, B, C and D".
 std::string AllKeys();
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -13,7 +13,7 @@
 #include "sandbox/check_config/written_config.hpp"
 #include "sandbox/host/text.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 namespace {
 
 constexpr const char* kSaveAsUtf8 =
@@ -231,4 +231,4 @@ std::optional<FilePosition> PlaceOfNumber(const std::string& text, const std::st
   return at == std::string::npos ? std::nullopt : std::optional(PositionOf(text, at));
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

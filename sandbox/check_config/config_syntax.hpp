@@ -6,7 +6,7 @@
 
 #include "sandbox/check_config/config_types.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 // The reader's syntax error `what` in `text` (the file's bytes), at the place it names, and a
 // note on what the owner likely did: an empty file, another encoding, a comma before the end,
@@ -20,4 +20,4 @@ std::optional<FilePosition> PlaceOfSyntaxError(const std::string& what);
 // Where a number that the reader could not hold stands in the file, from its error `what`.
 std::optional<FilePosition> PlaceOfNumber(const std::string& text, const std::string& what);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -1,6 +1,6 @@
 #include "sandbox/check_config/config_types.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 std::string_view SeverityName(Severity severity) {
   switch (severity) {
@@ -22,4 +22,4 @@ const std::string& ConfigValues::Text(FString cradlebond::Settings::*field) cons
   return by_key.at(cradlebond::SettingOf(field).key).get_ref<const std::string&>();
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -10,7 +10,7 @@
 
 // What every part of check-config speaks in: places in the owner's file, the problems found
 // there and the values the plugin would use.
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 // A place in a file as editors count it: lines and byte columns from 1.
 struct FilePosition {
@@ -51,4 +51,4 @@ struct ConfigValues {
   [[nodiscard]] const std::string& Text(FString cradlebond::Settings::*field) const;
 };
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

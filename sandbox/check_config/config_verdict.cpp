@@ -17,7 +17,7 @@
 #include "sandbox/platform/host_text.hpp"
 #include "sandbox/platform/regular_file.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 namespace {
 
 // The plugin reads a file of any size as it streams by; explaining it means holding it, more
@@ -105,17 +105,19 @@ ReaderAnswer AskTheReader(const std::string& path) {
 
 // What the reader read, read once more to explain it, never anything that took its place.
 struct ReadAgain {
-  os::OpenedFile file;
+  platform::OpenedFile file;
   std::string error;
 };
 
-ReadAgain OpenAgain(const ConfigVerdict& verdict, const std::optional<os::FileIdentity>& identity) {
+ReadAgain OpenAgain(const ConfigVerdict& verdict,
+                    const std::optional<platform::FileIdentity>& identity) {
   ReadAgain again;
   if (!identity) {
     again.error = "it is no longer the file that was read";
     return again;
   }
-  again.file = os::OpenRegularFile(os::PathFromUtf8(verdict.path), again.error, identity);
+  again.file =
+      platform::OpenRegularFile(platform::PathFromUtf8(verdict.path), again.error, identity);
   return again;
 }
 
@@ -136,7 +138,7 @@ WrittenConfig WrittenIn(const ReadAgain& again) {
 
 // A file that starts is read once more, without holding its text, to say where things stand.
 ConfigVerdict& Started(ConfigVerdict& verdict, ConfigValues values,
-                       const std::optional<os::FileIdentity>& identity) {
+                       const std::optional<platform::FileIdentity>& identity) {
   const WrittenConfig written = WrittenIn(OpenAgain(verdict, identity));
   verdict.starts = true;
   if (written.read_error) {
@@ -152,7 +154,7 @@ ConfigVerdict& Started(ConfigVerdict& verdict, ConfigValues values,
 }
 
 ConfigVerdict& Refused(ConfigVerdict& verdict, const ReaderRefusal& refusal,
-                       const std::optional<os::FileIdentity>& identity) {
+                       const std::optional<platform::FileIdentity>& identity) {
   verdict.refused = true;
   if (refusal.kind == ReaderRefusal::Kind::kRead) {
     verdict.problems.push_back({std::nullopt, Severity::kError, "cannot be read: " + refusal.what});
@@ -205,12 +207,13 @@ ConfigVerdict JudgeConfig(const std::string& file, const std::string& path) {
   ConfigVerdict verdict;
   verdict.file = file;
   verdict.path = path.empty() ? AbsolutePath(file) : path;
-  const os::HostPath host_path = os::ToHostPath(os::PathFromUtf8(verdict.path));
+  const platform::HostPath host_path = platform::ToHostPath(platform::PathFromUtf8(verdict.path));
   if (!host_path.exact) {
     return NotInCodePage(verdict);
   }
   // Taken first, so that what is read again to explain the verdict is the file the reader read.
-  const std::optional<os::FileIdentity> identity = os::IdentityOf(os::PathFromUtf8(verdict.path));
+  const std::optional<platform::FileIdentity> identity =
+      platform::IdentityOf(platform::PathFromUtf8(verdict.path));
   // The reader names the file as a server's log would, and leaves a FIFO unopened.
   ReaderAnswer answer = AskTheReader(host_path.text);
   verdict.record = std::move(answer.record);
@@ -228,8 +231,9 @@ ConfigVerdict JudgeConfig(const std::string& file, const std::string& path) {
 
 std::string AbsolutePath(const std::string& file) {
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(os::PathFromUtf8(file), error);
-  return error ? file : os::Utf8FromPath(absolute.lexically_normal());
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(platform::PathFromUtf8(file), error);
+  return error ? file : platform::Utf8FromPath(absolute.lexically_normal());
 }
 
 const std::string& FileOf(const ConfigVerdict& verdict, const ConfigProblem& problem) {
@@ -263,4 +267,4 @@ nlohmann::ordered_json ProblemObject(const ConfigVerdict& verdict, const ConfigP
           {"file", FileOf(verdict, problem)}};
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -8,7 +8,7 @@
 
 #include "sandbox/check_config/config_types.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 // Everything check-config says about a file. The verdict and the values are those of the
 // plugin's own reader; the problems explain them from what the owner wrote.
@@ -44,4 +44,4 @@ std::string ProblemLine(const ConfigVerdict& verdict, const ConfigProblem& probl
 // and the file.
 nlohmann::ordered_json ProblemObject(const ConfigVerdict& verdict, const ConfigProblem& problem);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

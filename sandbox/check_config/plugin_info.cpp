@@ -11,7 +11,7 @@
 #include "sandbox/common/file_reading.hpp"
 #include "sandbox/platform/host_text.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 namespace {
 
 // The file names a plugin and its version; one this large is no such file.
@@ -33,7 +33,7 @@ std::vector<ConfigProblem> PluginInfoProblems(const std::string& file) {
   }
   std::string reason;
   const std::optional<std::string> text =
-      ReadFileBytes(os::PathFromUtf8(file), true, reason, kPluginInfoLimit);
+      ReadFileBytes(platform::PathFromUtf8(file), true, reason, kPluginInfoLimit);
   if (!text) {
     return {{std::nullopt, Severity::kWarning,
              "the plugin host reads this file when it loads the plugin, and it cannot be read: " +
@@ -51,4 +51,4 @@ std::vector<ConfigProblem> PluginInfoProblems(const std::string& file) {
   return {};
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

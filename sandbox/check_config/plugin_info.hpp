@@ -5,7 +5,7 @@
 
 #include "sandbox/check_config/config_types.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 // The plugin host reads this file beside a plugin's library, if there is one, for the plugin's
 // name and version; one that is not JSON makes it refuse to load the plugin.
@@ -16,4 +16,4 @@ inline constexpr const char* kPluginInfoName = "PluginInfo.json";
 // or a device never holds check-config up.
 std::vector<ConfigProblem> PluginInfoProblems(const std::string& file);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -6,7 +6,7 @@
 #include "sandbox/check_config/shown_value.hpp"
 #include "sandbox/check_config/unseen_character.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 namespace {
 
 void ExplainCommand(const std::string& word, std::ostream& out) {
@@ -56,4 +56,4 @@ void ExplainSettings(const ConfigValues& settings, std::ostream& out) {
          "and age.\n";
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -4,9 +4,9 @@
 
 #include "sandbox/check_config/config_types.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 // What the settings mean for the players, one point a line, in a server owner's words.
 void ExplainSettings(const ConfigValues& settings, std::ostream& out);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

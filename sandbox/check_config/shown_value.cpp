@@ -9,7 +9,7 @@
 #include "host/text_units.hpp"
 #include "sandbox/check_config/text_encoding.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 using nlohmann::json;
 
@@ -143,4 +143,4 @@ std::string ShownJson(const json& value, std::size_t limit) {
   return out.substr(0, cut) + "...";
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -7,7 +7,7 @@
 
 // Values from an owner's file shown to a person: never longer than a few lines however large
 // or deep the value, and cut with a mark that says so.
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 inline constexpr std::size_t kShownBytes = 80;
 // The JSON library's text on an error, which quotes what it last read.
@@ -31,4 +31,4 @@ std::string QuotedText(std::string_view text, std::size_t limit = kShownBytes);
 // The value as compact JSON, written without recursion and cut after about `limit` bytes.
 std::string ShownJson(const nlohmann::json& value, std::size_t limit = kShownBytes);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -11,7 +11,7 @@
 #include "sandbox/check_config/shown_value.hpp"
 #include "sandbox/check_config/text_encoding.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 namespace {
 
 using nlohmann::json;
@@ -275,4 +275,4 @@ Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
   return suggestion;
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -8,7 +8,7 @@
 #include "sandbox/check_config/config_types.hpp"
 #include "sandbox/check_config/written_config.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 struct Suggestion {
   // A file that the plugin would start with; none when nothing of the owner's could be read.
@@ -25,4 +25,4 @@ struct Suggestion {
 // never reached is said to be so, not missing.
 Suggestion SuggestedConfig(std::string text, const WrittenConfig& written);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -5,7 +5,7 @@
 
 #include "sandbox/host/text.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 namespace {
 
 struct LeadByte {
@@ -120,4 +120,4 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The encodings an owner's editor may have saved a file in, told apart and read as UTF-8.
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 // The length of the well-formed UTF-8 sequence at `at`; 0 when none starts there.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
@@ -23,4 +23,4 @@ std::string Utf16ToUtf8(std::string_view bytes);
 // editors that save "ANSI" write it.
 std::string Windows1252ToUtf8(std::string_view bytes);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

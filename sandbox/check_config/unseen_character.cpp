@@ -7,7 +7,7 @@
 
 #include "sandbox/check_config/text_encoding.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 namespace {
 
 struct UnseenRange {
@@ -122,4 +122,4 @@ std::string CodePointName(char32_t code_point) {
   return fmt::format("U+{:04X}", static_cast<unsigned>(code_point));
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -6,7 +6,7 @@
 
 // Characters that an owner cannot see in an editor or a terminal: a word that begins or ends
 // with one looks like the word without it, which is what players then type.
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 struct UnseenCharacter {
   char32_t code_point;
@@ -30,4 +30,4 @@ std::optional<UnseenWordEnd> UnseenEndOf(std::string_view word);
 // "U+200B".
 std::string CodePointName(char32_t code_point);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

@@ -13,7 +13,7 @@
 #include "sandbox/common/file_reading.hpp"
 #include "sandbox/common/nearest_word.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 namespace {
 
 using nlohmann::json;
@@ -316,4 +316,4 @@ WrittenConfig ReadWrittenConfig(const std::string& text) {
   return ReadWrittenConfig(in);
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

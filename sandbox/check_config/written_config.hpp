@@ -10,7 +10,7 @@
 
 #include "sandbox/check_config/config_types.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::check_config {
 
 // Of a longer text only its start is kept: nothing an owner means is this long, and the file
 // may be as large as the disk.
@@ -82,4 +82,4 @@ const WrittenMember* LastSetting(const WrittenConfig& written, std::string_view 
 // Where a remark about a setting goes: its key, else "General", else the file's value.
 FilePosition SettingPlace(const WrittenConfig& written, std::string_view key);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::check_config

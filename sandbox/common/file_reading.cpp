@@ -7,7 +7,7 @@
 #include <fstream>
 #include <system_error>
 
-namespace sandbox::cli {
+namespace sandbox {
 namespace {
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
@@ -128,4 +128,4 @@ FileBuffer::int_type FileBuffer::underflow() {
   return traits_type::to_int_type(*gptr());
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox

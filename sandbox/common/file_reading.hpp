@@ -9,7 +9,7 @@
 #include <streambuf>
 #include <string>
 
-namespace sandbox::cli {
+namespace sandbox {
 
 inline constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
 
@@ -48,4 +48,4 @@ class FileBuffer : public std::streambuf {
 // The system's reason for the read or open that just failed, as errno gives it.
 std::string LastSystemReason();
 
-}  // namespace sandbox::cli
+}  // namespace sandbox

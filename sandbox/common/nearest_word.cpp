@@ -5,7 +5,7 @@
 
 #include "config/edit_distance.hpp"
 
-namespace sandbox::cli {
+namespace sandbox {
 namespace {
 
 constexpr std::size_t kMostEdits = 2;
@@ -31,4 +31,4 @@ std::string DidYouMean(std::string_view word, const std::vector<std::string>& ca
   return nearest ? "; did you mean " + *nearest + "?" : "";
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox

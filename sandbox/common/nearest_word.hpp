@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sandbox::cli {
+namespace sandbox {
 
 // The candidate a mistyped word most likely meant: the one fewest single-letter edits away
 // (insert, delete, replace, swap two neighbours), if that is at most two edits and fewer than
@@ -16,4 +16,4 @@ std::optional<std::string> NearestWord(std::string_view word,
 // "; did you mean WORD?" for the nearest candidate, or "" when none is near.
 std::string DidYouMean(std::string_view word, const std::vector<std::string>& candidates);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox

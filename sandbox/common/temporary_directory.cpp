@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-namespace sandbox::cli {
+namespace sandbox {
 namespace {
 
 // The directories that still exist. Never destroyed: an exit handler may need it after static
@@ -61,4 +61,4 @@ void TemporaryDirectory::RemoveAllNow() {
   live.paths.clear();
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace sandbox::cli {
+namespace sandbox {
 
 // A new, empty directory under the system's temporary directory, removed with its contents
 // when this goes, and also when the program ends without running destructors (exit, a signal
@@ -24,4 +24,4 @@ class TemporaryDirectory {
   std::filesystem::path path_;
 };
 
-}  // namespace sandbox::cli
+}  // namespace sandbox

@@ -28,9 +28,9 @@ namespace Tools {
 
 // As the live host names its own folder: narrow, in the ANSI code page, no separator at the end.
 std::string GetCurrentDir() {
-  std::string dir =
-      sandbox::os::ToHostPath(sandbox::RunningSession("ArkApi::Tools::GetCurrentDir").ServerDir())
-          .text;
+  std::string dir = sandbox::platform::ToHostPath(
+                        sandbox::RunningSession("ArkApi::Tools::GetCurrentDir").ServerDir())
+                        .text;
   while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) {
     dir.pop_back();
   }

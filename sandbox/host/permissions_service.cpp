@@ -62,7 +62,7 @@ GroupAnswer AnswerGroupMembers(const FString& group) {
   std::vector<std::uint64_t> members = session.Groups().Query(name);
   if (session.PermissionsUseLoader()) {
     std::string ignored;
-    platform::CloseLibrary(platform::OpenLibrary(os::SystemLibraryFileName(), ignored));
+    ::platform::CloseLibrary(::platform::OpenLibrary(platform::SystemLibraryFileName(), ignored));
   }
   if (session.GetPermissionsMode() == PermissionsMode::kThrowing) {
     GroupAnswer answer{{}, "the permissions plugin failed (sandbox mode throwing)"};

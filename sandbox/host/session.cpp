@@ -25,7 +25,7 @@ std::atomic<Session*> current_session{nullptr};
 }  // namespace
 
 std::filesystem::path ExecutableDirectory(const char* argv0) {
-  const std::filesystem::path self = os::ExecutablePath();
+  const std::filesystem::path self = platform::ExecutablePath();
   if (!self.empty()) {
     return self.parent_path();
   }
@@ -37,7 +37,7 @@ std::filesystem::path ExecutableDirectory(const char* argv0) {
 }
 
 std::filesystem::path DefaultPermissionsLibrary() {
-  return ExecutableDirectory() / "permissions" / platform::LibraryFileName("Permissions");
+  return ExecutableDirectory() / "permissions" / ::platform::LibraryFileName("Permissions");
 }
 
 Session::Session(SessionOptions options)
@@ -121,7 +121,7 @@ void Session::OpenPermissionsLibrary() {
     return;
   }
   std::string error;
-  permissions_library_ = platform::OpenLibrary(options_.permissions_library, error);
+  permissions_library_ = ::platform::OpenLibrary(options_.permissions_library, error);
   if (permissions_library_ == nullptr) {
     throw Error("cannot load the stand-in permissions library " +
                 options_.permissions_library.string() + ": " + error);
@@ -129,7 +129,7 @@ void Session::OpenPermissionsLibrary() {
 }
 
 void Session::ClosePermissionsLibrary() {
-  platform::CloseLibrary(permissions_library_);
+  ::platform::CloseLibrary(permissions_library_);
   permissions_library_ = nullptr;
 }
 
@@ -159,7 +159,7 @@ LoadResult Session::Load(const std::filesystem::path& plugin) {
   const std::uint64_t records_before = log_records_.load();
   const std::uint64_t errors_before = error_records_.load();
   LoadResult result;
-  plugin_ = platform::OpenLibrary(path, result.error);
+  plugin_ = ::platform::OpenLibrary(path, result.error);
   result.loaded = plugin_ != nullptr;
   result.refused = error_records_.load() > errors_before;
   nlohmann::ordered_json fields = {{"loaded", result.loaded}, {"command", CommandJson()}};
@@ -185,7 +185,7 @@ void Session::Unload(bool quiet) {
     Note("unload: no plugin is loaded");
     return;
   }
-  platform::CloseLibrary(plugin_);
+  ::platform::CloseLibrary(plugin_);
   plugin_ = nullptr;
   loaded_load_ = 0;
   commands_.SetCurrentLoad(0);

@@ -7,7 +7,7 @@
 #include <shellapi.h>
 #endif
 
-namespace sandbox::os {
+namespace sandbox::platform {
 
 #ifdef _WIN32
 
@@ -34,4 +34,4 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, ar
 
 #endif
 
-}  // namespace sandbox::os
+}  // namespace sandbox::platform

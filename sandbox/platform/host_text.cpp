@@ -6,7 +6,7 @@
 #include <windows.h>
 #endif
 
-namespace sandbox::os {
+namespace sandbox::platform {
 
 #ifdef _WIN32
 
@@ -71,4 +71,4 @@ void ShowUtf8OnConsole() {}
 
 #endif
 
-}  // namespace sandbox::os
+}  // namespace sandbox::platform

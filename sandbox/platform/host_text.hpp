@@ -8,7 +8,7 @@
 // The plugin, as the live host's plugins do, takes its server's folder as narrow text in the
 // system's ANSI code page and opens that text as it is; on Linux every text is bytes and nothing
 // is converted.
-namespace sandbox::os {
+namespace sandbox::platform {
 
 // A file name given in UTF-8, as the system names that file, and back.
 std::filesystem::path PathFromUtf8(const std::string& utf8);
@@ -30,4 +30,4 @@ HostPath ToHostPath(const std::filesystem::path& path);
 // Lets a console on standard output and error show UTF-8 text as the characters it stands for.
 void ShowUtf8OnConsole();
 
-}  // namespace sandbox::os
+}  // namespace sandbox::platform

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #endif
 
-namespace sandbox::os {
+namespace sandbox::platform {
 
 void EndProcess(int status) {
 #ifdef _WIN32
@@ -16,4 +16,4 @@ void EndProcess(int status) {
 #endif
 }
 
-}  // namespace sandbox::os
+}  // namespace sandbox::platform

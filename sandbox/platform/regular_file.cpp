@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-namespace sandbox::os {
+namespace sandbox::platform {
 namespace {
 
 constexpr const char* kNotRegular = "it is no longer a regular file";
@@ -104,4 +104,4 @@ OpenedFile OpenRegularFile(const std::filesystem::path& path, std::string& error
   return file;
 }
 
-}  // namespace sandbox::os
+}  // namespace sandbox::platform

@@ -9,7 +9,7 @@
 
 // Opening a file that was judged a moment ago: what lies at its path may have been replaced
 // since, by a FIFO whose opening waits for a writer or by another file.
-namespace sandbox::os {
+namespace sandbox::platform {
 
 // Which file a path led to: the device and the file's number on it.
 struct FileIdentity {
@@ -35,4 +35,4 @@ std::optional<FileIdentity> IdentityOf(std::FILE* file);
 // The identity of the regular file at `path`, opened as OpenRegularFile opens it.
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
 
-}  // namespace sandbox::os
+}  // namespace sandbox::platform

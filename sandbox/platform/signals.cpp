@@ -14,7 +14,7 @@
 #include <thread>
 #endif
 
-namespace sandbox::os {
+namespace sandbox::platform {
 namespace {
 
 std::function<bool(Signal)>& Handler() {
@@ -114,4 +114,4 @@ void HandleSignals(std::function<bool(Signal)> handler) {
 
 #endif
 
-}  // namespace sandbox::os
+}  // namespace sandbox::platform

@@ -3,7 +3,7 @@
 #include <functional>
 
 // The signals a program gets from a person or the system, for the sandbox's command line.
-namespace sandbox::os {
+namespace sandbox::platform {
 
 enum class Signal {
   kInterrupt,  // Ctrl-C (SIGINT; on Windows also Ctrl-Break)
@@ -15,4 +15,4 @@ enum class Signal {
 // ends as the signal's default would end it. Called at most once in a process.
 void HandleSignals(std::function<bool(Signal)> handler);
 
-}  // namespace sandbox::os
+}  // namespace sandbox::platform

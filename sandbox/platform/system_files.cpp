@@ -7,7 +7,7 @@
 #include <windows.h>
 #endif
 
-namespace sandbox::os {
+namespace sandbox::platform {
 
 #ifdef _WIN32
 
@@ -40,4 +40,4 @@ const char* SystemLibraryFileName() { return "libm.so.6"; }
 
 #endif
 
-}  // namespace sandbox::os
+}  // namespace sandbox::platform

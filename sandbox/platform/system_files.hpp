@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace sandbox::os {
+namespace sandbox::platform {
 
 // The running program's own file; empty if the system cannot tell.
 std::filesystem::path ExecutablePath();
@@ -11,4 +11,4 @@ std::filesystem::path ExecutablePath();
 // the system loader does.
 const char* SystemLibraryFileName();
 
-}  // namespace sandbox::os
+}  // namespace sandbox::platform

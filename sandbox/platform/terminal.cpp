@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-namespace sandbox::os {
+namespace sandbox::platform {
 
 #ifdef _WIN32
 
@@ -36,4 +36,4 @@ bool EnableColourSequences() { return true; }
 
 #endif
 
-}  // namespace sandbox::os
+}  // namespace sandbox::platform

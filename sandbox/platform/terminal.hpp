@@ -2,7 +2,7 @@
 
 // What the program's standard streams are connected to, for the choices a person at a terminal
 // is owed: a prompt, colours.
-namespace sandbox::os {
+namespace sandbox::platform {
 
 [[nodiscard]] bool StandardInputIsTerminal();
 [[nodiscard]] bool StandardOutputIsTerminal();
@@ -11,4 +11,4 @@ namespace sandbox::os {
 // (then the sequences would show as text).
 bool EnableColourSequences();
 
-}  // namespace sandbox::os
+}  // namespace sandbox::platform

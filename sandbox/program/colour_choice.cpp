@@ -5,7 +5,7 @@
 
 #include "sandbox/platform/terminal.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::program {
 namespace {
 
 bool Set(const char* variable) {
@@ -18,10 +18,10 @@ bool Set(const char* variable) {
 Colours ColoursForStandardOutput() {
   const char* term = std::getenv("TERM");
   if (Set("NO_COLOR") || (term != nullptr && std::string_view(term) == "dumb") ||
-      !os::StandardOutputIsTerminal() || !os::EnableColourSequences()) {
+      !platform::StandardOutputIsTerminal() || !platform::EnableColourSequences()) {
     return Colours::kNone;
   }
   return Colours::kAnsi;
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::program

@@ -4,9 +4,9 @@
 
 #include "sandbox/host/event_log.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::program {
 
 // The event as one line of JSON, without the line end.
 std::string JsonLine(const Event& event);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::program

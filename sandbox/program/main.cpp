@@ -9,6 +9,7 @@
 
 #include "platform/dynamic_library.hpp"
 #include "sandbox/check_config/check_config.hpp"
+#include "sandbox/common/script_error.hpp"
 #include "sandbox/common/temporary_directory.hpp"
 #include "sandbox/host/errors.hpp"
 #include "sandbox/host/session.hpp"
@@ -21,14 +22,13 @@
 #include "sandbox/prompt/interactive_prompt.hpp"
 #include "sandbox/prompt/interruption.hpp"
 #include "sandbox/prompt/line_source.hpp"
-#include "sandbox/prompt/script_error.hpp"
 #include "sandbox/script/config_origin.hpp"
 #include "sandbox/script/interpreter.hpp"
 
 namespace {
 
-using sandbox::cli::Interpreter;
-using sandbox::cli::LineSource;
+using sandbox::prompt::LineSource;
+using sandbox::script::Interpreter;
 
 struct Options {
   std::string plugin;
@@ -37,32 +37,32 @@ struct Options {
   bool json = false;
   bool trace = false;
   std::vector<std::string> scripts;
-  sandbox::cli::CheckConfigOptions check_config;
+  sandbox::check_config::CheckConfigOptions check_config;
 };
 
 std::unique_ptr<LineSource> SourceFor(const std::string& script) {
   if (script == "-") {
-    return sandbox::cli::StandardInputScript();
+    return sandbox::prompt::StandardInputScript();
   }
-  return sandbox::cli::OpenScriptFile(sandbox::os::PathFromUtf8(script));
+  return sandbox::prompt::OpenScriptFile(sandbox::platform::PathFromUtf8(script));
 }
 
 void Welcome(std::ostream& out, const std::filesystem::path& plugin,
              const std::filesystem::path& server_dir) {
   out << "Cradlebond sandbox: a simulated game server for the plugin "
-      << sandbox::os::Utf8FromPath(plugin) << "\nThe server's folder is "
-      << sandbox::os::Utf8FromPath(server_dir)
+      << sandbox::platform::Utf8FromPath(plugin) << "\nThe server's folder is "
+      << sandbox::platform::Utf8FromPath(server_dir)
       << "\nType help for the commands, quit (or Ctrl-D) to leave.\n";
 }
 
 // How the expects went, under the transcript.
-void Summary(const Interpreter& interpreter, sandbox::cli::Colours colours) {
+void Summary(const Interpreter& interpreter, sandbox::program::Colours colours) {
   const std::size_t all = interpreter.Expects();
   const std::size_t failed = interpreter.FailedExpects();
   if (all == 0 || interpreter.HadScriptError()) {
     return;
   }
-  const bool paint = colours == sandbox::cli::Colours::kAnsi;
+  const bool paint = colours == sandbox::program::Colours::kAnsi;
   if (failed == 0) {
     std::cout << (all == 1 ? "The expect held." : "All " + std::to_string(all) + " expects held.")
               << std::endl;
@@ -78,7 +78,7 @@ bool OpenScripts(const Options& options, std::vector<std::unique_ptr<LineSource>
   for (const std::string& script : options.scripts) {
     try {
       sources.push_back(SourceFor(script));
-    } catch (const sandbox::cli::ScriptError& error) {
+    } catch (const sandbox::ScriptError& error) {
       std::cerr << script << ": " << error.what() << std::endl;
       return false;
     }
@@ -88,8 +88,8 @@ bool OpenScripts(const Options& options, std::vector<std::unique_ptr<LineSource>
 
 std::filesystem::path PluginPath(const Options& options, const char* argv0) {
   return options.plugin.empty()
-             ? sandbox::ExecutableDirectory(argv0) / platform::LibraryFileName("Cradlebond")
-             : sandbox::os::PathFromUtf8(options.plugin);
+             ? sandbox::ExecutableDirectory(argv0) / ::platform::LibraryFileName("Cradlebond")
+             : sandbox::platform::PathFromUtf8(options.plugin);
 }
 
 sandbox::SessionOptions SessionOptionsFor(const Options& options,
@@ -98,34 +98,34 @@ sandbox::SessionOptions SessionOptionsFor(const Options& options,
   sandbox::SessionOptions session_options;
   session_options.server_dir = std::filesystem::absolute(server_dir);
   session_options.permissions_library = sandbox::ExecutableDirectory(argv0) / "permissions" /
-                                        platform::LibraryFileName("Permissions");
+                                        ::platform::LibraryFileName("Permissions");
   session_options.trace = options.trace;
   return session_options;
 }
 
 // The owner's folder, a scratch copy of one, or a temporary folder made in `temporary`.
 std::filesystem::path ServerDir(const Options& options,
-                                std::optional<sandbox::cli::TemporaryDirectory>& temporary) {
+                                std::optional<sandbox::TemporaryDirectory>& temporary) {
   if (!options.server_dir.empty()) {
-    return sandbox::os::PathFromUtf8(options.server_dir);
+    return sandbox::platform::PathFromUtf8(options.server_dir);
   }
   if (!options.scratch_server_dir.empty()) {
-    return sandbox::os::PathFromUtf8(options.scratch_server_dir);
+    return sandbox::platform::PathFromUtf8(options.scratch_server_dir);
   }
   return temporary.emplace().Path();
 }
 
 // Each event is printed as it happens and not kept: expects ask the session, not the record,
 // so a wait of years of host time holds no more memory than a short one.
-void PrintEvents(sandbox::Session& session, bool json, sandbox::cli::Colours colours,
-                 const std::optional<sandbox::cli::ConfigOrigin>& origin) {
+void PrintEvents(sandbox::Session& session, bool json, sandbox::program::Colours colours,
+                 const std::optional<sandbox::script::ConfigOrigin>& origin) {
   session.Events().KeepEvents(false);
   session.Events().Listen([json, colours, &origin](const sandbox::Event& event) {
     if (json) {
-      std::cout << sandbox::cli::JsonLine(origin ? origin->ForJson(event) : event) << std::endl;
+      std::cout << sandbox::program::JsonLine(origin ? origin->ForJson(event) : event) << std::endl;
     } else {
-      std::cout << sandbox::cli::TranscriptLine(origin ? origin->ForTranscript(event) : event,
-                                                colours)
+      std::cout << sandbox::program::TranscriptLine(origin ? origin->ForTranscript(event) : event,
+                                                    colours)
                 << std::endl;
     }
   });
@@ -136,8 +136,8 @@ void PrintEvents(sandbox::Session& session, bool json, sandbox::cli::Colours col
 void RunScripts(Interpreter& interpreter, const std::vector<std::unique_ptr<LineSource>>& sources,
                 bool person) {
   if (sources.empty()) {
-    const auto source = person ? sandbox::cli::InteractivePrompt(interpreter.CommandNames())
-                               : sandbox::cli::StandardInputScript();
+    const auto source = person ? sandbox::prompt::InteractivePrompt(interpreter.CommandNames())
+                               : sandbox::prompt::StandardInputScript();
     interpreter.Run(*source);
   }
   for (const std::unique_ptr<LineSource>& source : sources) {
@@ -152,21 +152,22 @@ int RunSession(const Options& options, const char* argv0) {
   if (!OpenScripts(options, sources)) {
     return 2;
   }
-  const bool person = options.scripts.empty() && sandbox::os::StandardInputIsTerminal();
-  sandbox::cli::AnswerSignals(person);
+  const bool person = options.scripts.empty() && sandbox::platform::StandardInputIsTerminal();
+  sandbox::prompt::AnswerSignals(person);
 
-  std::optional<sandbox::cli::TemporaryDirectory> temporary;
+  std::optional<sandbox::TemporaryDirectory> temporary;
   const std::filesystem::path server_dir = ServerDir(options, temporary);
   const std::filesystem::path plugin = PluginPath(options, argv0);
   const sandbox::SessionOptions session_options = SessionOptionsFor(options, server_dir, argv0);
   // A temporary folder is gone when the sandbox ends; records name the script's files instead.
-  std::optional<sandbox::cli::ConfigOrigin> origin;
+  std::optional<sandbox::script::ConfigOrigin> origin;
   if (temporary) {
     origin.emplace(session_options.server_dir);
   }
   sandbox::Session session(session_options);
-  const sandbox::cli::Colours colours =
-      options.json ? sandbox::cli::Colours::kNone : sandbox::cli::ColoursForStandardOutput();
+  const sandbox::program::Colours colours = options.json
+                                                ? sandbox::program::Colours::kNone
+                                                : sandbox::program::ColoursForStandardOutput();
   PrintEvents(session, options.json, colours, origin);
 
   // With JSON on standard output, words for a person go where they cannot spoil it.
@@ -191,7 +192,7 @@ int RunSession(const Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sandbox::os::ShowUtf8OnConsole();
+  sandbox::platform::ShowUtf8OnConsole();
   Options options;
   CLI::App app("Runs the Cradlebond plugin in a simulated game server and plays scripts on it.",
                "cradlebond-sandbox");
@@ -215,10 +216,10 @@ int main(int argc, char** argv) {
   app.add_option("SCRIPT", options.scripts, "Scripts to run in order; - reads standard input");
   app.set_version_flag("--version", std::string("cradlebond-sandbox ") + CRADLEBOND_VERSION,
                        "Print the version and exit");
-  const CLI::App& check = sandbox::cli::AddCheckConfigCommand(app, options.check_config);
+  const CLI::App& check = sandbox::check_config::AddCheckConfigCommand(app, options.check_config);
   try {
     // CLI11 takes the arguments without the program's name, last first.
-    std::vector<std::string> arguments = sandbox::os::Utf8Arguments(argc, argv);
+    std::vector<std::string> arguments = sandbox::platform::Utf8Arguments(argc, argv);
     if (!arguments.empty()) {
       arguments.erase(arguments.begin());
     }
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : 2;
   }
   if (check) {
-    return sandbox::cli::CheckConfigs(options.check_config, std::cout);
+    return sandbox::check_config::CheckConfigs(options.check_config, std::cout);
   }
   try {
     return RunSession(options, argv[0]);

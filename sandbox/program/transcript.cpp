@@ -10,7 +10,7 @@
 #include "sandbox/check_config/shown_value.hpp"
 #include "sandbox/script/notice_color.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::program {
 namespace {
 
 using nlohmann::ordered_json;
@@ -46,7 +46,7 @@ bool IsLongText(const ordered_json& value) {
 
 std::string Json(const ordered_json& value) {
   if (IsLongText(value)) {
-    return QuotedText(value.get_ref<const std::string&>(), kLongestShownText);
+    return check_config::QuotedText(value.get_ref<const std::string&>(), kLongestShownText);
   }
   return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
@@ -54,7 +54,7 @@ std::string Json(const ordered_json& value) {
 // Strings bare, everything else as JSON.
 std::string Bare(const ordered_json& value) {
   if (IsLongText(value)) {
-    return CutText(value.get_ref<const std::string&>(), kLongestShownText);
+    return check_config::CutText(value.get_ref<const std::string&>(), kLongestShownText);
   }
   return value.is_string() ? value.get<std::string>() : Json(value);
 }
@@ -66,18 +66,18 @@ std::string Count(const ordered_json& count, const char* one, const char* many) 
 // The notification's colour by name, as expects name it; the field as written when it is not
 // four numbers.
 std::string ShownColor(const ordered_json& color) {
-  const std::optional<FLinearColor> parsed = EventColor(color);
-  return parsed ? ColorName(*parsed) : Json(color);
+  const std::optional<FLinearColor> parsed = script::EventColor(color);
+  return parsed ? script::ColorName(*parsed) : Json(color);
 }
 
 // The terminal colour nearest the notification's own: the two the plugin sends by name, any
 // other as 24-bit RGB (alpha has no say on a terminal).
 std::string TerminalCode(const ordered_json& color) {
-  const std::optional<FLinearColor> parsed = EventColor(color);
+  const std::optional<FLinearColor> parsed = script::EventColor(color);
   if (!parsed) {
     return "";
   }
-  const std::string name = ColorName(*parsed);
+  const std::string name = script::ColorName(*parsed);
   if (name == "green") {
     return kGreen;
   }
@@ -262,4 +262,4 @@ std::string TranscriptLine(const Event& event, Colours colours) {
   return fmt::format("[{}] {:<12} {}", Clock(event["t"].get<double>()), entry.who, entry.what);
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::program

@@ -4,7 +4,7 @@
 
 #include "sandbox/host/event_log.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::program {
 
 // Whether transcript lines carry ANSI colour sequences.
 enum class Colours { kNone, kAnsi };
@@ -16,4 +16,4 @@ enum class Colours { kNone, kAnsi };
 // expect in bold red.
 std::string TranscriptLine(const Event& event, Colours colours = Colours::kNone);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::program

@@ -12,7 +12,7 @@
 #include "sandbox/prompt/interactive_prompt.hpp"
 #include "sandbox/prompt/prompt_source.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::prompt {
 namespace {
 
 // libedit calls back through plain functions, so the words live where those can see them.
@@ -97,4 +97,4 @@ std::unique_ptr<LineSource> InteractivePrompt(std::vector<std::string> command_w
   return std::make_unique<EditedPrompt>(std::move(command_words));
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::prompt

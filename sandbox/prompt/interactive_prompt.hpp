@@ -6,7 +6,7 @@
 
 #include "sandbox/prompt/line_source.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::prompt {
 
 // Standard input at a terminal, for a person: a prompt before each line, and errors that do not
 // stop the session. Where the build has a line editor, lines can be edited and recalled from
@@ -14,4 +14,4 @@ namespace sandbox::cli {
 // further on).
 std::unique_ptr<LineSource> InteractivePrompt(std::vector<std::string> command_words);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::prompt

@@ -10,7 +10,7 @@
 #include "sandbox/platform/signals.hpp"
 #include "sandbox/prompt/prompt_source.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::prompt {
 namespace {
 
 // Signals are answered on a thread of their own, so these are atomics.
@@ -23,8 +23,8 @@ constexpr auto kQuickStep = std::chrono::milliseconds(10);
 constexpr auto kSlowStep = std::chrono::milliseconds(100);
 constexpr std::int64_t kFirstStep = 1'000'000;
 
-bool Answer(os::Signal signal, bool at_prompt) {
-  if (signal == os::Signal::kInterrupt && at_prompt) {
+bool Answer(platform::Signal signal, bool at_prompt) {
+  if (signal == platform::Signal::kInterrupt && at_prompt) {
     if (command_running.load()) {
       stop_requested.store(true);
     } else {
@@ -40,7 +40,8 @@ bool Answer(os::Signal signal, bool at_prompt) {
 }  // namespace
 
 void AnswerSignals(bool at_prompt) {
-  os::HandleSignals([at_prompt](os::Signal signal) { return Answer(signal, at_prompt); });
+  platform::HandleSignals(
+      [at_prompt](platform::Signal signal) { return Answer(signal, at_prompt); });
 }
 
 RunningCommand::RunningCommand() {
@@ -75,4 +76,4 @@ bool WaitUnlessStopped(Session& session, std::int64_t microseconds) {
   return true;
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::prompt

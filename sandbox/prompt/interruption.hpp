@@ -8,7 +8,7 @@
 // command that is running (a long wait) and the session goes on. Anywhere else, and at any
 // request to end (SIGTERM, SIGHUP, a closed console), the temporary server folders are removed
 // and the program ends as the signal would end it.
-namespace sandbox::cli {
+namespace sandbox::prompt {
 
 // From now on; `at_prompt`: a person types the commands.
 void AnswerSignals(bool at_prompt);
@@ -30,4 +30,4 @@ class RunningCommand {
 // before the next.
 bool WaitUnlessStopped(Session& session, std::int64_t microseconds);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::prompt

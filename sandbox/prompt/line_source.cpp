@@ -7,9 +7,9 @@
 #include <iostream>
 
 #include "sandbox/common/file_reading.hpp"
-#include "sandbox/prompt/script_error.hpp"
+#include "sandbox/common/script_error.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::prompt {
 namespace {
 
 // No script line comes near this; a source without line ends (/dev/zero) must not fill memory.
@@ -91,4 +91,4 @@ std::unique_ptr<LineSource> OpenScriptFile(const std::filesystem::path& path) {
 
 std::unique_ptr<LineSource> StandardInputScript() { return std::make_unique<StandardInput>(); }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::prompt

@@ -9,7 +9,7 @@
 
 // Where script lines come from. The interactive prompt is one source among others, so that a
 // line editor can take its place without the interpreter noticing.
-namespace sandbox::cli {
+namespace sandbox::prompt {
 
 class LineSource {
  public:
@@ -35,4 +35,4 @@ std::unique_ptr<LineSource> OpenScriptFile(const std::filesystem::path& path);
 // Standard input read as a script.
 std::unique_ptr<LineSource> StandardInputScript();
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::prompt

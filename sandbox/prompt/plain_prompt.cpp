@@ -4,7 +4,7 @@
 #include "sandbox/prompt/interactive_prompt.hpp"
 #include "sandbox/prompt/prompt_source.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::prompt {
 namespace {
 
 class PlainPrompt final : public PromptSource {
@@ -29,4 +29,4 @@ std::unique_ptr<LineSource> InteractivePrompt(std::vector<std::string> /*command
   return std::make_unique<PlainPrompt>();
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::prompt

@@ -6,7 +6,7 @@
 
 #include "sandbox/prompt/line_source.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::prompt {
 
 inline constexpr const char* kPromptText = "sandbox> ";
 
@@ -23,4 +23,4 @@ class PromptSource : public LineSource {
   [[nodiscard]] std::string Where(std::size_t /*line*/) const override { return "error"; }
 };
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::prompt

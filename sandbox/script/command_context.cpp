@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include "sandbox/common/script_error.hpp"
 #include "sandbox/platform/process_exit.hpp"
-#include "sandbox/prompt/script_error.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 
 Word CommandContext::Require(std::string_view what, Escapes escapes) {
   std::optional<Word> word = cursor_.Next(escapes);
@@ -29,7 +29,7 @@ void CommandContext::Shutdown() {
   std::cout << std::flush;
   std::cerr << std::flush;
   std::fflush(nullptr);
-  os::EndProcess(state_.failed_expects > 0 ? 1 : 0);
+  platform::EndProcess(state_.failed_expects > 0 ? 1 : 0);
 }
 
 void CommandContext::Expect(bool ok, const std::string& message) {
@@ -44,4 +44,4 @@ void CommandContext::Expect(bool ok, const std::string& message) {
                                  {"command", std::string(line_)}});
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

@@ -14,7 +14,7 @@
 #include "sandbox/script/config_origin.hpp"
 #include "sandbox/script/line_cursor.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 
 struct Location {
   std::string file;
@@ -103,4 +103,4 @@ void AddServerCommands(CommandTable& table);
 void AddExpectCommands(CommandTable& table);
 void AddSessionCommands(CommandTable& table);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

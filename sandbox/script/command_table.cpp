@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace sandbox::cli {
+namespace sandbox::script {
 
 void CommandTable::Add(std::string name, CommandHandler handler, CommandHelp help) {
   if (Find(name) != nullptr) {
@@ -29,4 +29,4 @@ std::vector<std::string> CommandTable::Names() const {
   return names;
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

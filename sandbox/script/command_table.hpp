@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sandbox::cli {
+namespace sandbox::script {
 
 class CommandContext;
 using CommandHandler = void (*)(CommandContext&);
@@ -37,4 +37,4 @@ class CommandTable {
   std::vector<Command> commands_;
 };
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

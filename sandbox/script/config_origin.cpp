@@ -5,7 +5,7 @@
 
 #include "config/read_config.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 namespace {
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -73,4 +73,4 @@ Event ConfigOrigin::ForTranscript(const Event& event) const {
   return named;
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

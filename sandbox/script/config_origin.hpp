@@ -7,7 +7,7 @@
 
 #include "sandbox/host/event_log.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 
 // Which of the script's files the configuration file of a temporary server folder is a copy
 // of. The plugin's records name the copy, which is gone when the sandbox ends; a record shown
@@ -34,4 +34,4 @@ class ConfigOrigin {
   std::optional<std::string> origin_;
 };
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "sandbox/common/nearest_word.hpp"
+#include "sandbox/common/script_error.hpp"
 #include "sandbox/host/text.hpp"
-#include "sandbox/prompt/script_error.hpp"
 #include "sandbox/script/command_context.hpp"
 #include "sandbox/script/notice_color.hpp"
 #include "sandbox/script/script_values.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 namespace {
 
 // The scale and time that `expect notify` checks, as the sandbox's contract states them: a check
@@ -185,4 +185,4 @@ void AddExpectCommands(CommandTable& table) {
        "the plugin took N blocks from it while it handled the last say or command."});
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

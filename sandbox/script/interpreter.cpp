@@ -3,11 +3,11 @@
 #include <iostream>
 
 #include "sandbox/common/nearest_word.hpp"
+#include "sandbox/common/script_error.hpp"
 #include "sandbox/host/errors.hpp"
 #include "sandbox/prompt/interruption.hpp"
-#include "sandbox/prompt/script_error.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 
 Interpreter::Interpreter(Session& session, std::filesystem::path plugin, std::ostream& messages,
                          ConfigOrigin* origin)
@@ -39,7 +39,7 @@ void Interpreter::Execute(std::string_view line, const Location& where,
   found->handler(context);
 }
 
-bool Interpreter::Run(LineSource& source) {
+bool Interpreter::Run(prompt::LineSource& source) {
   Location where{source.Name(), 0};
   state_.at_prompt = source.ForAPerson();
   while (!state_.quit) {
@@ -57,7 +57,7 @@ bool Interpreter::Run(LineSource& source) {
     }
     ++where.line;
     try {
-      const RunningCommand running;
+      const prompt::RunningCommand running;
       Execute(*line, where, source.BaseDirectory());
     } catch (const ScriptError& error) {
       if (StopAt(source, where, error.what())) {
@@ -72,7 +72,8 @@ bool Interpreter::Run(LineSource& source) {
   return !state_.quit;
 }
 
-bool Interpreter::StopAt(const LineSource& source, const Location& where, const char* message) {
+bool Interpreter::StopAt(const prompt::LineSource& source, const Location& where,
+                         const char* message) {
   std::cout << std::flush;
   std::cerr << source.Where(where.line) << ": " << message << std::endl;
   // At a prompt the person sees the error and goes on; it does not decide the exit status.
@@ -90,4 +91,4 @@ int Interpreter::ExitStatus() const {
   return state_.failed_expects > 0 ? 1 : 0;
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

@@ -13,7 +13,7 @@
 #include "sandbox/prompt/line_source.hpp"
 #include "sandbox/script/command_context.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 
 // Carries out script lines against a session and keeps the outcome for the exit status.
 class Interpreter {
@@ -25,7 +25,7 @@ class Interpreter {
 
   // Runs the source's lines in order, reporting errors as FILE:LINE: message on standard
   // error. False when an error stopped a source that stops at errors, or the session quit.
-  bool Run(LineSource& source);
+  bool Run(prompt::LineSource& source);
   // Carries out one line; throws ScriptError (or sandbox::Error) for a bad one.
   void Execute(std::string_view line, const Location& where,
                const std::filesystem::path& base_directory);
@@ -47,11 +47,11 @@ class Interpreter {
 
  private:
   // Reports the error; true when the source stops there.
-  bool StopAt(const LineSource& source, const Location& where, const char* message);
+  bool StopAt(const prompt::LineSource& source, const Location& where, const char* message);
 
   ScriptState state_;
   CommandTable commands_;
   bool had_error_ = false;
 };
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "sandbox/common/script_error.hpp"
 #include "sandbox/host/text.hpp"
-#include "sandbox/prompt/script_error.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -212,4 +212,4 @@ std::string LineCursor::Text() {
   return std::string(line_.substr(start, end - start));
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace sandbox::cli {
+namespace sandbox::script {
 
 struct Word {
   std::string text;
@@ -49,4 +49,4 @@ class LineCursor {
   std::size_t position_ = 0;
 };
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-namespace sandbox::cli {
+namespace sandbox::script {
 bool SameColor(const FLinearColor& a, const FLinearColor& b) {
   return a.R == b.R && a.G == b.G && a.B == b.B && a.A == b.A;
 }
@@ -30,4 +30,4 @@ std::optional<FLinearColor> EventColor(const nlohmann::ordered_json& color) {
                       color[3].get<float>()};
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

@@ -6,7 +6,7 @@
 
 #include "host/linear_color.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 
 // The two colours a notification is expected in, by the names scripts give them.
 inline constexpr FLinearColor kNoticeGreen{0.0F, 1.0F, 0.0F, 0.0F};
@@ -18,4 +18,4 @@ std::string ColorName(const FLinearColor& color);
 // The colour of a notification event's "color" field; none when it is not four numbers.
 std::optional<FLinearColor> EventColor(const nlohmann::ordered_json& color);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "sandbox/prompt/script_error.hpp"
+#include "sandbox/common/script_error.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 namespace {
 
 [[noreturn]] void Bad(std::string_view word, std::string_view what) {
@@ -88,4 +88,4 @@ spdlog::level::level_enum ParseLogLevel(const std::string& word) {
   return level;
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

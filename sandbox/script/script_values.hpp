@@ -7,7 +7,7 @@
 #include <string_view>
 
 // Reading argument values; each throws ScriptError naming `what` when the word is not one.
-namespace sandbox::cli {
+namespace sandbox::script {
 
 std::uint64_t ParseUnsigned64(std::string_view word, std::string_view what);
 std::int32_t ParseInt32(std::string_view word, std::string_view what);
@@ -20,4 +20,4 @@ std::int64_t ParseSeconds(std::string_view word);
 // One of spdlog's level names: trace, debug, info, warning, error, critical, off.
 spdlog::level::level_enum ParseLogLevel(const std::string& word);
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

@@ -11,14 +11,14 @@
 #include "config/read_config.hpp"
 #include "permissions/refresh_timing.hpp"
 #include "sandbox/common/file_reading.hpp"
+#include "sandbox/common/script_error.hpp"
 #include "sandbox/host/host_logger.hpp"
 #include "sandbox/platform/host_text.hpp"
 #include "sandbox/prompt/interruption.hpp"
-#include "sandbox/prompt/script_error.hpp"
 #include "sandbox/script/command_context.hpp"
 #include "sandbox/script/script_values.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 namespace {
 
 // Far above any configuration an owner writes, well below what a test machine can hold.
@@ -67,14 +67,14 @@ void ConfigCommand(CommandContext& context) {
   } else if (mode == "file") {
     const std::string given = context.Require("path", Escapes::kPath).text;
     context.RequireNoMoreWords();
-    const std::filesystem::path source = context.BaseDirectory() / os::PathFromUtf8(given);
+    const std::filesystem::path source = context.BaseDirectory() / platform::PathFromUtf8(given);
     std::string reason;
     // A device or a FIFO may never end, and the sandbox holds the copy in memory.
     const std::optional<std::string> bytes =
         ReadFileBytes(source, true, reason, kLargestConfigCopy);
     if (!bytes) {
       throw ScriptError("cannot read the configuration file " + given + " (" +
-                        os::Utf8FromPath(source) + "): " + reason);
+                        platform::Utf8FromPath(source) + "): " + reason);
     }
     WriteConfig(session, *bytes);
     MarkWritten(context);
@@ -142,7 +142,7 @@ void WaitCommand(CommandContext& context) {
   if (background) {
     // Not stepped: the wait returns as soon as the task it started is inside its query.
     context.GetSession().Wait(microseconds, true);
-  } else if (!WaitUnlessStopped(context.GetSession(), microseconds)) {
+  } else if (!prompt::WaitUnlessStopped(context.GetSession(), microseconds)) {
     context.Messages() << fmt::format("wait stopped by Ctrl-C at {:.1f}s; the session goes on\n",
                                       context.GetSession().Now())
                        << std::flush;
@@ -219,4 +219,4 @@ void AddServerCommands(CommandTable& table) {
              "sinks' formatter makes it, which may be one that a plugin set and left there."});
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

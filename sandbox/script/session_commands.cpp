@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "sandbox/common/nearest_word.hpp"
-#include "sandbox/prompt/script_error.hpp"
+#include "sandbox/common/script_error.hpp"
 #include "sandbox/script/command_context.hpp"
 #include "sandbox/script/command_table.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 namespace {
 
 constexpr std::size_t kNameWidth = 13;
@@ -80,4 +80,4 @@ void AddSessionCommands(CommandTable& table) {
   table.Add("exit", &QuitCommand, {"Session", "ends the session, as quit does", "exit", ""});
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "sandbox/common/nearest_word.hpp"
-#include "sandbox/prompt/script_error.hpp"
+#include "sandbox/common/script_error.hpp"
 #include "sandbox/script/command_context.hpp"
 #include "sandbox/script/script_values.hpp"
 
-namespace sandbox::cli {
+namespace sandbox::script {
 namespace {
 
 // One KEY=VALUE word of a command that makes or changes an entity.
@@ -382,4 +382,4 @@ void AddWorldCommands(CommandTable& table) {
        "the members with a count of 100000, or a count of -5; off answers well-formed."});
 }
 
-}  // namespace sandbox::cli
+}  // namespace sandbox::script

@@ -51,15 +51,15 @@ TEST(CheckConfigOfManyMistakes, ShowsAFewOfEachKindAndCountsTheRest) {
       {"\"General\" given again and again", RepeatedGeneral, false,
        "... and 19995 more \"General\" objects given again"},
   };
-  const sandbox::cli::TemporaryDirectory folder;
+  const sandbox::TemporaryDirectory folder;
   for (const ManyOfAKind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     const std::filesystem::path file = folder.Path() / "config.json";
     std::ofstream(file, std::ios::binary) << FileOf(kind);
     std::ostringstream text;
     std::ostringstream json_text;
-    EXPECT_EQ(sandbox::cli::CheckConfig(file.string(), false, text), 0);
-    EXPECT_EQ(sandbox::cli::CheckConfig(file.string(), true, json_text), 0);
+    EXPECT_EQ(sandbox::check_config::CheckConfig(file.string(), false, text), 0);
+    EXPECT_EQ(sandbox::check_config::CheckConfig(file.string(), true, json_text), 0);
     const std::string shown = text.str();
     EXPECT_LT(std::count(shown.begin(), shown.end(), '\n'), 30) << shown;
     EXPECT_NE(shown.find(kind.rest), std::string::npos) << shown;

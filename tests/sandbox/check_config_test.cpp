@@ -79,8 +79,8 @@ struct Checked {
 Checked Check(const std::filesystem::path& file) {
   std::ostringstream text;
   std::ostringstream json_text;
-  const int status = sandbox::cli::CheckConfig(file.string(), false, text);
-  EXPECT_EQ(sandbox::cli::CheckConfig(file.string(), true, json_text), status);
+  const int status = sandbox::check_config::CheckConfig(file.string(), false, text);
+  EXPECT_EQ(sandbox::check_config::CheckConfig(file.string(), true, json_text), status);
   const std::string object = json_text.str();
   EXPECT_EQ(object.find('\n'), object.size() - 1) << "not one line: " << object;
   return {status, text.str(), json::parse(object)};
@@ -90,7 +90,7 @@ class CheckConfig : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckConfig, GivesTheVerdictAndSaysWhatToChange) {
   const CheckCase& c = GetParam();
-  const sandbox::cli::TemporaryDirectory folder;
+  const sandbox::TemporaryDirectory folder;
   const std::filesystem::path file = folder.Path() / "config.json";
   std::ofstream(file, std::ios::binary) << c.file;
   const Checked checked = Check(file);
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // However large or deep the file, the verdict comes, and what it shows of a value is short.
 TEST(CheckConfigOfAHostileFile, ShowsValuesCutAndNeverRecursesIntoThem) {
-  const sandbox::cli::TemporaryDirectory folder;
+  const sandbox::TemporaryDirectory folder;
   struct Hostile {
     const char* name;
     std::string bytes;
@@ -383,7 +383,7 @@ TEST(CheckConfigOfAHostileFile, ShowsValuesCutAndNeverRecursesIntoThem) {
     const std::filesystem::path file = folder.Path() / hostile.name;
     std::ofstream(file, std::ios::binary) << hostile.bytes;
     std::ostringstream text;
-    EXPECT_EQ(sandbox::cli::CheckConfig(file.string(), false, text), hostile.status)
+    EXPECT_EQ(sandbox::check_config::CheckConfig(file.string(), false, text), hostile.status)
         << hostile.name;
     const std::string shown = text.str();
     EXPECT_LT(shown.size(), 8'000U) << hostile.name << ":\n" << shown.substr(0, 2'000);
@@ -394,7 +394,7 @@ TEST(CheckConfigOfAHostileFile, ShowsValuesCutAndNeverRecursesIntoThem) {
 // A file from someone else may hold escape sequences that clear the screen or set the title;
 // what check-config prints of it never reaches the terminal as control characters.
 TEST(CheckConfigOfAFileWithEscapes, PrintsNoControlCharacter) {
-  const sandbox::cli::TemporaryDirectory folder;
+  const sandbox::TemporaryDirectory folder;
   // A C1 control (U+009B) and DEL act on some terminals as well.
   const std::string esc = "\x1b]0;owned\x07\x1b[2J\r\x08\x7F\xC2\x9B";
   const std::string escaped = "\\u001b[2J\\u0007\\r\\u007f\\u009b";
@@ -414,7 +414,7 @@ TEST(CheckConfigOfAFileWithEscapes, PrintsNoControlCharacter) {
     std::ofstream(file, std::ios::binary) << files[i];
     for (const bool json_output : {false, true}) {
       std::ostringstream out;
-      sandbox::cli::CheckConfig(file.string(), json_output, out);
+      sandbox::check_config::CheckConfig(file.string(), json_output, out);
       const std::string shown = out.str();
       // JSON may hold DEL and C1 as they are; the words escape them.
       const auto control = std::find_if(shown.begin(), shown.end(), [json_output](char c) {
@@ -434,7 +434,7 @@ TEST(CheckConfigOfAFileWithEscapes, PrintsNoControlCharacter) {
 
 // What is not a file to read fails the check, which says what a server would log of it.
 TEST(CheckConfigOfNoFile, FailsWithTheServersWarning) {
-  const sandbox::cli::TemporaryDirectory folder;
+  const sandbox::TemporaryDirectory folder;
   std::filesystem::create_directory(folder.Path() / "ArkApi");
   // A pipe is refused before it is opened: opening it would wait for a writer.
   ASSERT_EQ(mkfifo((folder.Path() / "pipe").c_str(), 0600), 0);
@@ -497,11 +497,11 @@ TEST(CheckConfigOfAServerFolder, WarnsOfAPluginInfoTheHostCannotRead) {
   };
   for (const InfoCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const sandbox::cli::TemporaryDirectory server;
+    const sandbox::TemporaryDirectory server;
     const std::filesystem::path folder = server.Path() / "ArkApi/Plugins/Cradlebond";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "config.json") << Settings(false, "", false, "/imprint");
-    const std::filesystem::path info = folder / sandbox::cli::kPluginInfoName;
+    const std::filesystem::path info = folder / sandbox::check_config::kPluginInfoName;
     if (c.made == Made::kFile) {
       std::ofstream(info, std::ios::binary) << c.bytes;
     } else if (c.made == Made::kPipe) {
@@ -509,19 +509,21 @@ TEST(CheckConfigOfAServerFolder, WarnsOfAPluginInfoTheHostCannotRead) {
     } else if (c.made == Made::kFolder) {
       std::filesystem::create_directory(info);
     }
-    sandbox::cli::CheckConfigOptions options{.files = {}, .server_dir = server.Path().string()};
+    sandbox::check_config::CheckConfigOptions options{.files = {},
+                                                      .server_dir = server.Path().string()};
     std::ostringstream text;
-    EXPECT_EQ(sandbox::cli::CheckConfigs(options, text), 0);
+    EXPECT_EQ(sandbox::check_config::CheckConfigs(options, text), 0);
     options.json = true;
     options.strict = true;
     std::ostringstream json_text;
     // A warning fails a strict check, as every warning does.
-    EXPECT_EQ(sandbox::cli::CheckConfigs(options, json_text), c.warning.empty() ? 0 : 1);
+    EXPECT_EQ(sandbox::check_config::CheckConfigs(options, json_text), c.warning.empty() ? 0 : 1);
     const json verdict = json::parse(json_text.str());
     EXPECT_EQ(verdict["starts"], true);
     if (c.warning.empty()) {
       EXPECT_EQ(verdict["problems"], json::array());
-      EXPECT_EQ(text.str().find(sandbox::cli::kPluginInfoName), std::string::npos) << text.str();
+      EXPECT_EQ(text.str().find(sandbox::check_config::kPluginInfoName), std::string::npos)
+          << text.str();
       continue;
     }
     ASSERT_EQ(verdict["diagnostics"].size(), 1U) << verdict.dump(1);

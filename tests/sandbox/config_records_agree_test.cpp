@@ -46,7 +46,7 @@ TEST(ConfigRecords, CheckConfigGivesTheRecordTheServerWrites) {
     if (session->IsLoaded()) {
       session->Unload();
     }
-    EXPECT_EQ(sandbox::cli::JudgeConfig(session->ConfigFile().string()).record, server);
+    EXPECT_EQ(sandbox::check_config::JudgeConfig(session->ConfigFile().string()).record, server);
   }
 }
 

@@ -19,7 +19,7 @@ sandbox::Event Make(const std::string& kind, double t, ordered_json fields) {
   return log.All().at(0);
 }
 
-using sandbox::cli::Colours;
+using sandbox::program::Colours;
 
 struct TranscriptCase {
   sandbox::Event event;
@@ -35,7 +35,8 @@ std::ostream& operator<<(std::ostream& out, const TranscriptCase& c) {
 class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(Transcript, GivesEachEventOneReadableLine) {
-  EXPECT_EQ(sandbox::cli::TranscriptLine(GetParam().event, GetParam().colours), GetParam().line);
+  EXPECT_EQ(sandbox::program::TranscriptLine(GetParam().event, GetParam().colours),
+            GetParam().line);
 }
 
 const ordered_json kRed = {1.0, 0.0, 0.0, 0.0};
@@ -150,7 +151,7 @@ TEST(TranscriptClock, FitsItsColumnAtAnyTime) {
       {59'999'999, "[999999m] "}, {60'000'000, "[ 16666h] "}, {3.6e9, "[1000000h] "}};
   for (const auto& [t, start] : clocks) {
     const std::string line =
-        sandbox::cli::TranscriptLine(Make("chat", t, {{"player", "carol"}, {"text", "hi"}}));
+        sandbox::program::TranscriptLine(Make("chat", t, {{"player", "carol"}, {"text", "hi"}}));
     EXPECT_EQ(line.substr(0, start.size()), start) << t;
     if (t < 3.6e9) {
       EXPECT_EQ(line.substr(start.size()), "carol        says \"hi\" (ordinary chat)") << t;
@@ -161,7 +162,7 @@ TEST(TranscriptClock, FitsItsColumnAtAnyTime) {
 TEST(JsonLines, PrintEventAndClockFirstAndReplaceBadBytes) {
   const sandbox::Event event = Make(
       "log", 60, {{"level", "error"}, {"text", "bad \xFF byte"}, {"q", sandbox::FloatJson(1.4F)}});
-  EXPECT_EQ(sandbox::cli::JsonLine(event),
+  EXPECT_EQ(sandbox::program::JsonLine(event),
             "{\"event\":\"log\",\"t\":60.0,\"level\":\"error\",\"text\":\"bad \xEF\xBF\xBD byte\","
             "\"q\":1.4}");
 }
@@ -172,16 +173,16 @@ TEST(JsonLines, PrintEventAndClockFirstAndReplaceBadBytes) {
 // the count of what was left out; a shorter one is shown whole.
 TEST(TranscriptCut, ALongTextIsCutWithTheCountOfWhatIsLeftOut) {
   const std::string name(20'000'000, 'g');
-  const std::string line = sandbox::cli::TranscriptLine(
+  const std::string line = sandbox::program::TranscriptLine(
       Make("permissions", 30, {{"group", name}, {"members", 1}}), Colours::kNone);
   EXPECT_LT(line.size(), 9'000U);
   EXPECT_NE(line.find("... (" + std::to_string(20'000'000 - 8 * 1024) + " more bytes)"),
             std::string::npos);
-  const std::string said = sandbox::cli::TranscriptLine(
+  const std::string said = sandbox::program::TranscriptLine(
       Make("chat", 1, {{"player", "alice"}, {"text", std::string(30'000, 'x')}}), Colours::kNone);
   EXPECT_LT(said.size(), 9'000U);
   const std::string short_name(8 * 1024, 'g');
-  EXPECT_NE(sandbox::cli::TranscriptLine(
+  EXPECT_NE(sandbox::program::TranscriptLine(
                 Make("permissions", 30, {{"group", short_name}, {"members", 1}}), Colours::kNone)
                 .find("\"" + short_name + "\""),
             std::string::npos);

@@ -16,9 +16,9 @@
 namespace {
 
 using nlohmann::ordered_json;
-using sandbox::cli::Interpreter;
+using sandbox::script::Interpreter;
 
-class Lines final : public sandbox::cli::LineSource {
+class Lines final : public sandbox::prompt::LineSource {
  public:
   Lines(std::vector<std::string> lines, bool stops_at_error)
       : lines_(std::move(lines)), stops_at_error_(stops_at_error) {}

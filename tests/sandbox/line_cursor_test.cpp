@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "sandbox/prompt/script_error.hpp"
+#include "sandbox/common/script_error.hpp"
 
 namespace {
 
-using sandbox::cli::Escapes;
-using sandbox::cli::LineCursor;
-using sandbox::cli::ScriptError;
+using sandbox::ScriptError;
+using sandbox::script::Escapes;
+using sandbox::script::LineCursor;
 
 // Words as written back: quoted ones in <angle brackets>, so that quoting is visible.
 std::vector<std::string> Words(const std::string& line, Escapes escapes = Escapes::kWord) {

@@ -25,7 +25,7 @@ std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.typ
 class NearestWord : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NearestWord, SuggestsTheCloseWordOrNone) {
-  EXPECT_EQ(sandbox::cli::NearestWord(GetParam().typed, kWords), GetParam().meant);
+  EXPECT_EQ(sandbox::NearestWord(GetParam().typed, kWords), GetParam().meant);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NearestWord,

@@ -55,14 +55,16 @@ TEST(OpenRegularFile, OpensOnlyTheFileFirstJudged) {
   };
   for (const Swap& swap : swaps) {
     SCOPED_TRACE(swap.name);
-    const sandbox::cli::TemporaryDirectory folder;
+    const sandbox::TemporaryDirectory folder;
     const fs::path file = folder.Path() / "config.json";
     std::ofstream(file, std::ios::binary) << "{}";
-    const std::optional<sandbox::os::FileIdentity> first = sandbox::os::IdentityOf(file);
+    const std::optional<sandbox::platform::FileIdentity> first =
+        sandbox::platform::IdentityOf(file);
     ASSERT_TRUE(first.has_value());
     swap.replace(file);
     std::string error;
-    const sandbox::os::OpenedFile opened = sandbox::os::OpenRegularFile(file, error, first);
+    const sandbox::platform::OpenedFile opened =
+        sandbox::platform::OpenRegularFile(file, error, first);
     EXPECT_EQ(opened != nullptr, std::string(swap.error).empty()) << error;
     EXPECT_NE(error.find(swap.error), std::string::npos) << error;
   }

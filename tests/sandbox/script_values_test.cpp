@@ -7,11 +7,11 @@
 #include <ostream>
 
 #include "case_names.hpp"
-#include "sandbox/prompt/script_error.hpp"
+#include "sandbox/common/script_error.hpp"
 
 namespace {
 
-using sandbox::cli::ScriptError;
+using sandbox::ScriptError;
 
 struct SecondsCase {
   const char* word;
@@ -25,9 +25,9 @@ class Seconds : public ::testing::TestWithParam<SecondsCase> {};
 TEST_P(Seconds, AreNonNegativeDecimalsToTheMicrosecond) {
   const SecondsCase& c = GetParam();
   if (c.microseconds) {
-    EXPECT_EQ(sandbox::cli::ParseSeconds(c.word), *c.microseconds);
+    EXPECT_EQ(sandbox::script::ParseSeconds(c.word), *c.microseconds);
   } else {
-    EXPECT_THROW(sandbox::cli::ParseSeconds(c.word), ScriptError);
+    EXPECT_THROW(sandbox::script::ParseSeconds(c.word), ScriptError);
   }
 }
 
@@ -43,21 +43,21 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::NumberedCaseName());
 
 TEST(Values, IntegersMustFitTheirType) {
-  EXPECT_EQ(sandbox::cli::ParseUnsigned64("18446744073709551615", "id"), UINT64_MAX);
-  EXPECT_THROW(sandbox::cli::ParseUnsigned64("18446744073709551616", "id"), ScriptError);
-  EXPECT_THROW(sandbox::cli::ParseUnsigned64("-1", "id"), ScriptError);
-  EXPECT_EQ(sandbox::cli::ParseInt32("-2147483648", "team"), INT32_MIN);
-  EXPECT_THROW(sandbox::cli::ParseInt32("2147483648", "team"), ScriptError);
-  EXPECT_THROW(sandbox::cli::ParseInt32("7x", "team"), ScriptError);
+  EXPECT_EQ(sandbox::script::ParseUnsigned64("18446744073709551615", "id"), UINT64_MAX);
+  EXPECT_THROW(sandbox::script::ParseUnsigned64("18446744073709551616", "id"), ScriptError);
+  EXPECT_THROW(sandbox::script::ParseUnsigned64("-1", "id"), ScriptError);
+  EXPECT_EQ(sandbox::script::ParseInt32("-2147483648", "team"), INT32_MIN);
+  EXPECT_THROW(sandbox::script::ParseInt32("2147483648", "team"), ScriptError);
+  EXPECT_THROW(sandbox::script::ParseInt32("7x", "team"), ScriptError);
 }
 
 TEST(Values, BooleansAndFloats) {
-  EXPECT_TRUE(sandbox::cli::ParseBool("true", "b"));
-  EXPECT_FALSE(sandbox::cli::ParseBool("false", "b"));
-  EXPECT_THROW(sandbox::cli::ParseBool("yes", "b"), ScriptError);
-  EXPECT_EQ(sandbox::cli::ParseFloat("0.1", "q"), 0.1F);
-  EXPECT_THROW(sandbox::cli::ParseFloat("0.1x", "q"), ScriptError);
-  EXPECT_THROW(sandbox::cli::ParseFloat("1e99", "q"), ScriptError);
+  EXPECT_TRUE(sandbox::script::ParseBool("true", "b"));
+  EXPECT_FALSE(sandbox::script::ParseBool("false", "b"));
+  EXPECT_THROW(sandbox::script::ParseBool("yes", "b"), ScriptError);
+  EXPECT_EQ(sandbox::script::ParseFloat("0.1", "q"), 0.1F);
+  EXPECT_THROW(sandbox::script::ParseFloat("0.1x", "q"), ScriptError);
+  EXPECT_THROW(sandbox::script::ParseFloat("1e99", "q"), ScriptError);
 }
 
 }  // namespace

@@ -16,10 +16,10 @@
 namespace {
 
 using nlohmann::ordered_json;
-using sandbox::cli::Interpreter;
+using sandbox::script::Interpreter;
 
 // Lines as a person types them at the prompt.
-class TypedLines final : public sandbox::cli::PromptSource {
+class TypedLines final : public sandbox::prompt::PromptSource {
  public:
   explicit TypedLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
   std::optional<std::string> ReadLine() override {
@@ -53,7 +53,7 @@ class Typing : public ::testing::Test {
 };
 
 TEST_F(Typing, EveryCommandHasASummaryAndUsageThatStartsWithItsName) {
-  for (const sandbox::cli::Command& command : interpreter.Commands().InOrder()) {
+  for (const sandbox::script::Command& command : interpreter.Commands().InOrder()) {
     EXPECT_FALSE(command.help.summary.empty()) << command.name;
     EXPECT_EQ(command.help.usage.rfind(command.name, 0), 0U) << command.name;
   }
@@ -62,7 +62,7 @@ TEST_F(Typing, EveryCommandHasASummaryAndUsageThatStartsWithItsName) {
 TEST_F(Typing, HelpListsEachCommandOnOneLineWithItsSummary) {
   ASSERT_EQ(Type({"help"}), "");
   const std::string listing = messages.str();
-  for (const sandbox::cli::Command& command : interpreter.Commands().InOrder()) {
+  for (const sandbox::script::Command& command : interpreter.Commands().InOrder()) {
     const std::size_t at = listing.find("\n  " + command.name + " ");
     ASSERT_NE(at, std::string::npos) << command.name;
     const std::size_t end = listing.find('\n', at + 1);
@@ -72,10 +72,10 @@ TEST_F(Typing, HelpListsEachCommandOnOneLineWithItsSummary) {
 }
 
 TEST_F(Typing, HelpForOneCommandGivesItsWords) {
-  for (const sandbox::cli::Command& command : interpreter.Commands().InOrder()) {
+  for (const sandbox::script::Command& command : interpreter.Commands().InOrder()) {
     messages.str("");
     ASSERT_EQ(Type({"help " + command.name}), "") << command.name;
-    const sandbox::cli::CommandHelp& help = command.help;
+    const sandbox::script::CommandHelp& help = command.help;
     EXPECT_EQ(messages.str().rfind(help.summary + "\n", 0), 0U) << command.name;
     EXPECT_NE(messages.str().find("  " + help.usage.substr(0, help.usage.find('\n'))),
               std::string::npos)

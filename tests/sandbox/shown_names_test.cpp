@@ -26,7 +26,7 @@ struct NamedFile {
 };
 
 TEST(CheckConfigOfHostileNames, ShowsEveryNameEscaped) {
-  const sandbox::cli::TemporaryDirectory folder;
+  const sandbox::TemporaryDirectory folder;
   const fs::path server = folder.Path() / (std::string("server") + kHostile);
   const fs::path plugin = server.string() + cradlebond::kConfigFileSuffix;
   fs::create_directories(plugin.parent_path());
@@ -40,7 +40,7 @@ TEST(CheckConfigOfHostileNames, ShowsEveryNameEscaped) {
       {"a syntax error", "{,"},
       {"no file", ""},
   };
-  sandbox::cli::CheckConfigOptions options;
+  sandbox::check_config::CheckConfigOptions options;
   options.server_dir = server.string();
   for (const NamedFile& file : files) {
     const fs::path path = folder.Path() / (std::string(file.name) + kHostile + ".json");
@@ -50,7 +50,7 @@ TEST(CheckConfigOfHostileNames, ShowsEveryNameEscaped) {
     options.files.push_back(path.string());
   }
   std::ostringstream out;
-  EXPECT_EQ(sandbox::cli::CheckConfigs(options, out), 1);
+  EXPECT_EQ(sandbox::check_config::CheckConfigs(options, out), 1);
   const std::string shown = out.str();
   const auto control = std::find_if(shown.begin(), shown.end(), [](char c) {
     return static_cast<unsigned char>(c) < 0x20 && c != '\n';

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace sandbox::cli {
+namespace sandbox {
 
 // A line the sandbox cannot carry out: unknown command, bad argument, unknown name, missing
 // file. Reported as FILE:LINE: message; a script stops there.
@@ -11,4 +11,4 @@ class ScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-}  // namespace sandbox::cli
+}  // namespace sandbox
