@@ -37,7 +37,8 @@ std::vector<sandbox::Event> HostRequests(sandbox::Session& session, std::size_t 
   };
   std::vector<sandbox::Event> requests;
   for (std::size_t i = first; i < events.size(); ++i) {
-    if (events[i]["event"] == "lookup" || events[i]["event"] == "call") {
+    if (sandbox::KindOf(events[i]) == sandbox::EventKind::kLookup ||
+        sandbox::KindOf(events[i]) == sandbox::EventKind::kCall) {
       sandbox::Event request = events[i];
       request.erase("t");
       rename(request, rename);

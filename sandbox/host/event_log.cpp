@@ -7,8 +7,8 @@
 
 namespace sandbox {
 
-void EventLog::Emit(const std::string& kind, double seconds, nlohmann::ordered_json fields) {
-  Event event = {{"event", kind}, {"t", seconds}};
+void EventLog::Emit(EventKind kind, double seconds, nlohmann::ordered_json fields) {
+  Event event = {{"event", EventKindName(kind)}, {"t", seconds}};
   for (auto& [key, value] : fields.items()) {
     event[key] = std::move(value);
   }
@@ -31,11 +31,11 @@ std::vector<Event> EventLog::All() const {
   return events_;
 }
 
-std::vector<Event> EventLog::OfKind(const std::string& kind) const {
+std::vector<Event> EventLog::OfKind(EventKind kind) const {
   std::lock_guard lock(mutex_);
   std::vector<Event> found;
   for (const Event& event : events_) {
-    if (event["event"] == kind) {
+    if (KindOf(event) == kind) {
       found.push_back(event);
     }
   }
@@ -59,6 +59,11 @@ void EventLog::KeepEvents(bool keep) {
     events_.clear();
     events_.shrink_to_fit();
   }
+}
+
+EventKind KindOf(const Event& event) {
+  // Every event the log made carries the name of its kind.
+  return EventKindNamed(event.at("event").get_ref<const std::string&>()).value();
 }
 
 nlohmann::ordered_json FloatJson(float value) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sandbox/host/event_kind.hpp"
+
 namespace sandbox {
 
 // One event: an object whose first members are "event" (its kind) and "t" (the host clock in
@@ -20,12 +22,12 @@ class EventLog {
  public:
   using Listener = std::function<void(const Event&)>;
 
-  void Emit(const std::string& kind, double seconds, nlohmann::ordered_json fields);
+  void Emit(EventKind kind, double seconds, nlohmann::ordered_json fields);
   // The listener must not emit events itself.
   void Listen(Listener listener);
 
   [[nodiscard]] std::vector<Event> All() const;
-  [[nodiscard]] std::vector<Event> OfKind(const std::string& kind) const;
+  [[nodiscard]] std::vector<Event> OfKind(EventKind kind) const;
   [[nodiscard]] std::size_t Size() const;
   // Drops every recorded event; listeners stay.
   void Clear();
@@ -39,6 +41,9 @@ class EventLog {
   std::vector<Listener> listeners_;
   bool keep_ = true;
 };
+
+// The kind of an event the log made.
+EventKind KindOf(const Event& event);
 
 // A 32-bit float as the shortest decimal that reads back as the same float (1.4, not
 // 1.399999976158142); not-a-number and infinities, which JSON lacks, become null.

@@ -110,7 +110,8 @@ void UpdateImprintingQuality(APrimalDinoCharacter* dino, float quality) {
   ref.creature->imprinting_quality = quality;
   Session& session = RunningSession(name);
   if (session.Recording()) {
-    session.Emit("imprint", {{"dino", ref.creature->name}, {"quality", FloatJson(quality)}});
+    session.Emit(EventKind::kImprint,
+                 {{"dino", ref.creature->name}, {"quality", FloatJson(quality)}});
   }
 }
 

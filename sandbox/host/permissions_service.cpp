@@ -66,7 +66,7 @@ GroupAnswer AnswerGroupMembers(const FString& group) {
   }
   if (session.GetPermissionsMode() == PermissionsMode::kThrowing) {
     GroupAnswer answer{{}, "the permissions plugin failed (sandbox mode throwing)"};
-    session.Emit("permissions", {{"group", name}, {"error", *answer.failure}});
+    session.Emit(EventKind::kPermissions, {{"group", name}, {"error", *answer.failure}});
     return answer;
   }
   GroupAnswer answer{std::move(members), std::nullopt, session.GetPermissionsCorruption()};
@@ -74,7 +74,7 @@ GroupAnswer AnswerGroupMembers(const FString& group) {
   if (answer.corruption != PermissionsCorruption::kOff) {
     fields["corrupt"] = CorruptionName(answer.corruption);
   }
-  session.Emit("permissions", std::move(fields));
+  session.Emit(EventKind::kPermissions, std::move(fields));
   return answer;
 }
 

@@ -43,7 +43,7 @@ std::filesystem::path DefaultPermissionsLibrary() {
 Session::Session(SessionOptions options)
     : options_(std::move(options)),
       timer_([this](const std::string& thread, const std::string& what) {
-        Emit("task-error", {{"thread", thread}, {"error", what}});
+        Emit(EventKind::kTaskError, {{"thread", thread}, {"error", what}});
       }) {
   if (options_.permissions_library.empty()) {
     options_.permissions_library = DefaultPermissionsLibrary();
@@ -176,7 +176,7 @@ LoadResult Session::Load(const std::filesystem::path& plugin) {
     fields["error"] = result.error;
     Note("cannot load the plugin: " + result.error);
   }
-  Emit("load", std::move(fields));
+  Emit(EventKind::kLoad, std::move(fields));
   return result;
 }
 
@@ -190,7 +190,7 @@ void Session::Unload(bool quiet) {
   loaded_load_ = 0;
   commands_.SetCurrentLoad(0);
   if (!quiet) {
-    Emit("unload", {{"command", CommandJson()}, {"memory", OutstandingBlocks()}});
+    Emit(EventKind::kUnload, {{"command", CommandJson()}, {"memory", OutstandingBlocks()}});
   }
 }
 
@@ -208,7 +208,7 @@ void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std:
               "its callback would run code that is gone");
   }
   const FWideString units = FromUtf8(text, true);
-  Emit("command",
+  Emit(EventKind::kCommand,
        {{"player", player.Name()}, {"text", ToUtf8(units)}, {"word", ToUtf8(entry.word)}});
   // A copy: the callback may unregister its own entry.
   const ArkApi::ChatCommandCallback callback = entry.callback;
@@ -241,7 +241,7 @@ void Session::CallbackFailed(const Player& player, const std::string& error) {
       first_callback_error_ = error;
     }
   }
-  Emit("callback-error", {{"player", player.Name()}, {"error", error}});
+  Emit(EventKind::kCallbackError, {{"player", player.Name()}, {"error", error}});
 }
 
 std::string Session::FirstCallbackError() const {
@@ -257,7 +257,7 @@ void Session::Say(const std::string& player_name, std::string_view text) {
     Dispatch(player, *entry, text);
     return;
   }
-  Emit("chat", {{"player", player.Name()}, {"text", ToUtf8(units)}});
+  Emit(EventKind::kChat, {{"player", player.Name()}, {"text", ToUtf8(units)}});
 }
 
 bool Session::Command(const std::string& player_name, std::string_view text) {
@@ -331,7 +331,7 @@ void Session::ForgetRecords() {
   notifications_.clear();
 }
 
-void Session::Emit(const std::string& kind, nlohmann::ordered_json fields) {
+void Session::Emit(EventKind kind, nlohmann::ordered_json fields) {
   if (!Recording()) {
     return;
   }
@@ -355,7 +355,7 @@ void Session::RecordNotification(Notification notification) {
     std::lock_guard lock(records_mutex_);
     notifications_.push_back(std::move(notification));
   }
-  Emit("notification", std::move(fields));
+  Emit(EventKind::kNotification, std::move(fields));
 }
 
 void Session::RecordLog(LogRecord record) {
@@ -374,7 +374,7 @@ void Session::RecordLog(LogRecord record) {
     error_records_.fetch_add(1);
   }
   log_records_.fetch_add(1);
-  Emit("log", std::move(fields));
+  Emit(EventKind::kLog, std::move(fields));
 }
 
 void Session::Note(const std::string& text) const {

@@ -35,7 +35,7 @@
 //   session.Load(plugin_path);
 //   session.Say("alice", "/imprint");
 //   session.Wait(30'000'000);
-//   session.Events().OfKind("notification");
+//   session.Events().OfKind(EventKind::kNotification);
 //
 // Only one session runs at a time: the plugin reaches the host through free functions, and
 // those act on the running session. Errors in requests (unknown names, a second session) throw
@@ -215,7 +215,7 @@ class Session {
   [[nodiscard]] bool Tracing() const { return options_.trace; }
 
   // Used by the host's side of the plugin interface.
-  void Emit(const std::string& kind, nlohmann::ordered_json fields);
+  void Emit(EventKind kind, nlohmann::ordered_json fields);
   void RecordNotification(Notification notification);
   void RecordLog(LogRecord record);
   CommandRegistry& Commands() { return commands_; }

@@ -31,7 +31,7 @@ void TraceLookup(const char* name, const void* object) {
   if (object != nullptr) {
     fields["object"] = PointerJson(object);
   }
-  Session::Current()->Emit("lookup", std::move(fields));
+  Session::Current()->Emit(EventKind::kLookup, std::move(fields));
 }
 
 void EmitCall(const char* name, const void* object, nlohmann::ordered_json fields) {
@@ -42,7 +42,7 @@ void EmitCall(const char* name, const void* object, nlohmann::ordered_json field
   for (auto& [key, value] : fields.items()) {
     event[key] = std::move(value);
   }
-  Session::Current()->Emit("call", std::move(event));
+  Session::Current()->Emit(EventKind::kCall, std::move(event));
 }
 
 nlohmann::ordered_json PointerJson(const void* pointer) {

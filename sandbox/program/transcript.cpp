@@ -195,44 +195,38 @@ Entry Generic(const Event& event, const std::string& kind) {
   return entry;
 }
 
-Entry Describe(const Event& event, const std::string& kind, Colours colours) {
-  if (kind == "load") {
-    return Load(event);
+Entry Describe(const Event& event, EventKind kind, Colours colours) {
+  switch (kind) {
+    case EventKind::kLoad:
+      return Load(event);
+    case EventKind::kUnload:
+      return Unload(event);
+    case EventKind::kChat:
+      return {Bare(event["player"]), "says " + Json(event["text"]) + " (ordinary chat)"};
+    case EventKind::kCommand:
+      return {Bare(event["player"]), "says " + Json(event["text"]) + " (handed to the plugin)"};
+    case EventKind::kNotification:
+      return Notification(event, colours);
+    case EventKind::kImprint:
+      return {Bare(event["dino"]), "imprinting quality set to " + Json(event["quality"])};
+    case EventKind::kPermissions:
+      return Permissions(event);
+    case EventKind::kLog:
+      return {"log", Paint(Bare(event["line"]), LevelCode(event["level"]), colours)};
+    case EventKind::kExpect:
+      return Expectation(event, colours);
+    case EventKind::kLookup:
+      return Lookup(event);
+    case EventKind::kCall:
+      return Call(event);
+    case EventKind::kShutdown:
+      return {"server", "shuts down, the plugin still loaded"};
+    case EventKind::kEcho:  // printed bare, before it would come here
+    case EventKind::kTaskError:
+    case EventKind::kCallbackError:
+      break;
   }
-  if (kind == "unload") {
-    return Unload(event);
-  }
-  if (kind == "chat") {
-    return {Bare(event["player"]), "says " + Json(event["text"]) + " (ordinary chat)"};
-  }
-  if (kind == "command") {
-    return {Bare(event["player"]), "says " + Json(event["text"]) + " (handed to the plugin)"};
-  }
-  if (kind == "notification") {
-    return Notification(event, colours);
-  }
-  if (kind == "imprint") {
-    return {Bare(event["dino"]), "imprinting quality set to " + Json(event["quality"])};
-  }
-  if (kind == "permissions") {
-    return Permissions(event);
-  }
-  if (kind == "log") {
-    return {"log", Paint(Bare(event["line"]), LevelCode(event["level"]), colours)};
-  }
-  if (kind == "expect") {
-    return Expectation(event, colours);
-  }
-  if (kind == "lookup") {
-    return Lookup(event);
-  }
-  if (kind == "call") {
-    return Call(event);
-  }
-  if (kind == "shutdown") {
-    return {"server", "shuts down, the plugin still loaded"};
-  }
-  return Generic(event, kind);
+  return Generic(event, std::string(EventKindName(kind)));
 }
 
 // The clock in seven characters, so that the columns after it stay put: tenths of a second
@@ -254,8 +248,8 @@ std::string Clock(double seconds) {
 }  // namespace
 
 std::string TranscriptLine(const Event& event, Colours colours) {
-  const std::string kind = event["event"].get<std::string>();
-  if (kind == "echo") {
+  const EventKind kind = KindOf(event);
+  if (kind == EventKind::kEcho) {
     return Paint(event["text"].get<std::string>(), kBold, colours);
   }
   const Entry entry = Describe(event, kind, colours);

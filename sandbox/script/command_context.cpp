@@ -37,11 +37,11 @@ void CommandContext::Expect(bool ok, const std::string& message) {
   if (!ok) {
     ++state_.failed_expects;
   }
-  state_.session.Emit("expect", {{"line", where_.line},
-                                 {"ok", ok},
-                                 {"message", message},
-                                 {"file", where_.file},
-                                 {"command", std::string(line_)}});
+  state_.session.Emit(EventKind::kExpect, {{"line", where_.line},
+                                           {"ok", ok},
+                                           {"message", message},
+                                           {"file", where_.file},
+                                           {"command", std::string(line_)}});
 }
 
 }  // namespace sandbox::script

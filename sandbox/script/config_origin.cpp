@@ -40,7 +40,7 @@ void ConfigOrigin::Set(std::optional<std::filesystem::path> file) {
 }
 
 std::optional<std::string> ConfigOrigin::Origin(const Event& event) const {
-  if (event.value("event", "") != "log" || !event.contains("text") || !event["text"].is_string() ||
+  if (KindOf(event) != EventKind::kLog || !event.contains("text") || !event["text"].is_string() ||
       event["text"].get_ref<const std::string&>().find(copy_) == std::string::npos) {
     return std::nullopt;
   }

@@ -156,12 +156,12 @@ void SettleCommand(CommandContext& context) {
 
 void ShutdownCommand(CommandContext& context) {
   context.RequireNoMoreWords();
-  context.GetSession().Emit("shutdown", nlohmann::ordered_json::object());
+  context.GetSession().Emit(EventKind::kShutdown, nlohmann::ordered_json::object());
   context.Shutdown();
 }
 
 void EchoCommand(CommandContext& context) {
-  context.GetSession().Emit("echo", {{"text", context.Cursor().Text()}});
+  context.GetSession().Emit(EventKind::kEcho, {{"text", context.Cursor().Text()}});
 }
 
 void LogCommand(CommandContext& context) {

@@ -50,12 +50,12 @@ TEST_P(CommandPaths, AnswerOnceBalanceTheAllocatorAndLookUpEveryMember) {
   const std::vector<sandbox::Event> events = session->Events().All();
   int calls = 0;
   for (std::size_t i = first_event; i < events.size(); ++i) {
-    if (events[i]["event"] != "call") {
+    if (sandbox::KindOf(events[i]) != sandbox::EventKind::kCall) {
       continue;
     }
     ++calls;
     ASSERT_GT(i, first_event);
-    EXPECT_EQ(events[i - 1]["event"], "lookup") << events[i].dump();
+    EXPECT_EQ(sandbox::KindOf(events[i - 1]), sandbox::EventKind::kLookup) << events[i].dump();
     EXPECT_EQ(events[i - 1]["name"], events[i]["name"]) << events[i].dump();
   }
   EXPECT_GT(calls, 0);

@@ -59,9 +59,10 @@ TEST(FailedStart, EachFailureHasItsOwnRecordAndLeavesNoCommand) {
     EXPECT_EQ(session.LogTexts("error"), std::vector<std::string>{kNotStarted + record});
     EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
     session->Say("alice", "/imprint");
-    EXPECT_EQ(session->Events().OfKind("chat").size(), 1U);
+    EXPECT_EQ(session->Events().OfKind(sandbox::EventKind::kChat).size(), 1U);
     session->Wait(120'000'000);
-    EXPECT_TRUE(session->Events().OfKind("permissions").empty()) << "a refresh ran";
+    EXPECT_TRUE(session->Events().OfKind(sandbox::EventKind::kPermissions).empty())
+        << "a refresh ran";
     if (session->IsLoaded()) {
       session->Unload();
     }

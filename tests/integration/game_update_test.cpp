@@ -53,14 +53,18 @@ TEST_P(GameUpdate, TheCommandEndsAtTheMissingMemberAndNamesItOncePerLoad) {
   std::size_t missing_at = events.size();
   for (std::size_t i = first_event; i < events.size(); ++i) {
     const sandbox::Event& event = events[i];
-    if (event["event"] != "lookup" && event["event"] != "call") {
+    if (sandbox::KindOf(event) != sandbox::EventKind::kLookup &&
+        sandbox::KindOf(event) != sandbox::EventKind::kCall) {
       continue;
     }
     if (missing_at == events.size()) {
-      if (event["event"] == "lookup" && event["name"] == removal.member) {
+      if (sandbox::KindOf(event) == sandbox::EventKind::kLookup &&
+          event["name"] == removal.member) {
         missing_at = i;
       }
-      EXPECT_NE(event["event"] == "call" ? event["name"] : "", removal.member) << event.dump();
+      EXPECT_NE(sandbox::KindOf(event) == sandbox::EventKind::kCall ? event["name"] : "",
+                removal.member)
+          << event.dump();
     } else {
       EXPECT_EQ(event["name"], "FMemory.Free") << "after the missing member: " << event.dump();
     }

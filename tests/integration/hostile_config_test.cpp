@@ -132,7 +132,7 @@ TEST(HostileConfig, AHugeBadFileWritesOneRecordOfAFewKilobytes) {
   ASSERT_TRUE(session.Load());
   EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
   std::vector<std::string> errors;
-  for (const sandbox::Event& record : session->Events().OfKind("log")) {
+  for (const sandbox::Event& record : session->Events().OfKind(sandbox::EventKind::kLog)) {
     errors.push_back(record["text"]);
   }
   ASSERT_EQ(errors.size(), 1U);

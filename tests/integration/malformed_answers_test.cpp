@@ -183,7 +183,7 @@ TEST(RefreshWithoutFree, TakesNoBlockAndWarnsOnce) {
                               "member FMemory.Free. The game was probably updated"),
             1U);
   EXPECT_EQ(session.CountLogs("warning", kNotRefreshed), 1U);
-  EXPECT_EQ(session->Events().OfKind("permissions").size(), 2U)
+  EXPECT_EQ(session->Events().OfKind(sandbox::EventKind::kPermissions).size(), 2U)
       << "the permissions plugin is not asked without Free";
 
   session->GameMembersRemoved().Restore("FMemory.Free");

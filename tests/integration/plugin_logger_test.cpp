@@ -15,7 +15,7 @@ TEST(PluginLogger, RecordsCarryTheNameLevelAndPatternOnTheHostsSinks) {
   RealPluginHost session;
   session.WriteConfigText(R"({"General": []})");
   session.Load();
-  const std::vector<sandbox::Event> logs = session->Events().OfKind("log");
+  const std::vector<sandbox::Event> logs = session->Events().OfKind(sandbox::EventKind::kLog);
   ASSERT_EQ(logs.size(), 1U);
   EXPECT_EQ(logs[0]["logger"], "Cradlebond");
   EXPECT_EQ(logs[0]["level"], "error");

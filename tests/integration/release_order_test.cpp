@@ -20,7 +20,7 @@ std::vector<std::string> AllocatorCalls(const std::vector<sandbox::Event>& event
   std::vector<std::string> calls;
   for (std::size_t i = from; i < events.size(); ++i) {
     const sandbox::Event& event = events[i];
-    if (event["event"] != "call") {
+    if (sandbox::KindOf(event) != sandbox::EventKind::kCall) {
       continue;
     }
     const std::string name = event["name"];
@@ -53,11 +53,11 @@ TEST(ReleaseOrder, StopReleasesCommandThenGroupThenGroupListThenAdminList) {
   // the list's own storage.
   std::map<std::string, std::string> list_blocks;
   for (const sandbox::Event& event : session->Events().All()) {
-    if (event["event"] == "call" && event["name"] == "FMemory.Malloc" &&
+    if (sandbox::KindOf(event) == sandbox::EventKind::kCall && event["name"] == "FMemory.Malloc" &&
         event["args"][0] == 8 * 1) {
       list_blocks["Admins"] = event["result"];
-    } else if (event["event"] == "call" && event["name"] == "FMemory.Malloc" &&
-               event["args"][0] == 8 * 2) {
+    } else if (sandbox::KindOf(event) == sandbox::EventKind::kCall &&
+               event["name"] == "FMemory.Malloc" && event["args"][0] == 8 * 2) {
       list_blocks["Breeders"] = event["result"];
     }
   }

@@ -46,7 +46,7 @@ TEST_P(ResidentLibrary, PluginWithoutAFittingOneRunsWithoutRefreshingAndSaysWhat
     EXPECT_TRUE(session->HasLog(spdlog::level::err, GetParam().record));
     EXPECT_EQ(session->RegisteredCommand(), FWideString(u"/imprint"));
     session->Wait(120'000'000);
-    EXPECT_TRUE(session->Events().OfKind("permissions").empty());
+    EXPECT_TRUE(session->Events().OfKind(sandbox::EventKind::kPermissions).empty());
     EXPECT_EQ(session->Timer().Pending(), 0U);
     session->Unload();
     EXPECT_EQ(session->OutstandingBlocks(), 0U);

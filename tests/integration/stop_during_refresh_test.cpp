@@ -94,7 +94,8 @@ TEST_P(StopDuringRefresh, ReturnsWhileThePermissionsPluginAnswersAndLeavesNothin
   session->SetPermissionsUseLoader(false);
   // The answer and the name went back; the plugin's task asked for nothing more.
   EXPECT_EQ(session->OutstandingBlocks(), 0U);
-  EXPECT_EQ(session->Events().OfKind("permissions").size(), 3U);  // two, then "Admins"
+  EXPECT_EQ(session->Events().OfKind(sandbox::EventKind::kPermissions).size(),
+            3U);  // two, then "Admins"
 
   // The next load starts and refreshes as usual; the old load's task stays quiet.
   ASSERT_TRUE(session.Load());

@@ -24,7 +24,7 @@ std::string Answer(RealPluginHost& session, const char* player) {
 }
 
 std::size_t PermissionQueries(RealPluginHost& session) {
-  return session->Events().OfKind("permissions").size();
+  return session->Events().OfKind(sandbox::EventKind::kPermissions).size();
 }
 
 TEST(UnloadSoak, EachStopGivesEverythingBackWhileEarlierTasksKeepFiring) {

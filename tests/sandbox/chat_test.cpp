@@ -57,7 +57,7 @@ TEST_P(HostMatching, HandsOverExactlyTheMessagesWhoseFirstWordIsTheWord) {
   session->Say("alice", c.message);
 
   EXPECT_EQ(received.message.has_value(), c.handed);
-  EXPECT_EQ(session.Field("chat", "text").size(), c.handed ? 0U : 1U);
+  EXPECT_EQ(session.Field(sandbox::EventKind::kChat, "text").size(), c.handed ? 0U : 1U);
   if (c.handed) {
     // The whole message as typed, leading spaces and all.
     EXPECT_EQ(*received.message, c.message);
@@ -126,7 +126,8 @@ TEST(HostChat, RemoveTakesOnlyTheExactWordAndAKeptWordKeepsItsFirstCallback) {
 
   session->Say("alice", "/go");
   EXPECT_FALSE(received.message.has_value());
-  EXPECT_EQ(session.Field("chat", "text"), std::vector<nlohmann::ordered_json>{"/go"});
+  EXPECT_EQ(session.Field(sandbox::EventKind::kChat, "text"),
+            std::vector<nlohmann::ordered_json>{"/go"});
 }
 
 // The registry's other entries are kept by kind, never called, and removed by their exact key.
@@ -181,7 +182,8 @@ TEST(HostChat, ForgottenRecordsLeaveRoomForTheNextOnes) {
   session->RecordNotification({"alice", "third", {0, 1, 0, 0}, 1.4F, 10.0F});
   ASSERT_EQ(session->LastNotifications().size(), 1U);
   EXPECT_EQ(session->LastNotifications()[0].text, "third");
-  EXPECT_EQ(session.Field("notification", "text"), std::vector<nlohmann::ordered_json>{"third"});
+  EXPECT_EQ(session.Field(sandbox::EventKind::kNotification, "text"),
+            std::vector<nlohmann::ordered_json>{"third"});
 }
 
 // A benchmark turns recording off to measure the host's lookups and calls alone: the game's
@@ -205,8 +207,9 @@ TEST(HostChat, WithRecordingOffGameCallsActAndLeaveNoRecord) {
 
   session->SetRecording(true);
   game::Call<game::kNotify>(alice, &heard, FLinearColor{0, 1, 0, 0}, 1.4F, 10.0F, nullptr, nullptr);
-  EXPECT_EQ(session.Field("notification", "text"), std::vector<nlohmann::ordered_json>{"heard"});
-  EXPECT_EQ(session.Field("lookup", "name"),
+  EXPECT_EQ(session.Field(sandbox::EventKind::kNotification, "text"),
+            std::vector<nlohmann::ordered_json>{"heard"});
+  EXPECT_EQ(session.Field(sandbox::EventKind::kLookup, "name"),
             std::vector<nlohmann::ordered_json>{game::kNotify.name});
 }
 

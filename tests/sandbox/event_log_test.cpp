@@ -36,24 +36,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EventLog, EventAndClockComeFirst) {
   sandbox::EventLog log;
-  log.Emit("chat", 2.5, {{"player", "alice"}, {"text", "hi"}});
+  log.Emit(sandbox::EventKind::kChat, 2.5, {{"player", "alice"}, {"text", "hi"}});
   EXPECT_EQ(log.All().at(0).dump(), R"({"event":"chat","t":2.5,"player":"alice","text":"hi"})");
+}
+
+// Scripts and the JSON lines read a kind by its name, so no two kinds may share one.
+TEST(EventLog, EachKindIsReadBackFromItsName) {
+  for (int i = 0; i <= static_cast<int>(sandbox::EventKind::kCallbackError); ++i) {
+    const auto kind = static_cast<sandbox::EventKind>(i);
+    sandbox::EventLog log;
+    log.Emit(kind, 0, nlohmann::ordered_json::object());
+    EXPECT_EQ(sandbox::KindOf(log.All().at(0)), kind) << sandbox::EventKindName(kind);
+  }
+  EXPECT_EQ(sandbox::EventKindNamed("tick"), std::nullopt);
 }
 
 TEST(EventLog, ListenersSeeTheRecordsOrderFromEveryThread) {
   sandbox::EventLog log;
   std::vector<sandbox::Event> heard;
   log.Listen([&](const sandbox::Event& event) { heard.push_back(event); });
-  const auto emit_many = [&](const char* kind) {
+  const auto emit_many = [&](sandbox::EventKind kind) {
     for (int i = 0; i < 500; ++i) {
       log.Emit(kind, 0, {{"i", i}});
     }
   };
-  std::thread other(emit_many, "worker");
-  emit_many("chat");
+  std::thread other(emit_many, sandbox::EventKind::kLog);
+  emit_many(sandbox::EventKind::kChat);
   other.join();
   EXPECT_EQ(heard, log.All());
-  EXPECT_EQ(log.OfKind("worker").size(), 500U);
+  EXPECT_EQ(log.OfKind(sandbox::EventKind::kLog).size(), 500U);
   EXPECT_EQ(log.Size(), 1000U);
 }
 

@@ -31,7 +31,7 @@ void FakePluginHost::WriteConfig(const std::string& text) const {
   ASSERT_TRUE(GetSession().WriteConfig(text));
 }
 
-std::vector<nlohmann::ordered_json> FakePluginHost::Field(const std::string& kind,
+std::vector<nlohmann::ordered_json> FakePluginHost::Field(sandbox::EventKind kind,
                                                           const std::string& field) const {
   std::vector<nlohmann::ordered_json> values;
   for (const sandbox::Event& event : GetSession().Events().OfKind(kind)) {

@@ -14,7 +14,7 @@ class FakePluginHost : public InProcessHost {
   // Writes the plugin's configuration file; the fake plugin takes its first line as its word.
   void WriteConfig(const std::string& text) const;
   // The values of one field across the events of one kind, in order.
-  [[nodiscard]] std::vector<nlohmann::ordered_json> Field(const std::string& kind,
+  [[nodiscard]] std::vector<nlohmann::ordered_json> Field(sandbox::EventKind kind,
                                                           const std::string& field) const;
 };
 

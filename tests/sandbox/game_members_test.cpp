@@ -158,12 +158,12 @@ TEST_F(GameMembers, OnlyCreaturesAreOfTheCreatureClass) {
 TEST_F(GameMembers, ImprintingAndNotificationsBecomeEvents) {
   game::Call<game::kUpdateImprintingQuality>(pup, 0.7F);
   EXPECT_EQ(pup->imprinting_quality, 0.7F);
-  EXPECT_EQ(session.Field("imprint", "quality")[0].dump(), "0.7");
+  EXPECT_EQ(session.Field(sandbox::EventKind::kImprint, "quality")[0].dump(), "0.7");
 
   FString text = FString::FromUnits(FWideString{u'h', u'\xE9', 0xD83D, 0xDE00, 0xD800});
   game::Call<game::kNotify>(&alice->Controller(), &text, FLinearColor{1, 0, 0, 0}, 1.4F, 10.0F,
                             nullptr, nullptr);
-  const sandbox::Event event = session->Events().OfKind("notification").at(0);
+  const sandbox::Event event = session->Events().OfKind(sandbox::EventKind::kNotification).at(0);
   EXPECT_EQ(event.dump(), R"({"event":"notification","t":0.0,"player":"alice",)"
                           "\"text\":\"h\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBD\","
                           R"("color":[1.0,0.0,0.0,0.0],"scale":1.4,"time":10.0})");
@@ -220,11 +220,11 @@ TEST_F(TracedGameMembers, LookupsAndCallsAreEventsExceptTheHostsOwn) {
   }
   FMemory::Free(block);
 
-  EXPECT_EQ(session.Field("lookup", "name"),
+  EXPECT_EQ(session.Field(sandbox::EventKind::kLookup, "name"),
             (std::vector<ordered_json>{"AActor.TargetingTeam",
                                        "APrimalDinoCharacter.UpdateImprintingQuality",
                                        "FMemory.Malloc", "FMemory.Free"}));
-  const std::vector<sandbox::Event> calls = session->Events().OfKind("call");
+  const std::vector<sandbox::Event> calls = session->Events().OfKind(sandbox::EventKind::kCall);
   ASSERT_EQ(calls.size(), 3U);
   EXPECT_EQ(calls[0]["object"], "pup");
   EXPECT_EQ(calls[0]["args"].dump(), "[0.25]");

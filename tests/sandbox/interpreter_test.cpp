@@ -54,7 +54,9 @@ class Scripts : public ::testing::Test {
     interpreter.Run(source);
     return {interpreter.ExitStatus(), ::testing::internal::GetCapturedStderr()};
   }
-  std::vector<ordered_json> Echoes() const { return session.Field("echo", "text"); }
+  std::vector<ordered_json> Echoes() const {
+    return session.Field(sandbox::EventKind::kEcho, "text");
+  }
 
   FakePluginHost session;
   Interpreter interpreter{*session, FakePluginPath()};
@@ -64,14 +66,15 @@ TEST_F(Scripts, ExitStatusIsZeroWhenEveryExpectHolds) {
   const Outcome outcome = Run({"expect memory 0", "expect command none", "expect silent"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.errors, "");
-  EXPECT_EQ(session.Field("expect", "ok"), (std::vector<ordered_json>{true, true, true}));
+  EXPECT_EQ(session.Field(sandbox::EventKind::kExpect, "ok"),
+            (std::vector<ordered_json>{true, true, true}));
 }
 
 TEST_F(Scripts, AFailedExpectMakesItOneAndTheScriptRunsOn) {
   const Outcome outcome = Run({"expect memory 5", "echo still running", "expect memory 0"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(Echoes(), std::vector<ordered_json>{"still running"});
-  const sandbox::Event failed = session->Events().OfKind("expect").at(0);
+  const sandbox::Event failed = session->Events().OfKind(sandbox::EventKind::kExpect).at(0);
   EXPECT_EQ(failed["line"], 1);
   EXPECT_EQ(failed["ok"], false);
   EXPECT_NE(failed["message"].get<std::string>().find("expected 5"), std::string::npos);
@@ -263,7 +266,7 @@ TEST_F(Scripts, ExpectsCompareWhatTheHostSaw) {
       "expect command none",            // holds
   });
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(session.Field("expect", "ok"),
+  EXPECT_EQ(session.Field(sandbox::EventKind::kExpect, "ok"),
             (std::vector<ordered_json>{true, false, false, true, true, false, true, false, true,
                                        false, true, true}));
 }
@@ -293,7 +296,7 @@ TEST_F(Scripts, WorldCommandsSetUpWhatTheGameReports) {
 
 TEST_F(Scripts, WaitAdvancesTheHostClock) {
   ASSERT_EQ(Run({"wait 1.5", "wait 28.5", "wait 30 background", "echo at sixty"}).status, 0);
-  EXPECT_EQ(session->Events().OfKind("echo").at(0)["t"], 60.0);
+  EXPECT_EQ(session->Events().OfKind(sandbox::EventKind::kEcho).at(0)["t"], 60.0);
 }
 
 // The clock counts microseconds in 64 bits; a wait that would pass its end is refused rather

@@ -55,8 +55,9 @@ TEST(StandInPermissions, ListsMembersInTheOrderAddedInGameAllocatorStorage) {
   const TArray<std::uint64_t> unknown = permissions.Members("breeders");
   EXPECT_EQ(unknown.Num(), 0);
   EXPECT_EQ(unknown.GetData(), nullptr);
-  EXPECT_EQ(session.Field("permissions", "members"), (std::vector<ordered_json>{3, 0}));
-  EXPECT_EQ(session.Field("permissions", "group"),
+  EXPECT_EQ(session.Field(sandbox::EventKind::kPermissions, "members"),
+            (std::vector<ordered_json>{3, 0}));
+  EXPECT_EQ(session.Field(sandbox::EventKind::kPermissions, "group"),
             (std::vector<ordered_json>{"Breeders", "breeders"}));
 }
 
@@ -87,7 +88,8 @@ TEST(StandInPermissions, ThrowingModeThrowsAndReportsWhy) {
   const std::size_t before = session->OutstandingBlocks();
   EXPECT_THROW(permissions.Members("Admins"), std::runtime_error);
   EXPECT_EQ(session->OutstandingBlocks(), before);
-  const std::vector<sandbox::Event> events = session->Events().OfKind("permissions");
+  const std::vector<sandbox::Event> events =
+      session->Events().OfKind(sandbox::EventKind::kPermissions);
   ASSERT_EQ(events.size(), 1U);
   EXPECT_EQ(events[0]["group"], "Admins");
   EXPECT_TRUE(events[0]["error"].is_string());
@@ -118,7 +120,7 @@ TEST(StandInPermissions, ItsOwnAllocationsStayOutOfTheTrace) {
   const TArray<std::uint64_t> members = permissions.Members("g");
   ASSERT_EQ(members.Num(), 2);
   // Only the test's own FString for the group name, made and given back.
-  EXPECT_EQ(session.Field("call", "name"),
+  EXPECT_EQ(session.Field(sandbox::EventKind::kCall, "name"),
             (std::vector<ordered_json>{"FMemory.Malloc", "FMemory.Free"}));
 }
 
@@ -154,8 +156,10 @@ TEST_P(MalformedAnswers, HandOutTheNamedArrayAndSaySo) {
       EXPECT_EQ(members.GetData()[0], c.group[0]);
     }
   }
-  EXPECT_EQ(session.Field("permissions", "members"), std::vector<ordered_json>{c.count});
-  EXPECT_EQ(session.Field("permissions", "corrupt"), std::vector<ordered_json>{c.word});
+  EXPECT_EQ(session.Field(sandbox::EventKind::kPermissions, "members"),
+            std::vector<ordered_json>{c.count});
+  EXPECT_EQ(session.Field(sandbox::EventKind::kPermissions, "corrupt"),
+            std::vector<ordered_json>{c.word});
   EXPECT_EQ(session->OutstandingBlocks(), 0U) << "the caller's destructor gives the block back";
 
   session->SetPermissionsCorruption(sandbox::PermissionsCorruption::kOff);

@@ -24,9 +24,9 @@ TEST(PluginLoad, LoadRunsTheLibrarysStartAndUnloadItsStop) {
 
   EXPECT_FALSE(session->IsLoaded());
   const std::vector<sandbox::Event> events = session->Events().All();
-  EXPECT_EQ(session->Events().OfKind("load").at(0).dump(),
+  EXPECT_EQ(session->Events().OfKind(sandbox::EventKind::kLoad).at(0).dump(),
             R"({"event":"load","t":0.0,"loaded":true,"command":"/fake"})");
-  EXPECT_EQ(session->Events().OfKind("unload").at(0).dump(),
+  EXPECT_EQ(session->Events().OfKind(sandbox::EventKind::kUnload).at(0).dump(),
             R"({"event":"unload","t":0.0,"command":null,"memory":)" + std::to_string(before) + "}");
 }
 
@@ -37,14 +37,15 @@ TEST(PluginLoad, TheLibraryReallyUnloadsAndStartsAnewOnTheNextLoad) {
   session->Unload();
   session.WriteConfig("/second");
   ASSERT_TRUE(session->Load(FakePluginPath()));
-  EXPECT_EQ(session.Field("load", "command"), (std::vector<ordered_json>{"/first", "/second"}));
+  EXPECT_EQ(session.Field(sandbox::EventKind::kLoad, "command"),
+            (std::vector<ordered_json>{"/first", "/second"}));
 }
 
 TEST(PluginLoad, LogRecordsKeepTheFormatTheLoggerGaveTheSink) {
   FakePluginHost session;
   ASSERT_TRUE(session->Load(FakePluginPath()));
   session->Unload();
-  const std::vector<sandbox::Event> logs = session->Events().OfKind("log");
+  const std::vector<sandbox::Event> logs = session->Events().OfKind(sandbox::EventKind::kLog);
   ASSERT_EQ(logs.size(), 2U);
   EXPECT_EQ(logs[0].dump(), R"({"event":"log","t":0.0,"logger":"Fake","level":"info",)"
                             R"("text":"loaded with command /fake",)"
@@ -83,12 +84,12 @@ TEST(PluginLoad, AFailedLoadSaysWhy) {
   EXPECT_NE(result.error.find("no-such-plugin.so"), std::string::npos);
   EXPECT_FALSE(result.plugin_logged);
   EXPECT_FALSE(session.IsLoaded());
-  const sandbox::Event event = session.Events().OfKind("load").at(0);
+  const sandbox::Event event = session.Events().OfKind(sandbox::EventKind::kLoad).at(0);
   EXPECT_EQ(event["loaded"], false);
   EXPECT_TRUE(event["command"].is_null());
   EXPECT_NE(event["error"].get<std::string>().find("no-such-plugin.so"), std::string::npos);
   session.Unload();
-  EXPECT_TRUE(session.Events().OfKind("unload").empty());
+  EXPECT_TRUE(session.Events().OfKind(sandbox::EventKind::kUnload).empty());
   EXPECT_EQ(notes.size(), 2U);
 }
 
@@ -111,7 +112,8 @@ TEST_F(PluginLoadDeathTest, ACommandLeftBehindByAnUnloadedPluginIsNotCalled) {
   session.WriteConfig("/stale\nkeep-command\n");
   ASSERT_TRUE(session->Load(FakePluginPath()));
   session->Unload();
-  EXPECT_EQ(session.Field("unload", "command"), std::vector<ordered_json>{"/stale"});
+  EXPECT_EQ(session.Field(sandbox::EventKind::kUnload, "command"),
+            std::vector<ordered_json>{"/stale"});
   EXPECT_DEATH(session->Say("alice", "/stale"), "plugin bug: the chat command \"/stale\" is still");
 }
 

@@ -95,7 +95,7 @@ class Mistakes : public Typing, public ::testing::WithParamInterface<MistakeCase
 TEST_P(Mistakes, AreAnsweredAndTheSessionGoesOn) {
   EXPECT_EQ(Type({GetParam().line, "echo after"}),
             std::string("error: ") + GetParam().answer + "\n");
-  EXPECT_EQ(session.Field("echo", "text"), std::vector<ordered_json>{"after"});
+  EXPECT_EQ(session.Field(sandbox::EventKind::kEcho, "text"), std::vector<ordered_json>{"after"});
   EXPECT_EQ(interpreter.ExitStatus(), 0);
 }
 
@@ -117,7 +117,7 @@ TEST_P(Quitting, EndsTheSessionAtThatLine) {
   EXPECT_FALSE(interpreter.Run(source));
   EXPECT_TRUE(interpreter.Quit());
   EXPECT_EQ(source.Read(), 2U);
-  EXPECT_EQ(session.Field("echo", "text"), std::vector<ordered_json>{"before"});
+  EXPECT_EQ(session.Field(sandbox::EventKind::kEcho, "text"), std::vector<ordered_json>{"before"});
   EXPECT_EQ(interpreter.ExitStatus(), 0);
 }
 

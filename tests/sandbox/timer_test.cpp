@@ -138,9 +138,9 @@ TEST_F(Timer, ATaskThatThrowsIsReportedAndKeepsItsLaterRuns) {
   timer.DelayExecute([] { throw std::runtime_error("bang"); }, 15);
   session->Wait(30 * kSecond);
   EXPECT_EQ(runs_of_thrower, 2);
-  EXPECT_EQ(session.Field("task-error", "error"),
+  EXPECT_EQ(session.Field(sandbox::EventKind::kTaskError, "error"),
             (std::vector<nlohmann::ordered_json>{"boom", "bang", "boom"}));
-  EXPECT_EQ(session.Field("task-error", "thread"),
+  EXPECT_EQ(session.Field(sandbox::EventKind::kTaskError, "thread"),
             (std::vector<nlohmann::ordered_json>{"worker", "chat", "worker"}));
 }
 
@@ -206,9 +206,10 @@ TEST_F(Timer, ABackgroundWaitReturnsWithItsLastTaskInsideItsQuery) {
 }
 
 TEST_F(Timer, EventsCarryTheClockOfTheTaskThatProducedThem) {
-  timer.RecurringExecute([&] { session->Emit("tick", {}); }, 7, 2, true);
+  timer.RecurringExecute([&] { session->Emit(sandbox::EventKind::kEcho, {}); }, 7, 2, true);
   session->Wait(20 * kSecond);
-  EXPECT_EQ(session.Field("tick", "t"), (std::vector<nlohmann::ordered_json>{7.0, 14.0}));
+  EXPECT_EQ(session.Field(sandbox::EventKind::kEcho, "t"),
+            (std::vector<nlohmann::ordered_json>{7.0, 14.0}));
 }
 
 }  // namespace

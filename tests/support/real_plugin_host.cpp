@@ -27,7 +27,7 @@ std::string RealPluginHost::LastAnswer() const {
 
 std::vector<std::string> RealPluginHost::LogTexts(const std::string& level) const {
   std::vector<std::string> texts;
-  for (const sandbox::Event& record : GetSession().Events().OfKind("log")) {
+  for (const sandbox::Event& record : GetSession().Events().OfKind(sandbox::EventKind::kLog)) {
     if (record["level"] == level) {
       texts.push_back(record["text"].get<std::string>());
     }
