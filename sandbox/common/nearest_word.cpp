@@ -6,16 +6,11 @@
 #include "config/edit_distance.hpp"
 
 namespace sandbox {
-namespace {
-
-constexpr std::size_t kMostEdits = 2;
-
-}  // namespace
 
 std::optional<std::string> NearestWord(std::string_view word,
                                        const std::vector<std::string>& candidates) {
   std::optional<std::string> nearest;
-  std::size_t fewest = std::min(kMostEdits + 1, word.size());
+  std::size_t fewest = std::min(cradlebond::kNearEdits + 1, word.size());
   for (const std::string& candidate : candidates) {
     const std::size_t edits = cradlebond::EditDistance(word, candidate);
     if (edits < fewest) {

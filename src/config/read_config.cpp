@@ -183,7 +183,6 @@ bool ExtendsName(const std::string& name, const std::string& wanted) {
 }
 
 bool IsNearName(const std::string& name, const std::string& wanted) {
-  constexpr std::size_t kNearEdits = 2;
   return name != wanted && (ExtendsName(name, wanted) ||
                             EditDistance(AsciiLower(name), AsciiLower(wanted)) <= kNearEdits);
 }
