@@ -13,10 +13,13 @@ Usage: bench/report.py RESULTS.json [PLOT.png] [--doc FILE.md] [--note TEXT]
 """
 import json
 import os
-import re
 import statistics
 import subprocess
 import sys
+
+# The marks' writer is shared with the other scripts that write their figures into docs/.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+from doc_marks import write_marks  # noqa: E402
 
 # The pairs: what the plugin takes against what it cannot go below, and the most the ratio may be.
 SCAN_SIZES = [1024, 65536, 1048576, 33554432]
@@ -212,32 +215,6 @@ def run_line(context, note):
     return [f"{line}, load average {load} at its start."]
 
 
-MARK = re.compile(r"<!-- bench:([a-z]+):begin -->\n.*?<!-- bench:\1:end -->", re.DOTALL)
-
-
-def write_doc(path, blocks):
-    """Replaces the text between each block's marks in PATH; fails if a mark is missing."""
-    with open(path, encoding="utf-8") as doc:
-        text = doc.read()
-    found = set(MARK.findall(text))
-    missing = [name for name in blocks if name not in found]
-    if missing:
-        sys.exit(f"{path}: no marks <!-- bench:NAME:begin --> ... <!-- bench:NAME:end --> for "
-                 + ", ".join(missing))
-
-    def replaced(match):
-        name = match.group(1)
-        if name not in blocks:
-            return match.group(0)
-        return f"<!-- bench:{name}:begin -->\n" + "\n".join(blocks[name]) + \
-            f"\n<!-- bench:{name}:end -->"
-
-    written = path + ".new"
-    with open(written, "w", encoding="utf-8") as doc:
-        doc.write(MARK.sub(replaced, text))
-    os.replace(written, path)
-
-
 def arguments(argv):
     positional, options = [], {"--doc": None, "--note": ""}
     words = iter(argv)
@@ -271,7 +248,7 @@ def main():
         plot(runs, positional[1])
         print(f"Plot: {positional[1]}")
     if options["--doc"]:
-        write_doc(options["--doc"], blocks)
+        write_marks(options["--doc"], "bench", blocks)
         print(f"Tables written into {options['--doc']}")
 
 
