@@ -14,4 +14,11 @@ function(cradlebond_add_wine_fixture)
   add_test(NAME wine.server.stop COMMAND ${CRADLEBOND_EMULATOR} --stop-server)
   set_tests_properties(wine.server.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 600)
   set_tests_properties(wine.server.stop PROPERTIES FIXTURES_CLEANUP wine)
+  # wine itself reports 0 for a Linux program, whatever it returned, so a host program handed
+  # to wine-run by mistake would pass unrun; wine-run must refuse it instead.
+  find_program(CRADLEBOND_FALSE_PROGRAM false REQUIRED)
+  add_test(NAME wine.refuses_linux_program
+    COMMAND ${CRADLEBOND_EMULATOR} ${CRADLEBOND_FALSE_PROGRAM})
+  set_tests_properties(wine.refuses_linux_program PROPERTIES
+    PASS_REGULAR_EXPRESSION "is no Windows program")
 endfunction()

@@ -5,6 +5,11 @@ compile_commands.json, headers of those folders included, run in parallel.
 
 Usage: function_size.py BUILD_DIR [CLANG_TIDY]
 
+A cross build (the mingw-w64 one) is read as its compiler reads it, with that compiler's target
+and C++ headers, so that the code of the Windows branches is measured too: only the platform
+folders' sources, the one place where those branches are, since the native build measures the
+rest.
+
 Fails on a function over a limit that EXEMPT does not name, and on a name in EXEMPT that is no
 longer over one, so that the list is mended in the commit that splits the function."""
 
@@ -34,20 +39,44 @@ NOTE = re.compile(r"^[^:\n]+:\d+:\d+: note: (\d+ lines including whitespace and 
                   r"\(threshold \d+\)|\d+ statements \(threshold \d+\))$", re.M)
 
 
-def sources(build_dir, root):
+def sources(build_dir, root, cross):
     with open(build_dir / "compile_commands.json", encoding="utf-8") as file:
         commands = json.load(file)
-    folders = tuple(str(root / folder) + os.sep for folder in ("src", "sandbox"))
+    measured = ("src/platform", "sandbox/platform") if cross else ("src", "sandbox")
+    folders = tuple(str(root / folder) + os.sep for folder in measured)
     return sorted({entry["file"] for entry in commands
                    if os.path.normpath(entry["file"]).startswith(folders)})
 
 
-def tidy(clang_tidy, build_dir, root, source):
+def compiler_of(build_dir):
+    with open(build_dir / "compile_commands.json", encoding="utf-8") as file:
+        entry = json.load(file)[0]
+    return entry["arguments"][0] if "arguments" in entry else entry["command"].split()[0]
+
+
+def cross_arguments(build_dir):
+    """What clang needs to read a cross compiler's sources as that compiler does: its target and
+    its own C++ headers, which clang would not look for there. Nothing for a native build."""
+    compiler = compiler_of(build_dir)
+    target = subprocess.run([compiler, "-dumpmachine"], capture_output=True, text=True,
+                            check=True).stdout.strip()
+    native = subprocess.run(["c++", "-dumpmachine"], capture_output=True, text=True,
+                            check=True).stdout.strip()
+    if target == native:
+        return []
+    searched = subprocess.run([compiler, "-xc++", "-E", "-v", os.devnull], capture_output=True,
+                              text=True, check=True).stderr
+    listed = searched.split("#include <...> search starts here:")[1].split("End of search list.")[0]
+    headers = [line.strip() for line in listed.splitlines() if "/c++" in line]
+    return [f"--extra-arg=--target={target}"] + [f"--extra-arg=-isystem{path}" for path in headers]
+
+
+def tidy(clang_tidy, build_dir, root, source, extra):
     header_filter = "^" + re.escape(str(root)) + "/(src|sandbox)/"
     # -w: the compiler's own warnings are the build's business; here only the two checks count.
     result = subprocess.run(
         [clang_tidy, "-p", str(build_dir), "--quiet", "--extra-arg=-w",
-         "--header-filter=" + header_filter, source],
+         "--header-filter=" + header_filter, *extra, source],
         cwd=root, capture_output=True, text=True, check=False)
     return source, result
 
@@ -72,13 +101,14 @@ def main():
     if not clang_tidy:
         sys.exit("clang-tidy not found: scripts/install-deps installs it")
     root = Path(__file__).resolve().parent.parent
-    files = sources(build_dir, root)
+    extra = cross_arguments(build_dir)
+    files = sources(build_dir, root, cross=bool(extra))
     if not files:
         sys.exit(f"no source of src/ or sandbox/ in {build_dir}/compile_commands.json")
     jobs = min(JOBS, len(os.sched_getaffinity(0)))
     over, failed = {}, []
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for source, result in pool.map(lambda f: tidy(clang_tidy, build_dir, root, f), files):
+        for source, result in pool.map(lambda f: tidy(clang_tidy, build_dir, root, f, extra), files):
             if result.returncode != 0:
                 failed.append(f"{source}: clang-tidy exited {result.returncode}\n{result.stderr}"
                               f"{result.stdout}")
