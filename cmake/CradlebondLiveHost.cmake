@@ -39,8 +39,8 @@ set(CMAKE_MSVC_RUNTIME_LIBRARY MultiThreadedDLL)
 file(WRITE ${PROJECT_BINARY_DIR}/refuse_debug_runtime.h "#error \"${debug_refusal}\"\n")
 add_compile_options("$<$<CONFIG:Debug>:/FI${PROJECT_BINARY_DIR}/refuse_debug_runtime.h>")
 
-# spdlog comes from the host's Logger folder only, header-only: the plugin compiles the code of
-# its own logger, and the sinks' code stays the host's.
+# spdlog comes from the host's Logger folder only, header-only: the plugin and its resident
+# library compile the code of their own loggers, and the sinks' code stays the host's.
 set(CRADLEBOND_HOST_SPDLOG_0_16_DIR ${CRADLEBOND_HOST_INCLUDE_DIR}/Logger)
 
 # The plugin links the host as Cradlebond::Host, which names this target here.

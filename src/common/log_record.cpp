@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "host/host_api.hpp"
+#include "resident/resident_handle.hpp"
 
 #if defined(CRADLEBOND_SPDLOG_0_16)
 // 1.x's common.h, which its logger.h includes, defines SPDLOG_INLINE from 1.4 on.
@@ -20,7 +21,6 @@
 #include <spdlog/formatter.h>
 #include <spdlog/version.h>
 
-#include "resident/resident_handle.hpp"
 #if !defined(SPDLOG_VER_MAJOR) || SPDLOG_VER_MAJOR < 1
 #error "spdlog before 1.0 without CRADLEBOND_SPDLOG_0_16 (cmake/CradlebondLiveHost.cmake sets it)"
 #endif
@@ -38,6 +38,22 @@ constexpr const char* kLogPattern = "%D %R [%n][%l] %v";
 std::shared_ptr<spdlog::logger>& LoggerHolder() {
   static std::shared_ptr<spdlog::logger> holder;
   return holder;
+}
+
+// The resident library of this load, which writes the records made inside a hold of its load
+// lock; null without one, and then the plugin holds no such lock.
+constinit const ResidentLibrary* record_keeper = nullptr;
+
+resident::RecordLevel KeptLevel(LogLevel level) {
+  switch (level) {
+    case LogLevel::kInfo:
+      return resident::RecordLevel::kInfo;
+    case LogLevel::kWarning:
+      return resident::RecordLevel::kWarning;
+    case LogLevel::kError:
+      break;
+  }
+  return resident::RecordLevel::kError;
 }
 
 spdlog::level::level_enum HostLevel(LogLevel level) {
@@ -80,9 +96,20 @@ void CreatePluginLogger(const ResidentLibrary* resident_library) {
   holder = std::make_shared<spdlog::logger>(kLoggerName, sinks.begin(), sinks.end());
   GivePattern(*holder, resident_library);
   holder->flush_on(spdlog::level::info);
+  if (resident_library != nullptr) {
+    resident_library->MakeRecordWriter(kLoggerName, kLogPattern);
+  }
+  record_keeper = resident_library;
 }
 
 void WriteLogRecord(LogLevel level, const std::string& text) {
+  // Inside a task or callback an unload may be waiting for this thread inside the system loader,
+  // which the record's way may need; and once the hold ends this library may be unmapped at once.
+  // So the resident library keeps the record and writes it after the hold.
+  if (record_keeper != nullptr && record_keeper->HoldsLoadLock()) {
+    record_keeper->KeepRecord(KeptLevel(level), text);
+    return;
+  }
   if (const std::shared_ptr<spdlog::logger>& logger = LoggerHolder()) {
     // The text alone, never as a format: it is finished, and may hold braces or percent signs.
     logger->log(HostLevel(level), text.c_str());

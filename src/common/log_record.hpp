@@ -15,10 +15,13 @@ enum class LogLevel { kInfo, kWarning, kError };
 // Replaces the plugin's logger with a new one over the host's sinks. Where the sinks format
 // records themselves and keep their formatter after this library has gone, the formatter comes
 // from `resident_library`, and without one the sinks keep their own; where the logger formats,
-// it formats with its own pattern and the sinks are left as they are.
+// it formats with its own pattern and the sinks are left as they are. The resident library gets
+// a writer of its own over the same sinks, for the records made inside its tasks and callbacks.
 void CreatePluginLogger(const ResidentLibrary* resident_library);
 
-// Writes `text` as it is, one record; nothing before the first CreatePluginLogger.
+// Writes `text` as it is, one record; nothing before the first CreatePluginLogger. Made inside a
+// task or callback of the resident library, it is written by that library after the call's hold
+// of the load lock, on the same thread (or sooner, by another thread whose hold ends first).
 void WriteLogRecord(LogLevel level, const std::string& text);
 
 }  // namespace cradlebond

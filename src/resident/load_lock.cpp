@@ -5,6 +5,7 @@
 #include <shared_mutex>
 
 #include "platform/thread_value.hpp"
+#include "resident/kept_records.hpp"
 #include "resident/resident_interface.hpp"
 
 namespace resident {
@@ -85,6 +86,8 @@ std::uint32_t TakeReentries() {
   return noted & ~loads.taken.fetch_or(noted);
 }
 
+bool HoldsLoadLock() { return holds_shared; }
+
 SharedLoadLock::SharedLoadLock(std::uint64_t load) : acquired_(!holds_shared) {
   if (acquired_) {
     TheLoadLock().mutex.lock_shared();
@@ -96,11 +99,15 @@ SharedLoadLock::SharedLoadLock(std::uint64_t load) : acquired_(!holds_shared) {
 }
 
 SharedLoadLock::~SharedLoadLock() {
+  if (!acquired_) {
+    return;
+  }
   // An end of the load inside may have given the hold up already.
-  if (acquired_ && holds_shared) {
+  if (holds_shared) {
     holds_shared = false;
     TheLoadLock().mutex.unlock_shared();
   }
+  WriteKeptRecords();
 }
 
 }  // namespace resident

@@ -23,9 +23,12 @@ bool IsCurrentLoad(std::uint64_t load);
 // The Reentry kinds seen in this load that have not been taken yet, as bits; each kind is given
 // out once a load.
 std::uint32_t TakeReentries();
+// Whether the calling thread holds the lock shared, directly or through a nested hold.
+bool HoldsLoadLock();
 
 // Holds the load lock shared for as long as it lives, so that tasks on several threads run side
-// by side while ending a load waits for all of them.
+// by side while ending a load waits for all of them. The outermost hold of a thread writes, once
+// released, the records the plugin kept meanwhile (kept_records.hpp).
 class SharedLoadLock {
  public:
   explicit SharedLoadLock(std::uint64_t load);

@@ -93,4 +93,14 @@ void ResidentLibrary::MakeLogFormatter(const char* pattern,
 
 std::uint32_t ResidentLibrary::TakeReentries() const { return interface_->take_reentries(); }
 
+bool ResidentLibrary::HoldsLoadLock() const { return interface_->holds_load_lock(); }
+
+void ResidentLibrary::MakeRecordWriter(const char* logger_name, const char* pattern) const {
+  interface_->make_record_writer(logger_name, pattern);
+}
+
+void ResidentLibrary::KeepRecord(resident::RecordLevel level, const std::string& text) const {
+  interface_->keep_record(level, text.c_str());
+}
+
 }  // namespace cradlebond

@@ -38,6 +38,13 @@ class ResidentLibrary {
   void MakeLogFormatter(const char* pattern, std::unique_ptr<spdlog::formatter>& formatter) const;
   // The ways the host re-entered the plugin in this load not yet taken: resident::Reentry bits.
   [[nodiscard]] std::uint32_t TakeReentries() const;
+  // Whether this thread is inside a task or callback, holding the load lock.
+  [[nodiscard]] bool HoldsLoadLock() const;
+  // The resident library's writer of the records kept by KeepRecord, a logger named
+  // `logger_name` over the host's sinks (formatting with `pattern` where the logger formats).
+  void MakeRecordWriter(const char* logger_name, const char* pattern) const;
+  // A record made inside a hold, written by the resident library once the hold is released.
+  void KeepRecord(resident::RecordLevel level, const std::string& text) const;
 
  private:
   explicit ResidentLibrary(const resident::Interface& bound) : interface_(&bound) {}

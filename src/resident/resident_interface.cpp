@@ -1,7 +1,9 @@
 #include "resident/resident_interface.hpp"
 
+#include "resident/kept_records.hpp"
 #include "resident/load_lock.hpp"
 #include "resident/log_formatter.hpp"
+#include "resident/record_writer.hpp"
 #include "resident/refresh_task.hpp"
 
 namespace resident {
@@ -25,9 +27,10 @@ void MakeChatCallback(ChatCommand command, ArkApi::ChatCommandCallback* callback
 }  // namespace resident
 
 extern "C" const resident::Interface* CradlebondResidentInterface() {
-  static const resident::Interface table{resident::kInterfaceVersion, &resident::BeginLoad,
-                                         &resident::EndLoad,          &resident::MakeTask,
-                                         &resident::MakeRefreshTask,  &resident::MakeChatCallback,
-                                         &resident::MakeLogFormatter, &resident::TakeReentries};
+  static const resident::Interface table{
+      resident::kInterfaceVersion, &resident::BeginLoad,       &resident::EndLoad,
+      &resident::MakeTask,         &resident::MakeRefreshTask, &resident::MakeChatCallback,
+      &resident::MakeLogFormatter, &resident::TakeReentries,   &resident::HoldsLoadLock,
+      &resident::MakeRecordWriter, &resident::KeepRecord};
   return &table;
 }

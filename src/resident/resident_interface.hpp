@@ -30,7 +30,7 @@ class formatter;
 // with; every change to what follows it is a new version.
 namespace resident {
 
-inline constexpr std::uint32_t kInterfaceVersion = 4;
+inline constexpr std::uint32_t kInterfaceVersion = 5;
 
 // Why a refresh ended early, for RefreshSteps::failed.
 enum class RefreshFailure : std::int32_t {
@@ -68,6 +68,9 @@ enum class Reentry : std::uint32_t {
   kEndInsideCall = 1U << 1U,
 };
 
+// The level of a record that keep_record keeps, in the plugin's order of them.
+enum class RecordLevel : std::int32_t { kInfo = 0, kWarning = 1, kError = 2 };
+
 // The plugin's chat command, as the host calls it.
 using ChatCommand = void (*)(AShooterPlayerController* controller, FString* message,
                              EChatSendMode::Type mode);
@@ -97,6 +100,18 @@ struct Interface {
   void (*make_log_formatter)(const char* pattern, std::unique_ptr<spdlog::formatter>* formatter);
   // The Reentry kinds seen since begin_load and not yet taken, as bits: each once a load.
   std::uint32_t (*take_reentries)();
+  // Whether the calling thread holds the load lock: it is inside a task or callback made here.
+  bool (*holds_load_lock)();
+  // Makes the writer of the records that keep_record keeps, replacing an earlier one: a logger
+  // named `logger_name` over the host's sinks as they are now. Where the logger formats (spdlog
+  // 0.16) it formats with `pattern`; 1.x sinks keep the formatter the plugin's logger gave them.
+  void (*make_record_writer)(const char* logger_name, const char* pattern);
+  // Keeps `text`, a record the plugin made on a thread that holds the load lock, and writes it
+  // with the writer once that thread's outermost hold is released, or sooner once another
+  // thread's is. An unload waits for holds inside the system loader, and a record's way may
+  // need the loader; once the hold is released the plugin may be gone, so the record is written
+  // by this library's code. The records kept at once are bounded; one beyond it is dropped.
+  void (*keep_record)(RecordLevel level, const char* text);
 };
 
 }  // namespace resident

@@ -10,6 +10,9 @@ extern "C" const resident::Interface* CradlebondResidentInterface() {
                                          nullptr,
                                          nullptr,
                                          nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
                                          nullptr};
   return &table;
 }
