@@ -42,7 +42,7 @@ std::shared_ptr<spdlog::logger>& LoggerHolder() {
 
 // The resident library of this load, which writes the records made inside a hold of its load
 // lock; null without one, and then the plugin holds no such lock.
-constinit const ResidentLibrary* record_keeper = nullptr;
+constinit const ResidentHandle* record_keeper = nullptr;
 
 resident::RecordLevel KeptLevel(LogLevel level) {
   switch (level) {
@@ -69,13 +69,13 @@ spdlog::level::level_enum HostLevel(LogLevel level) {
 }
 
 #if defined(CRADLEBOND_SPDLOG_0_16)
-void GivePattern(spdlog::logger& logger, const ResidentLibrary* /*resident_library*/) {
+void GivePattern(spdlog::logger& logger, const ResidentHandle* /*resident_library*/) {
   logger.set_pattern(kLogPattern);
 }
 #else
 // A formatter made here would leave this library's code in the host's sinks; without the
 // resident library's the sinks keep the one they have.
-void GivePattern(spdlog::logger& logger, const ResidentLibrary* resident_library) {
+void GivePattern(spdlog::logger& logger, const ResidentHandle* resident_library) {
   std::unique_ptr<spdlog::formatter> formatter;
   if (resident_library != nullptr) {
     resident_library->MakeLogFormatter(kLogPattern, formatter);
@@ -88,7 +88,7 @@ void GivePattern(spdlog::logger& logger, const ResidentLibrary* resident_library
 
 }  // namespace
 
-void CreatePluginLogger(const ResidentLibrary* resident_library) {
+void CreatePluginLogger(const ResidentHandle* resident_library) {
   std::shared_ptr<spdlog::logger>& holder = LoggerHolder();
   auto& sinks = GetLogSinks();
   // Made directly rather than through spdlog's registry: the name must stay free for the next

@@ -8,7 +8,7 @@
 // and hands over finished ones.
 namespace cradlebond {
 
-class ResidentLibrary;
+class ResidentHandle;
 
 enum class LogLevel { kInfo, kWarning, kError };
 
@@ -17,7 +17,7 @@ enum class LogLevel { kInfo, kWarning, kError };
 // from `resident_library`, and without one the sinks keep their own; where the logger formats,
 // it formats with its own pattern and the sinks are left as they are. The resident library gets
 // a writer of its own over the same sinks, for the records made inside its tasks and callbacks.
-void CreatePluginLogger(const ResidentLibrary* resident_library);
+void CreatePluginLogger(const ResidentHandle* resident_library);
 
 // Writes `text` as it is, one record; nothing before the first CreatePluginLogger. Made inside a
 // task or callback of the resident library, it is written by that library after the call's hold

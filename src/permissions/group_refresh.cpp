@@ -132,7 +132,7 @@ constexpr resident::RefreshSteps kRefreshSteps{&GroupName, &ReplaceGroup, &Faile
 
 }  // namespace
 
-void StartGroupRefresh(const ResidentLibrary& resident) {
+void StartGroupRefresh(const ResidentHandle& resident) {
   API::Timer::Get().RecurringExecute(
       resident.MakeRefreshTask(kRefreshSteps, PermissionsLibraryName(),
                                Permissions::kGetGroupMembersSymbol),

@@ -10,6 +10,6 @@ namespace cradlebond {
 // the resident library makes the calls, and this plugin's part is a few short steps
 // (group_refresh.cpp). Failures are reported on the plugin's logger and leave the lists usable; the
 // next run tries again.
-void StartGroupRefresh(const ResidentLibrary& resident);
+void StartGroupRefresh(const ResidentHandle& resident);
 
 }  // namespace cradlebond

@@ -25,7 +25,7 @@ namespace {
 bool command_registered = false;
 
 // Bound at attach, before any task or callback exists; nothing when it could not be bound.
-std::optional<ResidentLibrary> resident_library;
+std::optional<ResidentHandle> resident_library;
 
 void ReportHostReentries() {
   if (resident_library) {
@@ -110,7 +110,7 @@ bool OnLibraryAttach() {
   // The timer's tasks and the chat callback are made in the resident library, which must stay
   // mapped after this library unloads, for as long as the host keeps them.
   std::string resident_problem;
-  resident_library = ResidentLibrary::Bind(resident_problem);
+  resident_library = ResidentHandle::Bind(resident_problem);
   if (resident_library) {
     resident_library->BeginLoad();
   }

@@ -22,7 +22,7 @@ std::string VersionMismatch(const std::filesystem::path& path, const std::string
 
 }  // namespace
 
-std::optional<ResidentLibrary> ResidentLibrary::Bind(std::string& problem) {
+std::optional<ResidentHandle> ResidentHandle::Bind(std::string& problem) {
   const std::filesystem::path path = platform::PathOfLibraryHolding(&kThisLibrary).parent_path() /
                                      platform::LibraryFileName("CradlebondResident");
   std::string error;
@@ -58,48 +58,48 @@ std::optional<ResidentLibrary> ResidentLibrary::Bind(std::string& problem) {
     platform::CloseLibrary(library);
     return std::nullopt;
   }
-  return ResidentLibrary(*bound);
+  return ResidentHandle(*bound);
 }
 
-void ResidentLibrary::BeginLoad() const { interface_->begin_load(); }
+void ResidentHandle::BeginLoad() const { interface_->begin_load(); }
 
-void ResidentLibrary::EndLoad(bool process_ending) const { interface_->end_load(process_ending); }
+void ResidentHandle::EndLoad(bool process_ending) const { interface_->end_load(process_ending); }
 
-std::function<void()> ResidentLibrary::MakeTask(void (*target)()) const {
+std::function<void()> ResidentHandle::MakeTask(void (*target)()) const {
   std::function<void()> task;
   interface_->make_task(target, &task);
   return task;
 }
 
-std::function<void()> ResidentLibrary::MakeRefreshTask(const resident::RefreshSteps& steps,
-                                                       const std::string& library,
-                                                       const char* symbol) const {
+std::function<void()> ResidentHandle::MakeRefreshTask(const resident::RefreshSteps& steps,
+                                                      const std::string& library,
+                                                      const char* symbol) const {
   std::function<void()> task;
   interface_->make_refresh_task(&steps, library.c_str(), symbol, &task);
   return task;
 }
 
-ArkApi::ChatCommandCallback ResidentLibrary::MakeChatCallback(resident::ChatCommand command) const {
+ArkApi::ChatCommandCallback ResidentHandle::MakeChatCallback(resident::ChatCommand command) const {
   ArkApi::ChatCommandCallback callback;
   interface_->make_chat_callback(command, &callback);
   return callback;
 }
 
 // Filled in place: only the logging unit, which includes the logging library, holds a formatter.
-void ResidentLibrary::MakeLogFormatter(const char* pattern,
-                                       std::unique_ptr<spdlog::formatter>& formatter) const {
+void ResidentHandle::MakeLogFormatter(const char* pattern,
+                                      std::unique_ptr<spdlog::formatter>& formatter) const {
   interface_->make_log_formatter(pattern, &formatter);
 }
 
-std::uint32_t ResidentLibrary::TakeReentries() const { return interface_->take_reentries(); }
+std::uint32_t ResidentHandle::TakeReentries() const { return interface_->take_reentries(); }
 
-bool ResidentLibrary::HoldsLoadLock() const { return interface_->holds_load_lock(); }
+bool ResidentHandle::HoldsLoadLock() const { return interface_->holds_load_lock(); }
 
-void ResidentLibrary::MakeRecordWriter(const char* logger_name, const char* pattern) const {
+void ResidentHandle::MakeRecordWriter(const char* logger_name, const char* pattern) const {
   interface_->make_record_writer(logger_name, pattern);
 }
 
-void ResidentLibrary::KeepRecord(resident::RecordLevel level, const std::string& text) const {
+void ResidentHandle::KeepRecord(resident::RecordLevel level, const std::string& text) const {
   interface_->keep_record(level, text.c_str());
 }
 

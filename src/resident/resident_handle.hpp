@@ -15,11 +15,11 @@ namespace cradlebond {
 // lies beside the plugin and is bound by that path rather than through the system's search for
 // dependencies, which on some hosts does not look in a plugin's own folder. Once bound it is
 // pinned, so later loads of the plugin find the same instance and its tasks stay callable.
-class ResidentLibrary {
+class ResidentHandle {
  public:
   // Binds and pins it. Nothing, with the log record that says what to do in `problem`, if it
   // cannot or if it is of another interface version.
-  static std::optional<ResidentLibrary> Bind(std::string& problem);
+  static std::optional<ResidentHandle> Bind(std::string& problem);
 
   void BeginLoad() const;
   void EndLoad(bool process_ending) const;
@@ -47,7 +47,7 @@ class ResidentLibrary {
   void KeepRecord(resident::RecordLevel level, const std::string& text) const;
 
  private:
-  explicit ResidentLibrary(const resident::Interface& bound) : interface_(&bound) {}
+  explicit ResidentHandle(const resident::Interface& bound) : interface_(&bound) {}
 
   const resident::Interface* interface_;
 };
