@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game_units.hpp"
 #include "real_plugin_host.hpp"
 
 namespace {
@@ -54,7 +55,7 @@ TEST(FailedStart, EachFailureHasItsOwnRecordAndLeavesNoCommand) {
 
     std::string record = failure.record;
     if (const std::size_t at = record.find("{path}"); at != std::string::npos) {
-      record.replace(at, 6, session->ConfigFile().string());
+      record.replace(at, 6, session.ConfigFileInRecords());
     }
     EXPECT_EQ(session.LogTexts("error"), std::vector<std::string>{kNotStarted + record});
     EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
@@ -71,7 +72,7 @@ TEST(FailedStart, EachFailureHasItsOwnRecordAndLeavesNoCommand) {
     // The host starts the plugin again once the cause is gone.
     session.WriteConfigText(good);
     ASSERT_TRUE(session.Load());
-    EXPECT_EQ(session->RegisteredCommand(), FWideString(u"/imprint"));
+    EXPECT_EQ(session->RegisteredCommand(), test_support::Units(u"/imprint"));
     session->Unload();
     EXPECT_EQ(session->OutstandingBlocks(), 0U);
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game_units.hpp"
 #include "message_record.hpp"
 #include "real_plugin_host.hpp"
 #include "sandbox/host/allocator.hpp"
@@ -124,7 +125,8 @@ TEST_F(HostileChat, TheWorkForAMessageEndsWithItsFirstWord) {
       {"100,000 spaces before the word", u"/imprint", Repeated(u' ', 100'000) + u"/imprint",
        kImprinted},
   };
-  const auto allocations = [this](std::u16string units, const char* answer) {
+  const auto allocations = [this](const std::u16string& text, const char* answer) {
+    FWideString units = test_support::Units(text);
     MessageRecord record{units.data(), static_cast<std::int32_t>(units.size()),
                          static_cast<std::int32_t>(units.size())};
     const sandbox::GameAllocator::CallCounts before = sandbox::GameAllocator::Instance().Calls();

@@ -2,29 +2,20 @@
 // real plugin's start. Each either starts the plugin with the file's word, or refuses the start
 // with an error record that carries the reader's problem; either way the host runs on, the stop
 // gives back every game-allocator block, and a later start with a good file works.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
-#include <utility>
 #include <vector>
 
+#include "game_units.hpp"
 #include "real_plugin_host.hpp"
 #include "sandbox/host/text.hpp"
+#include "special_files.hpp"
 
 namespace {
 
@@ -43,23 +34,25 @@ const std::string kGood = WithValues("Breeders", "/imprint");
 // the host still starts the plugin from a good file.
 void ExpectOutcome(RealPluginHost& session, const std::optional<FWideString>& command,
                    const char* error) {
-  ASSERT_TRUE(session.Load());
+  ASSERT_EQ(session.Load(), error == nullptr || !RealPluginHost::kRefusalFailsTheLoad);
   EXPECT_EQ(session->RegisteredCommand(), command);
   if (error == nullptr) {
     EXPECT_FALSE(session->HasLog(spdlog::level::err, kRefused));
   } else {
-    EXPECT_TRUE(session->HasLog(spdlog::level::err,
-                                std::string(kRefused) + session->ConfigFile().string()));
+    EXPECT_TRUE(
+        session->HasLog(spdlog::level::err, std::string(kRefused) + session.ConfigFileInRecords()));
     EXPECT_TRUE(session->HasLog(spdlog::level::err, error)) << "expected: " << error;
   }
-  session->Unload();
+  if (session->IsLoaded()) {
+    session->Unload();
+  }
   EXPECT_EQ(session->OutstandingBlocks(), 0U);
 
   std::error_code ignored;
   fs::remove_all(session->ConfigFile(), ignored);
   session.WriteConfigText(kGood);
   ASSERT_TRUE(session.Load());
-  EXPECT_EQ(session->RegisteredCommand(), FWideString(u"/imprint"));
+  EXPECT_EQ(session->RegisteredCommand(), test_support::Units(u"/imprint"));
   session->Unload();
   EXPECT_EQ(session->OutstandingBlocks(), 0U);
 }
@@ -108,6 +101,7 @@ TEST(HostileConfig, BadFilesRefuseTheStartAndTheHostRunsOn) {
   }
 }
 
+#ifndef _WIN32  // /proc, whose memory file opens and then fails every read, is Linux's
 // A file that opens and then fails at every read (EIO) is refused with the system's reason, the
 // record naming the file, rather than with the stream's own text or an exception let through.
 TEST(HostileConfig, AFileThatCannotBeReadIsRefusedWithTheSystemsReason) {
@@ -124,12 +118,13 @@ TEST(HostileConfig, AFileThatCannotBeReadIsRefusedWithTheSystemsReason) {
   session->Unload();
   EXPECT_EQ(session->OutstandingBlocks(), 0U);
 }
+#endif
 
 // The reader quotes what it last read: for a string that never ends, the rest of the file.
 TEST(HostileConfig, AHugeBadFileWritesOneRecordOfAFewKilobytes) {
   RealPluginHost session;
   session.WriteConfigText(R"({"General": {"AllowedGroup": ")" + std::string(10'000'000, 'a'));
-  ASSERT_TRUE(session.Load());
+  ASSERT_EQ(session.Load(), !RealPluginHost::kRefusalFailsTheLoad);
   EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
   std::vector<std::string> errors;
   for (const sandbox::Event& record : session->Events().OfKind(sandbox::EventKind::kLog)) {
@@ -138,11 +133,13 @@ TEST(HostileConfig, AHugeBadFileWritesOneRecordOfAFewKilobytes) {
   ASSERT_EQ(errors.size(), 1U);
   const std::string& record = errors.front();
   EXPECT_LT(record.size(), 5'000U);
-  const std::string start = std::string(kRefused) + session->ConfigFile().string() +
+  const std::string start = std::string(kRefused) + session.ConfigFileInRecords() +
                             ": [json.exception.parse_error.101] parse error at line 1, column ";
   EXPECT_EQ(record.substr(0, start.size()), start);
   EXPECT_TRUE(record.ends_with("aaaa [... 9996065 more bytes cut]")) << record.substr(4000);
-  session->Unload();
+  if (session->IsLoaded()) {
+    session->Unload();
+  }
   EXPECT_EQ(session->OutstandingBlocks(), 0U);
 }
 
@@ -171,14 +168,16 @@ TEST(HostileConfig, OddButGoodFilesStartWithTheirWord) {
   }
   const std::vector<OddFile> files = {
       {"deep nesting beside the settings", R"({"Other": )" + deep + ", " + kGood.substr(1),
-       u"/imprint"},
-      {"a group name of four million characters", WithValues(huge_group, "/imprint"), u"/imprint"},
+       test_support::Units(u"/imprint")},
+      {"a group name of four million characters", WithValues(huge_group, "/imprint"),
+       test_support::Units(u"/imprint")},
       {"a word of three million characters", WithValues("", huge_word),
        sandbox::FromUtf8(huge_word)},
       {"a word of a million units outside the basic plane", WithValues("", emoji_word),
        sandbox::FromUtf8(emoji_word)},
-      {"a zero character cuts the word", WithValues("", "/imp\\u0000rint"), u"/imp"},
-      {"an escaped word", WithValues("", "\\/\\u0069mprint"), u"/imprint"},
+      {"a zero character cuts the word", WithValues("", "/imp\\u0000rint"),
+       test_support::Units(u"/imp")},
+      {"an escaped word", WithValues("", "\\/\\u0069mprint"), test_support::Units(u"/imprint")},
   };
   for (const OddFile& file : files) {
     SCOPED_TRACE(file.name);
@@ -212,55 +211,6 @@ struct NoReadableFile {
   bool only_as_user = false;
 };
 
-void MakeSocket(const fs::path& path) {
-  const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(socket_fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(path.string().size(), sizeof(address.sun_path));
-  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-  ASSERT_EQ(::bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-  ::close(socket_fd);  // the socket file stays
-}
-
-// Opening a FIFO for reading waits for a writer, forever if none comes; a start that opened it
-// would hang the server. Should the start still be running after a minute, this opens the
-// FIFO for writing, which lets it go on, so that the test fails instead of hanging.
-class FifoWatchdog {
- public:
-  explicit FifoWatchdog(fs::path fifo)
-      : fifo_(std::move(fifo)), thread_([this] {
-          std::unique_lock lock(mutex_);
-          if (!done_condition_.wait_for(lock, std::chrono::minutes(1), [this] { return done_; })) {
-            had_to_unblock_ = true;
-            const int writer = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) {
-              ::close(writer);
-            }
-          }
-        }) {}
-  FifoWatchdog(const FifoWatchdog&) = delete;
-  FifoWatchdog& operator=(const FifoWatchdog&) = delete;
-  // True when the start had to be let go.
-  bool Finish() {
-    {
-      const std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    done_condition_.notify_one();
-    thread_.join();
-    return had_to_unblock_;
-  }
-
- private:
-  fs::path fifo_;
-  std::mutex mutex_;
-  std::condition_variable done_condition_;
-  bool done_ = false;
-  bool had_to_unblock_ = false;
-  std::thread thread_;
-};
-
 // Such a path is never opened: the plugin starts as without a file, with one warning that names
 // the path and what is there, and says that the imprint command is off; the warning of an empty
 // command word, which the file may well have, does not follow.
@@ -268,23 +218,28 @@ TEST(HostileConfig, WhatIsNoReadableFileStartsAsWithoutAFileAndSaysWhatItIs) {
   const std::vector<NoReadableFile> places = {
       {"a folder", [](const fs::path& path) { fs::create_directories(path / "inside"); },
        " is a folder, not a regular file"},
-      {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
-       " is a FIFO (named pipe), not a regular file"},
-      {"a socket", &MakeSocket, " is a socket, not a regular file"},
+#ifndef _WIN32
+      // Windows' file system names no FIFO and no socket.
+      {"a FIFO", &test_support::MakeFifo, " is a FIFO (named pipe), not a regular file"},
+      {"a socket", &test_support::MakeSocket, " is a socket, not a regular file"},
+      // The devices of /dev are Linux's.
       {"a link to a device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
        " is a device, not a regular file"},
+      // wine makes no symbolic link (creating one fails as not implemented).
       {"a link to itself", [](const fs::path& path) { fs::create_symlink("config.json", path); },
        ": " + std::make_error_code(std::errc::too_many_symbolic_link_levels).message()},
+      // Windows' permission bits only mark a file read-only; none keeps a reader out.
       {"a file without read permission",
        [](const fs::path& path) {
          std::ofstream(path) << kGood;
          fs::permissions(path, fs::perms::none);
        },
        ": " + std::make_error_code(std::errc::permission_denied).message(), true},
+#endif
   };
   for (const NoReadableFile& place : places) {
     SCOPED_TRACE(place.name);
-    if (place.only_as_user && geteuid() == 0) {
+    if (place.only_as_user && test_support::ReadsPastPermissionBits()) {
       std::cout << "skipped as root, who reads a file whatever its permission bits say: "
                 << place.name << '\n';
       continue;
@@ -293,13 +248,13 @@ TEST(HostileConfig, WhatIsNoReadableFileStartsAsWithoutAFileAndSaysWhatItIs) {
     const fs::path path = session->ConfigFile();
     fs::create_directories(path.parent_path());
     place.make(path);
-    FifoWatchdog watchdog(path);
+    test_support::FifoWatchdog watchdog(path);
     const bool loaded = session.Load();
     ASSERT_FALSE(watchdog.Finish()) << "the start opened the FIFO and waited for a writer";
     ASSERT_TRUE(loaded);
     EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
     EXPECT_EQ(session.CountLogs("warning", "Configuration not read"), 1U);
-    EXPECT_EQ(session.CountLogs("warning", path.string() + place.what), 1U);
+    EXPECT_EQ(session.CountLogs("warning", session.ConfigFileInRecords() + place.what), 1U);
     EXPECT_EQ(session.CountLogs("warning", "the imprint command is off"), 1U);
     EXPECT_EQ(session.CountLogs("warning", "no command word is configured"), 0U);
     EXPECT_FALSE(session->HasLog(spdlog::level::err, "Cradlebond did not start"));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game_units.hpp"
 #include "host/host_api.hpp"
 #include "real_plugin_host.hpp"
 
@@ -35,7 +36,7 @@ TEST(PluginLogger, AnEmptySinkListStillStartsThePlugin) {
     RealPluginHost session;
     session.Configure(false, "", false, "/imprint");
     EXPECT_TRUE(session.Load());
-    EXPECT_EQ(session->RegisteredCommand(), FWideString(u"/imprint"));
+    EXPECT_EQ(session->RegisteredCommand(), test_support::Units(u"/imprint"));
     session->Unload();
     EXPECT_EQ(session->OutstandingBlocks(), 0U);
   }

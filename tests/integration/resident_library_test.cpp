@@ -10,6 +10,7 @@
 #include <string>
 
 #include "case_names.hpp"
+#include "game_units.hpp"
 #include "platform/dynamic_library.hpp"
 #include "real_plugin_host.hpp"
 #include "resident/resident_interface.hpp"
@@ -44,7 +45,7 @@ TEST_P(ResidentLibrary, PluginWithoutAFittingOneRunsWithoutRefreshingAndSaysWhat
     session->Groups().Add("Admins", {1});
     ASSERT_TRUE(session->Load(plugin));
     EXPECT_TRUE(session->HasLog(spdlog::level::err, GetParam().record));
-    EXPECT_EQ(session->RegisteredCommand(), FWideString(u"/imprint"));
+    EXPECT_EQ(session->RegisteredCommand(), test_support::Units(u"/imprint"));
     session->Wait(120'000'000);
     EXPECT_TRUE(session->Events().OfKind(sandbox::EventKind::kPermissions).empty());
     EXPECT_EQ(session->Timer().Pending(), 0U);

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "game_units.hpp"
 #include "member_and_admin.hpp"
 
 namespace {
@@ -47,7 +48,7 @@ TEST(UnloadSoak, EachStopGivesEverythingBackWhileEarlierTasksKeepFiring) {
     const sandbox::PermissionsMode mode = modes[cycle % 3];
     session->SetPermissionsMode(mode);
     ASSERT_TRUE(session.Load());
-    ASSERT_EQ(session->RegisteredCommand(), FWideString(u"/imprint"));
+    ASSERT_EQ(session->RegisteredCommand(), test_support::Units(u"/imprint"));
     EXPECT_EQ(Answer(session, "member"), kNotInTribe);
 
     // This load's first refresh comes at 60 s; the tasks of every earlier load fire twice.

@@ -2,7 +2,6 @@
 #include "sandbox/check_config/check_config.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "config/settings.hpp"
 #include "sandbox/check_config/plugin_info.hpp"
 #include "sandbox/common/temporary_directory.hpp"
+#include "special_files.hpp"
 
 namespace {
 
@@ -436,18 +436,21 @@ TEST(CheckConfigOfAFileWithEscapes, PrintsNoControlCharacter) {
 TEST(CheckConfigOfNoFile, FailsWithTheServersWarning) {
   const sandbox::TemporaryDirectory folder;
   std::filesystem::create_directory(folder.Path() / "ArkApi");
-  // A pipe is refused before it is opened: opening it would wait for a writer.
-  ASSERT_EQ(mkfifo((folder.Path() / "pipe").c_str(), 0600), 0);
   std::ofstream(folder.Path() / "config.json.txt") << "{}";
   struct Absent {
     std::filesystem::path file;
     std::string warning;
   };
-  for (const Absent& absent : std::vector<Absent>{
-           {folder.Path() / "config.json",
-            cradlebond::MissingConfigWarning((folder.Path() / "config.json").string())},
-           {folder.Path() / "ArkApi", "is a folder, not a regular file"},
-           {folder.Path() / "pipe", "is a FIFO (named pipe), not a regular file"}}) {
+  std::vector<Absent> absents = {
+      {folder.Path() / "config.json",
+       cradlebond::MissingConfigWarning((folder.Path() / "config.json").string())},
+      {folder.Path() / "ArkApi", "is a folder, not a regular file"}};
+#ifndef _WIN32  // Windows' file system names no FIFO
+  // A pipe is refused before it is opened: opening it would wait for a writer.
+  test_support::MakeFifo(folder.Path() / "pipe");
+  absents.push_back({folder.Path() / "pipe", "is a FIFO (named pipe), not a regular file"});
+#endif
+  for (const Absent& absent : absents) {
     const Checked checked = Check(absent.file);
     EXPECT_EQ(checked.status, 1);
     EXPECT_EQ(checked.text.rfind(absent.file.string() + ": error: ", 0), 0U) << checked.text;
@@ -492,20 +495,22 @@ TEST(CheckConfigOfAServerFolder, WarnsOfAPluginInfoTheHostCannotRead) {
       {"huge", Made::kFile, std::string(70'000, ' ') + "{}",
        "the plugin host reads this file when it loads the plugin, and it cannot be read: it "
        "holds more than 65536 bytes"},
+#ifndef _WIN32  // Windows' file system names no FIFO
       {"pipe", Made::kPipe, "", "cannot be read: it is not a regular file"},
+#endif
       {"folder", Made::kFolder, "", "cannot be read: it is a folder, not a file"},
   };
   for (const InfoCase& c : cases) {
     SCOPED_TRACE(c.name);
     const sandbox::TemporaryDirectory server;
-    const std::filesystem::path folder = server.Path() / "ArkApi/Plugins/Cradlebond";
+    const std::filesystem::path folder = server.Path() / "ArkApi" / "Plugins" / "Cradlebond";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "config.json") << Settings(false, "", false, "/imprint");
     const std::filesystem::path info = folder / sandbox::check_config::kPluginInfoName;
     if (c.made == Made::kFile) {
       std::ofstream(info, std::ios::binary) << c.bytes;
     } else if (c.made == Made::kPipe) {
-      ASSERT_EQ(mkfifo(info.c_str(), 0600), 0);
+      test_support::MakeFifo(info);
     } else if (c.made == Made::kFolder) {
       std::filesystem::create_directory(info);
     }

@@ -66,7 +66,8 @@ TEST(PluginLoad, HostReportsTheServerDirectoryAndDecodesUtf8) {
 }
 
 TEST(PluginLoad, CurrentDirHasNoTrailingSeparator) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  // Not the temporary folder itself, which Windows names with a separator at its end.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "server";
   sandbox::Session session(
       {.server_dir = dir / "", .permissions_library = {}, .trace = false, .note = {}});
   EXPECT_EQ(ArkApi::Tools::GetCurrentDir(), dir.string());

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/host_api.hpp"
 #include "plugin_config_text.hpp"
 
 RealPluginHost::RealPluginHost(bool trace, std::filesystem::path permissions_library)
@@ -18,6 +19,10 @@ void RealPluginHost::WriteConfigText(const std::string& text) const {
   if (!GetSession().WriteConfig(text)) {
     throw std::runtime_error("cannot write " + GetSession().ConfigFile().string());
   }
+}
+
+std::string RealPluginHost::ConfigFileInRecords() const {
+  return ArkApi::Tools::GetCurrentDir() + "/ArkApi/Plugins/Cradlebond/config.json";
 }
 
 std::string RealPluginHost::LastAnswer() const {

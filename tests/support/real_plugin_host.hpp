@@ -17,6 +17,18 @@ class RealPluginHost : public InProcessHost {
                  const std::string& command) const;
   void WriteConfigText(const std::string& text) const;
   bool Load() { return GetSession().Load(PluginPath()).loaded; }
+  // Whether a start that the plugin refuses fails its load too: on Windows DllMain answers the
+  // loader with it; elsewhere the library stays loaded, with no command.
+#ifdef _WIN32
+  static constexpr bool kRefusalFailsTheLoad = true;
+#else
+  static constexpr bool kRefusalFailsTheLoad = false;
+#endif
+
+  // The configuration file's path as the plugin's records name it: the folder as the host gives
+  // it, then the plugin's part as the plugin writes it, with "/". On Windows the two parts have
+  // different separators (C:\srv/ArkApi/...), so this is not ConfigFile()'s text there.
+  [[nodiscard]] std::string ConfigFileInRecords() const;
 
   // The text of the one notification the last command produced, or "" when there was not
   // exactly one.

@@ -94,22 +94,24 @@ struct NotRead {
 TEST_F(ConfigReader, WhatIsNotAReadableFileChangesNothingAndSaysWhatItIs) {
   const std::vector<NotRead> cases = {
       {"nothing there", [](const fs::path&) {}, cradlebond::ConfigFileState::kAbsent, ""},
-      {"a link to nothing", [](const fs::path& path) { fs::create_symlink("gone.json", path); },
-       cradlebond::ConfigFileState::kAbsent, ""},
       {"a folder", [](const fs::path& path) { fs::create_directories(path / "inside"); },
        cradlebond::ConfigFileState::kNotARegularFile, "a folder"},
+#ifndef _WIN32
+      // wine makes no symbolic link (creating one fails as not implemented).
+      {"a link to nothing", [](const fs::path& path) { fs::create_symlink("gone.json", path); },
+       cradlebond::ConfigFileState::kAbsent, ""},
       {"a link to a folder",
        [](const fs::path& path) {
          fs::create_directories(path.parent_path() / "folder");
          fs::create_directory_symlink("folder", path);
        },
        cradlebond::ConfigFileState::kNotARegularFile, "a folder"},
-#ifndef _WIN32
-      {"a link to a device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
-       cradlebond::ConfigFileState::kNotARegularFile, "a device"},
       {"a link to itself", [](const fs::path& path) { fs::create_symlink(path.filename(), path); },
        cradlebond::ConfigFileState::kUnreadable,
        std::make_error_code(std::errc::too_many_symbolic_link_levels).message()},
+      // The devices of /dev are Linux's.
+      {"a link to a device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+       cradlebond::ConfigFileState::kNotARegularFile, "a device"},
 #endif
   };
   for (const NotRead& entry : cases) {

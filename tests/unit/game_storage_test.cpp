@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "game_units.hpp"
 #include "host/bit_field.hpp"
 #include "host/fstring.hpp"
 #include "host/storage_growth.hpp"
@@ -71,7 +72,7 @@ TEST_F(GameStorage, EmptyTextHasNoStorageAndNeverTouchesTheAllocator) {
   {
     const FString from_empty("");
     const FString from_null(static_cast<const char*>(nullptr));
-    const FString from_units = FString::FromUnits(FWideString(u"\0abc", 4));
+    const FString from_units = FString::FromUnits(test_support::Units({u"\0abc", 4}));
     const FString copy(from_empty);
     for (const FString* text : {&from_empty, &from_null, &from_units, &copy}) {
       EXPECT_EQ(text->GetData(), nullptr);
@@ -83,7 +84,7 @@ TEST_F(GameStorage, EmptyTextHasNoStorageAndNeverTouchesTheAllocator) {
 }
 
 TEST_F(GameStorage, UnitsAreCutAtTheFirstZeroOrAtTheGivenCount) {
-  const FString cut = FString::FromUnits(FWideString(u"ab\0cd", 5));
+  const FString cut = FString::FromUnits(test_support::Units({u"ab\0cd", 5}));
   EXPECT_EQ(UnitsOf(cut), std::u16string(u"ab\0", 3));
   const FStringUnit unterminated[] = {u'x', u'y', u'z'};
   const FString bounded = FString::FromUnits(unterminated, 2);
