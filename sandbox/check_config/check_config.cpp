@@ -169,15 +169,16 @@ struct CheckedFile {
   std::string plugin_info = {};
 };
 
-// The files in a server's folder, named as the server names them: its folder with the plugin's
-// part appended in the separator the folder is written in.
+// The files in a server's folder, shown with the plugin's part in the separator the folder is
+// written in. The path the record names is spelt as the plugin spells it, the folder and then
+// its part with slashes ("C:\srv/ArkApi/..." on Windows), so that it is the server's record.
 CheckedFile PluginFilesOf(std::string server_dir) {
   while (server_dir.size() > 1 && (server_dir.back() == '/' || server_dir.back() == '\\')) {
     server_dir.pop_back();
   }
   const std::string config = cradlebond::kConfigFileSuffix;
   const std::string plugin_info = config.substr(0, config.rfind('/') + 1) + kPluginInfoName;
-  return {platform::Joined(server_dir, config), platform::Joined(AbsolutePath(server_dir), config),
+  return {platform::Joined(server_dir, config), AbsolutePath(server_dir) + config,
           platform::Joined(server_dir, plugin_info)};
 }
 

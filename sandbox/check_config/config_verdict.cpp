@@ -230,9 +230,14 @@ ConfigVerdict JudgeConfig(const std::string& file, const std::string& path) {
 }
 
 std::string AbsolutePath(const std::string& file) {
+  const std::filesystem::path given = platform::PathFromUtf8(file);
+  // A path that is whole already is kept as written, as the plugin keeps the host's folder: on
+  // Windows its "C:\srv/ArkApi/..." would otherwise come back as "C:\srv\ArkApi\...".
+  if (given.is_absolute()) {
+    return file;
+  }
   std::error_code error;
-  const std::filesystem::path absolute =
-      std::filesystem::absolute(platform::PathFromUtf8(file), error);
+  const std::filesystem::path absolute = std::filesystem::absolute(given, error);
   return error ? file : platform::Utf8FromPath(absolute.lexically_normal());
 }
 

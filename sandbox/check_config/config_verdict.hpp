@@ -31,7 +31,7 @@ struct ConfigVerdict {
 // `path` is the file as the server names it, where that is not `file` made absolute.
 ConfigVerdict JudgeConfig(const std::string& file, const std::string& path = {});
 
-// `file` made absolute, as a server's record names a file.
+// `file` made absolute, as a server's record names a file; kept as written when it is absolute.
 std::string AbsolutePath(const std::string& file);
 
 // The file a problem concerns, as given: the verdict's, or the problem's own.

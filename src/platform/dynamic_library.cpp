@@ -12,11 +12,41 @@ namespace platform {
 
 std::string LibraryFileName(const std::string& base) { return base + ".dll"; }
 
-// Paths are passed on as UTF-16, so that folders named in any language load.
+namespace {
+
+std::string Utf8(const std::wstring& wide) {
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+  return text;
+}
+
+// The system's own words for an error, and its number, which is what an owner can look up: "The
+// specified module could not be found. (error 126)".
+std::string SystemReason(DWORD code) {
+  wchar_t* words = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<LPWSTR>(&words), 0, nullptr);
+  std::wstring said = length == 0 ? std::wstring() : std::wstring(words, length);
+  LocalFree(words);
+  while (!said.empty() && (said.back() == L'\n' || said.back() == L'\r' || said.back() == L' ')) {
+    said.pop_back();
+  }
+  return (said.empty() ? std::string() : Utf8(said) + " ") + "(error " + std::to_string(code) + ")";
+}
+
+}  // namespace
+
+// Paths are passed on as UTF-16, so that folders named in any language load. The reason names
+// the file, as the loader's own does on Linux.
 LibraryHandle OpenLibrary(const std::filesystem::path& name, std::string& error) {
   HMODULE module = LoadLibraryW(name.c_str());
   if (module == nullptr) {
-    error = "LoadLibrary failed with error " + std::to_string(GetLastError());
+    const DWORD code = GetLastError();
+    error = Utf8(name.wstring()) + ": " + SystemReason(code);
   }
   return reinterpret_cast<LibraryHandle>(module);
 }
@@ -28,9 +58,8 @@ LibraryHandle BindLoadedLibrary(const std::string& name, std::string& error) {
   const std::filesystem::path file(name);
   if (GetModuleHandleExW(0, file.c_str(), &module) == 0) {
     const DWORD code = GetLastError();
-    error = code == ERROR_MOD_NOT_FOUND
-                ? "the server has not loaded it"
-                : "GetModuleHandleEx failed with error " + std::to_string(code);
+    error = code == ERROR_MOD_NOT_FOUND ? "the server has not loaded it"
+                                        : "GetModuleHandleEx failed: " + SystemReason(code);
     return nullptr;
   }
   return reinterpret_cast<LibraryHandle>(module);
@@ -80,7 +109,7 @@ bool PinLibraryHolding(const void* address, std::string& error) {
   HMODULE module = nullptr;
   if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                          static_cast<LPCSTR>(address), &module) == 0) {
-    error = "GetModuleHandleEx failed with error " + std::to_string(GetLastError());
+    error = "GetModuleHandleEx failed: " + SystemReason(GetLastError());
     return false;
   }
   return true;

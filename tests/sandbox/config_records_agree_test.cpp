@@ -1,12 +1,17 @@
-// check-config's record for a file is the one the server writes when it starts with that file.
+// check-config's record for a file is the one the server writes when it starts with that file,
+// given the file or, as an owner checks a server, the server's folder.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "real_plugin_host.hpp"
+#include "sandbox/check_config/check_config.hpp"
 #include "sandbox/check_config/config_verdict.hpp"
+#include "sandbox/platform/host_text.hpp"
 
 namespace {
 
@@ -41,12 +46,23 @@ TEST(ConfigRecords, CheckConfigGivesTheRecordTheServerWrites) {
     SCOPED_TRACE(file.name);
     RealPluginHost session;
     session.WriteConfigText(file.bytes);
-    ASSERT_TRUE(session.Load());
+    // A refused start fails the load where the loader hears of it (Windows); its record stays.
+    static_cast<void>(session.Load());
     const std::optional<std::string> server = ServersRecord(session);
     if (session->IsLoaded()) {
       session->Unload();
     }
-    EXPECT_EQ(sandbox::check_config::JudgeConfig(session->ConfigFile().string()).record, server);
+    EXPECT_EQ(sandbox::check_config::JudgeConfig(session.ConfigFileInRecords()).record, server);
+    std::ostringstream out;
+    sandbox::check_config::CheckConfigs(
+        {.files = {},
+         .server_dir = sandbox::platform::Utf8FromPath(session.ServerDir()),
+         .json = true},
+        out);
+    const nlohmann::json verdict = nlohmann::json::parse(out.str());
+    EXPECT_EQ(verdict["record"].is_null() ? std::nullopt
+                                          : std::optional(verdict["record"].get<std::string>()),
+              server);
   }
 }
 
