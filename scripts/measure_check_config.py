@@ -3,14 +3,8 @@
 the plugin refuses at once, and files of very many mistakes. Each file is checked in words and
 with --json under GNU time (elapsed seconds, maximum resident set), and what it printed is
 counted. scripts/measure-check-config builds the sandbox and runs this.
-
-Usage: scripts/measure_check_config.py SANDBOX [--runs N] [--doc FILE.md] [--note TEXT]
-  --runs N      check each file N times in each form (default 5), the rounds one after another
-                so that a change in the machine's load falls on every file alike
-  --doc FILE    also write the run's line and the table into FILE, between the marks
-                <!-- measure:check-config:begin --> and <!-- measure:check-config:end -->
-  --note TEXT   added to the line that describes the run
 """
+import argparse
 import datetime
 import json
 import os
@@ -157,25 +151,31 @@ def processor():
 
 
 def arguments(argv):
-    positional, options = [], {"--runs": "5", "--doc": None, "--note": ""}
-    words = iter(argv)
-    for word in words:
-        if word in options:
-            options[word] = next(words, None)
-            if options[word] is None:
-                sys.exit(__doc__)
-        elif word.startswith("--"):
-            sys.exit(__doc__)
-        else:
-            positional.append(word)
-    if len(positional) != 1 or not options["--runs"].isdigit() or int(options["--runs"]) < 1:
-        sys.exit(__doc__)
-    return positional[0], int(options["--runs"]), options
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("sandbox", help="the cradlebond-sandbox program to measure")
+    parser.add_argument("--runs", type=positive, default=5,
+                        help="check each file N times in each form (default 5), the rounds one "
+                             "after another so that a change in the machine's load falls on "
+                             "every file alike")
+    parser.add_argument("--doc", metavar="FILE",
+                        help="also write the run's line and the table into FILE, between the "
+                             "marks <!-- measure:check-config:begin --> and "
+                             "<!-- measure:check-config:end -->")
+    parser.add_argument("--note", default="", help="added to the line that describes the run")
+    return parser.parse_args(argv)
+
+
+def positive(text):
+    if not text.isdigit() or int(text) < 1:
+        raise argparse.ArgumentTypeError(f"{text!r} is not a whole number of at least 1")
+    return int(text)
 
 
 def main():
-    sandbox, runs, options = arguments(sys.argv[1:])
-    sandbox = os.path.abspath(sandbox)
+    options = arguments(sys.argv[1:])
+    runs = options.runs
+    sandbox = os.path.abspath(options.sandbox)
     if not os.access(sandbox, os.X_OK):
         sys.exit(f"{sandbox}: no sandbox program there to measure")
     started = datetime.datetime.now(datetime.timezone.utc).isoformat(timespec="seconds")
@@ -186,7 +186,7 @@ def main():
         shown_folder = os.path.join(os.path.dirname(folder),
                                     "cradlebond-check-config-" + "X" * (
                                         len(os.path.basename(folder)) - 24))
-    note = f"; {options['--note']}" if options["--note"] else ""
+    note = f"; {options.note}" if options.note else ""
     times = "once in each form" if runs == 1 else \
         f"{runs} times in each form, the median elapsed time with the range"
     run = [f"Run of {started}: {processor()}, {os.cpu_count()} processors{note}; "
@@ -194,9 +194,9 @@ def main():
            f"checked {times}, the largest maximum resident set; the files in "
            f"`{shown_folder}/`.", ""]
     print("\n".join(run + table))
-    if options["--doc"]:
-        write_marks(options["--doc"], "measure", {"check-config": run + table})
-        print(f"Table written into {options['--doc']}")
+    if options.doc:
+        write_marks(options.doc, "measure", {"check-config": run + table})
+        print(f"Table written into {options.doc}")
 
 
 if __name__ == "__main__":
