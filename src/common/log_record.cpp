@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "host/host_api.hpp"
+#include "resident/host_level.hpp"
 #include "resident/resident_handle.hpp"
 
 #if defined(CRADLEBOND_SPDLOG_0_16)
@@ -43,30 +44,6 @@ std::shared_ptr<spdlog::logger>& LoggerHolder() {
 // The resident library of this load, which writes the records made inside a hold of its load
 // lock; null without one, and then the plugin holds no such lock.
 constinit const ResidentHandle* record_keeper = nullptr;
-
-resident::RecordLevel KeptLevel(LogLevel level) {
-  switch (level) {
-    case LogLevel::kInfo:
-      return resident::RecordLevel::kInfo;
-    case LogLevel::kWarning:
-      return resident::RecordLevel::kWarning;
-    case LogLevel::kError:
-      break;
-  }
-  return resident::RecordLevel::kError;
-}
-
-spdlog::level::level_enum HostLevel(LogLevel level) {
-  switch (level) {
-    case LogLevel::kInfo:
-      return spdlog::level::info;
-    case LogLevel::kWarning:
-      return spdlog::level::warn;
-    case LogLevel::kError:
-      break;
-  }
-  return spdlog::level::err;
-}
 
 #if defined(CRADLEBOND_SPDLOG_0_16)
 void GivePattern(spdlog::logger& logger, const ResidentHandle* /*resident_library*/) {
@@ -102,17 +79,17 @@ void CreatePluginLogger(const ResidentHandle* resident_library) {
   record_keeper = resident_library;
 }
 
-void WriteLogRecord(LogLevel level, const std::string& text) {
+void WriteLogRecord(RecordLevel level, const std::string& text) {
   // Inside a task or callback an unload may be waiting for this thread inside the system loader,
   // which the record's way may need; and once the hold ends this library may be unmapped at once.
   // So the resident library keeps the record and writes it after the hold.
   if (record_keeper != nullptr && record_keeper->HoldsLoadLock()) {
-    record_keeper->KeepRecord(KeptLevel(level), text);
+    record_keeper->KeepRecord(level, text);
     return;
   }
   if (const std::shared_ptr<spdlog::logger>& logger = LoggerHolder()) {
     // The text alone, never as a format: it is finished, and may hold braces or percent signs.
-    logger->log(HostLevel(level), text.c_str());
+    logger->log(resident::HostLevel(level), text.c_str());
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "resident/record_level.hpp"
+
 // The plugin's only way into the host's logging library. Nothing here names a type of that
 // library or of a formatting library: the host's own version of it carries a formatting library
 // of its own that cannot share a unit with the plugin's, so the plugin formats its texts itself
@@ -10,7 +12,7 @@ namespace cradlebond {
 
 class ResidentHandle;
 
-enum class LogLevel { kInfo, kWarning, kError };
+using resident::RecordLevel;
 
 // Replaces the plugin's logger with a new one over the host's sinks. Where the sinks format
 // records themselves and keep their formatter after this library has gone, the formatter comes
@@ -22,6 +24,6 @@ void CreatePluginLogger(const ResidentHandle* resident_library);
 // Writes `text` as it is, one record; nothing before the first CreatePluginLogger. Made inside a
 // task or callback of the resident library, it is written by that library after the call's hold
 // of the load lock, on the same thread (or sooner, by another thread whose hold ends first).
-void WriteLogRecord(LogLevel level, const std::string& text);
+void WriteLogRecord(RecordLevel level, const std::string& text);
 
 }  // namespace cradlebond

@@ -12,17 +12,17 @@ namespace cradlebond {
 
 template <class... Args>
 void LogInfo(fmt::format_string<Args...> format, Args&&... args) {
-  WriteLogRecord(LogLevel::kInfo, fmt::format(format, std::forward<Args>(args)...));
+  WriteLogRecord(RecordLevel::kInfo, fmt::format(format, std::forward<Args>(args)...));
 }
 
 template <class... Args>
 void LogWarning(fmt::format_string<Args...> format, Args&&... args) {
-  WriteLogRecord(LogLevel::kWarning, fmt::format(format, std::forward<Args>(args)...));
+  WriteLogRecord(RecordLevel::kWarning, fmt::format(format, std::forward<Args>(args)...));
 }
 
 template <class... Args>
 void LogError(fmt::format_string<Args...> format, Args&&... args) {
-  WriteLogRecord(LogLevel::kError, fmt::format(format, std::forward<Args>(args)...));
+  WriteLogRecord(RecordLevel::kError, fmt::format(format, std::forward<Args>(args)...));
 }
 
 }  // namespace cradlebond

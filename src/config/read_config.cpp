@@ -133,16 +133,16 @@ ConfigStart ReadConfigForStart(const std::string& path, Settings& settings,
   } catch (const std::exception& error) {
     // Also what is not the JSON library's: a nesting too deep for memory, a failed read.
     start.failure = std::current_exception();
-    start.record = {RecordLevel::kError,
+    start.record = {resident::RecordLevel::kError,
                     ConfigFailureRecord(path, FailedSetting(reading, document), error.what())};
     return start;
   }
   if (start.read.state == ConfigFileState::kAbsent) {
-    start.record = {RecordLevel::kWarning, MissingConfigWarning(path)};
+    start.record = {resident::RecordLevel::kWarning, MissingConfigWarning(path)};
   } else if (std::optional<std::string> warning = ConfigFileWarning(path, start.read)) {
-    start.record = {RecordLevel::kWarning, std::move(*warning)};
+    start.record = {resident::RecordLevel::kWarning, std::move(*warning)};
   } else if (settings.ImprintCommand.Count() == 0) {
-    start.record = {RecordLevel::kWarning, NoCommandWordWarning(path)};
+    start.record = {resident::RecordLevel::kWarning, NoCommandWordWarning(path)};
   }
   return start;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/settings.hpp"
+#include "resident/record_level.hpp"
 
 namespace cradlebond {
 
@@ -44,11 +45,9 @@ struct ConfigReadResult {
 ConfigReadResult ReadConfigFrom(const std::string& path, Settings& settings,
                                 nlohmann::json& document, const Setting** reading = nullptr);
 
-enum class RecordLevel { kWarning, kError };
-
 // A record of the plugin's log.
 struct ConfigRecord {
-  RecordLevel level;
+  resident::RecordLevel level;
   std::string text;
 };
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "common/owner_advice.hpp"
 #include "config/settings.hpp"
 #include "host/fmemory.hpp"
 #include "host/game_members.hpp"
@@ -21,13 +22,9 @@
 namespace cradlebond {
 namespace {
 
-constexpr std::int32_t kAdminsGroup = 0;
 // What the owner can do about a failed refresh, by its cause.
 constexpr const char* kOutOfMemoryAdvice = "The game's allocator is out of memory.";
 constexpr const char* kPermissionsPluginAdvice = "See the permissions plugin's own records.";
-constexpr const char* kGameUpdateAdvice =
-    "The game was probably updated: install the Cradlebond release made for this version of the "
-    "game.";
 constexpr const char* kMalformedAnswerAdvice =
     "The permissions plugin is faulty: update it, or see its own records.";
 
@@ -41,10 +38,11 @@ std::string PermissionsLibraryName() { return platform::LibraryFileName("Permiss
 // the resident library frees the copy then. The name is the refresh's first block: without one
 // of the allocator's members the answers could not be copied or given back, so the refresh ends
 // before it takes any.
-bool GroupName(std::int32_t group, FString* name) noexcept {
+bool GroupName(resident::MemberGroup group, FString* name) noexcept {
   try {
     FMemory::RequireAll();
-    *name = group == kAdminsGroup ? FString("Admins") : FString(PluginSettings.AllowedGroup);
+    *name = group == resident::MemberGroup::kAdmins ? FString("Admins")
+                                                    : FString(PluginSettings.AllowedGroup);
     return true;
   } catch (const game::MissingMember& missing) {
     ReportRefreshFailed(missing.what(), kGameUpdateAdvice);
@@ -66,7 +64,7 @@ bool WellFormed(const TArray<std::uint64_t>& members) {
 // The permissions plugin was asked without the lock, so that a membership test on the chat
 // thread never waits for it; only the copy into a list is made under the lock, which is given
 // back before the resident library frees the answer.
-bool ReplaceGroup(std::int32_t group, const TArray<std::uint64_t>* members) noexcept {
+bool ReplaceGroup(resident::MemberGroup group, const TArray<std::uint64_t>* members) noexcept {
   try {
     if (!WellFormed(*members)) {
       ReportRefreshFailed(
@@ -78,7 +76,8 @@ bool ReplaceGroup(std::int32_t group, const TArray<std::uint64_t>* members) noex
       return false;
     }
     MutexLock lock(MemberListLock);
-    ReplaceMembers(group == kAdminsGroup ? AdminMembers : AllowedGroupMembers, *members);
+    ReplaceMembers(group == resident::MemberGroup::kAdmins ? AdminMembers : AllowedGroupMembers,
+                   *members);
     return true;
   } catch (const game::MissingMember& missing) {
     ReportRefreshFailed(fmt::format("cannot copy the members: {}", missing.what()),

@@ -2,6 +2,7 @@
 
 #include "common/logger.hpp"
 #include "common/once_names.hpp"
+#include "common/owner_advice.hpp"
 
 namespace cradlebond {
 namespace {
@@ -16,9 +17,8 @@ void ReportMissingMember(const char* name) {
   if (reported_members.FirstTime(name)) {
     LogError(
         "Game member not found: {}. Imprint commands stop where they need it and change nothing "
-        "after that point. The game was probably updated: install the Cradlebond release made "
-        "for this version of the game.",
-        name);
+        "after that point. {}",
+        name, kGameUpdateAdvice);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "host/host_api.hpp"
+#include "resident/host_level.hpp"
 
 namespace resident {
 namespace {
@@ -19,18 +20,6 @@ struct Writer {
 Writer& TheWriter() {
   static auto* writer = new Writer();
   return *writer;
-}
-
-spdlog::level::level_enum HostLevel(RecordLevel level) {
-  switch (level) {
-    case RecordLevel::kInfo:
-      return spdlog::level::info;
-    case RecordLevel::kWarning:
-      return spdlog::level::warn;
-    case RecordLevel::kError:
-      break;
-  }
-  return spdlog::level::err;
 }
 
 }  // namespace

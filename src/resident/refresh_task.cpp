@@ -13,8 +13,6 @@
 namespace resident {
 namespace {
 
-constexpr std::int32_t kGroups = 2;  // "Admins", then the configured group
-
 struct Refresh {
   std::uint64_t load;
   RefreshSteps steps;
@@ -29,7 +27,7 @@ void ReportFailure(const Refresh& refresh, RefreshFailure failure, const char* d
 // One group: false when the refresh ends here. The answer is freed before the name, each
 // through the game's allocator, whether or not the load is still current.
 bool RefreshGroup(const Refresh& refresh, Permissions::GetGroupMembersFunction get_group_members,
-                  std::int32_t group) {
+                  MemberGroup group) {
   FString name;
   bool made = false;
   if (!RunIfCurrent(refresh.load, [&] { made = refresh.steps.group_name(group, &name); }) ||
@@ -73,8 +71,8 @@ void Run(const Refresh& refresh) {
     ReportFailure(refresh, RefreshFailure::kCannotBind, error.c_str());
   } else {
     bool complete = true;
-    for (std::int32_t group = 0; group < kGroups && complete; ++group) {
-      complete = RefreshGroup(refresh, get_group_members, group);
+    for (std::int32_t group = 0; group < kMemberGroups && complete; ++group) {
+      complete = RefreshGroup(refresh, get_group_members, static_cast<MemberGroup>(group));
     }
     if (complete) {
       RunIfCurrent(refresh.load, [&] { refresh.steps.succeeded(); });

@@ -7,6 +7,7 @@
 #include "host/fstring.hpp"
 #include "host/host_api.hpp"
 #include "host/tarray.hpp"
+#include "resident/record_level.hpp"
 
 namespace spdlog {
 class formatter;
@@ -39,19 +40,22 @@ enum class RefreshFailure : std::int32_t {
   kThrewUnknown = 3,  // it threw something else
 };
 
+// The groups whose members the plugin keeps, in the order a refresh asks for them.
+enum class MemberGroup : std::int32_t { kAdmins = 0, kAllowed = 1 };
+inline constexpr std::int32_t kMemberGroups = 2;
+
 // The plugin's part of a refresh of the member lists. The resident library binds the
 // permissions library and calls it; it enters the plugin only for these steps, each short and
 // bounded, none calling the permissions plugin or the loader, and each only while the load that
 // made the task is current. A shutdown of the plugin therefore waits at most for one step, never
 // for the permissions plugin.
 struct RefreshSteps {
-  // Makes the name of group `group` (0: "Admins", 1: the configured group) in `name`, which the
-  // resident library keeps while the permissions plugin answers and then frees. False when it
-  // could not; the refresh then ends.
-  bool (*group_name)(std::int32_t group, FString* name);
-  // Replaces the cached list of group `group` with `members`, which the resident library frees
+  // Makes the name of `group` in `name`, which the resident library keeps while the permissions
+  // plugin answers and then frees. False when it could not; the refresh then ends.
+  bool (*group_name)(MemberGroup group, FString* name);
+  // Replaces the cached list of `group` with `members`, which the resident library frees
   // afterwards. False when it could not; the refresh then ends.
-  bool (*replace_members)(std::int32_t group, const TArray<std::uint64_t>* members);
+  bool (*replace_members)(MemberGroup group, const TArray<std::uint64_t>* members);
   void (*failed)(RefreshFailure failure, const char* detail);
   // Both lists were replaced.
   void (*succeeded)();
@@ -67,9 +71,6 @@ enum class Reentry : std::uint32_t {
   // that call, whose later steps no longer enter the plugin.
   kEndInsideCall = 1U << 1U,
 };
-
-// The level of a record that keep_record keeps, in the plugin's order of them.
-enum class RecordLevel : std::int32_t { kInfo = 0, kWarning = 1, kError = 2 };
 
 // The plugin's chat command, as the host calls it.
 using ChatCommand = void (*)(AShooterPlayerController* controller, FString* message,

@@ -46,14 +46,14 @@ TEST(HostLogger016, ALaterLoadReplacesTheLogger) {
 
 TEST(HostLogger016, RecordsReachTheLoggerFinishedAndAtTheirLevel) {
   struct Case {
-    cradlebond::LogLevel level;
+    cradlebond::RecordLevel level;
     std::string text;
     spdlog::level::level_enum expected_level;
   };
   const std::vector<Case> cases{
-      {cradlebond::LogLevel::kInfo, "refreshed", spdlog::level::info},
-      {cradlebond::LogLevel::kWarning, "a {} and a {0} stay", spdlog::level::warn},
-      {cradlebond::LogLevel::kError, "100% of %v and %n stay", spdlog::level::err},
+      {cradlebond::RecordLevel::kInfo, "refreshed", spdlog::level::info},
+      {cradlebond::RecordLevel::kWarning, "a {} and a {0} stay", spdlog::level::warn},
+      {cradlebond::RecordLevel::kError, "100% of %v and %n stay", spdlog::level::err},
   };
   cradlebond::CreatePluginLogger(nullptr);
   for (const Case& c : cases) {
