@@ -13,7 +13,7 @@ constexpr std::int64_t kFirstRefreshMicroseconds = 60'000'000;
 }  // namespace
 
 BenchHost::BenchHost(bool trace) : InProcessHost(FreshFolder("cradlebond-bench-"), trace) {
-  if (!GetSession().WriteConfig(PluginConfigText(true, "Breeders", false, "/imprint"))) {
+  if (!GetSession().WriteConfig(PluginConfigText({.require_group = true, .group = "Breeders"}))) {
     std::fprintf(stderr, "cannot write %s\n", GetSession().ConfigFile().c_str());
     std::abort();
   }

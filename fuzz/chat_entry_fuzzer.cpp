@@ -48,7 +48,7 @@ constexpr std::u16string_view kCommandWord = u"/imprint";
 sandbox::Session& RunningPlugin() {
   static RealPluginHost* const session = [] {
     auto* made = new RealPluginHost();
-    made->Configure(false, "Breeders", false, "/imprint");
+    made->Configure({.group = "Breeders"});
     sandbox::World& world = (*made)->GetWorld();
     sandbox::Creature& pup = world.AddCreature("pup", 1, true);
     world.AddPlayer("breeder", {.id = 1, .team = 1}).aim = &pup;

@@ -165,7 +165,7 @@ int NestWhileUnloading(RealPluginHost& host, sandbox::Player& player) {
 
 bool RealPluginNestedWhileUnloading() {
   RealPluginHost host;
-  host.Configure(false, "", false, "/imprint");
+  host.Configure({});
   sandbox::Creature& pup = host->GetWorld().AddCreature("pup", 1, true);
   sandbox::Player& alice = host->GetWorld().AddPlayer("alice", {.id = 1, .team = 1});
   alice.aim = &pup;

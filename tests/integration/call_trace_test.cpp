@@ -104,7 +104,7 @@ class CallTrace : public ::testing::TestWithParam<TraceRow> {};
 TEST_P(CallTrace, IsExactlyTheRowsLookupsCallsAndAnswers) {
   const TraceRow& row = GetParam();
   RealPluginHost session(/*trace=*/true);
-  session.Configure(row.require_group, row.group, false, "/imprint");
+  session.Configure({.require_group = row.require_group, .group = row.group});
   sandbox::World& world = session->GetWorld();
   world.AddCreature("pup", 1, true);
   world.AddCreature("grown", 1, false);

@@ -23,7 +23,7 @@ class CommandPaths : public ::testing::TestWithParam<CommandPath> {};
 TEST_P(CommandPaths, AnswerOnceBalanceTheAllocatorAndLookUpEveryMember) {
   const CommandPath& path = GetParam();
   RealPluginHost session(/*trace=*/true);
-  session.Configure(false, "Breeders", false, "/imprint");
+  session.Configure({.group = "Breeders"});
   sandbox::World& world = session->GetWorld();
   world.AddCreature("pup", 1, true);
   world.AddCreature("grown", 1, false);

@@ -21,7 +21,7 @@ struct Removal {
 class GameUpdate : public ::testing::TestWithParam<Removal> {
  protected:
   void SetUp() override {
-    session_.Configure(false, "Breeders", false, "/imprint");
+    session_.Configure({.group = "Breeders"});
     session_->GetWorld().AddPlayer("alice", {.id = 1, .team = 1}).aim =
         &session_->GetWorld().AddCreature("pup", 1, true);
     ASSERT_TRUE(session_.Load());

@@ -50,7 +50,7 @@ class Gate {
 
 TEST(GroupConcurrency, MembershipTestsNeverWaitForThePermissionsPlugin) {
   RealPluginHost session;
-  session.Configure(true, "Breeders", false, "/imprint");
+  session.Configure({.require_group = true, .group = "Breeders"});
   session->GetWorld().AddPlayer("member", {.id = 1001, .team = 1});
   sandbox::Creature& pup = session->GetWorld().AddCreature("pup", 1, true);
   session->PlayerNamed("member").aim = &pup;
@@ -77,7 +77,7 @@ TEST(GroupConcurrency, MembershipTestsNeverWaitForThePermissionsPlugin) {
 
 TEST(GroupConcurrency, TestsSeeEitherTheWholeOldListOrTheWholeNewOne) {
   RealPluginHost session;
-  session.Configure(true, "Admins", false, "/imprint");
+  session.Configure({.require_group = true, .group = "Admins"});
   session->GetWorld().AddPlayer("admin", {.id = kAdminId, .team = 1});
   sandbox::Creature& stranger = session->GetWorld().AddCreature("stranger", 9, false);
   session->PlayerNamed("admin").aim = &stranger;

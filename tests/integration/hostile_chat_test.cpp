@@ -37,7 +37,7 @@ std::u16string Repeated(char16_t unit, std::size_t times) { return std::u16strin
 class HostileChat : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.Configure(false, "Breeders", false, "/imprint");
+    session_.Configure({.group = "Breeders"});
     sandbox::Creature& pup = session_->GetWorld().AddCreature("pup", 1, true);
     session_->GetWorld().AddPlayer("alice", {.id = 1, .team = 1}).aim = &pup;
     ASSERT_TRUE(session_.Load());

@@ -3,7 +3,7 @@
 namespace member_and_admin {
 
 void Populate(RealPluginHost& session) {
-  session.Configure(true, "Breeders", false, "/imprint");
+  session.Configure({.require_group = true, .group = "Breeders"});
   sandbox::World& world = session->GetWorld();
   sandbox::Creature& pup = world.AddCreature("pup", 1, true);
   sandbox::Creature& stranger = world.AddCreature("stranger", 5, true);

@@ -60,7 +60,7 @@ TEST(PluginLogTime, EachRecordIsFlushedAtOnceAndStampedInLocalTime) {
   GetLogSinks().push_back(sink);
   {
     RealPluginHost session;
-    session.Configure(false, "Breeders", false, "/imprint");
+    session.Configure({.group = "Breeders"});
     session->SetPermissionsMode(sandbox::PermissionsMode::kAbsent);
     ASSERT_TRUE(session.Load());
     session->Wait(60 * kSeconds);  // the first refresh: a warning

@@ -34,7 +34,7 @@ TEST(PluginLogger, AnEmptySinkListStillStartsThePlugin) {
   GetLogSinks().clear();
   {
     RealPluginHost session;
-    session.Configure(false, "", false, "/imprint");
+    session.Configure({});
     EXPECT_TRUE(session.Load());
     EXPECT_EQ(session->RegisteredCommand(), test_support::Units(u"/imprint"));
     session->Unload();

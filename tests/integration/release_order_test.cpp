@@ -39,7 +39,7 @@ std::string BlockOf(const std::string& call) { return call.substr(call.find(':')
 
 TEST(ReleaseOrder, StopReleasesCommandThenGroupThenGroupListThenAdminList) {
   RealPluginHost session(/*trace=*/true);
-  session.Configure(false, "Breeders", false, "/imprint");
+  session.Configure({.group = "Breeders"});
   session->Groups().Add("Admins", {1});
   session->Groups().Add("Breeders", {2, 3});
   ASSERT_TRUE(session.Load());

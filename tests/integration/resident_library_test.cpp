@@ -41,7 +41,7 @@ TEST_P(ResidentLibrary, PluginWithoutAFittingOneRunsWithoutRefreshingAndSaysWhat
 
   {
     RealPluginHost session;
-    session.Configure(false, "", false, "/imprint");
+    session.Configure({});
     session->Groups().Add("Admins", {1});
     ASSERT_TRUE(session->Load(plugin));
     EXPECT_TRUE(session->HasLog(spdlog::level::err, GetParam().record));

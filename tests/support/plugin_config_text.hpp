@@ -2,6 +2,14 @@
 
 #include <string>
 
-// The plugin's configuration file with these four settings, as an owner writes it.
-std::string PluginConfigText(bool require_group, const std::string& group, bool allow_adults,
-                             const std::string& command);
+// The plugin's settings as a test writes them; a field left out keeps what a test most often
+// wants, no group rule and the word "/imprint".
+struct PluginConfig {
+  bool require_group = false;
+  std::string group;
+  bool allow_adults = false;
+  std::string command = "/imprint";
+};
+
+// The plugin's configuration file with these settings, as an owner writes it.
+std::string PluginConfigText(const PluginConfig& config);

@@ -5,14 +5,12 @@
 #include <utility>
 
 #include "host/host_api.hpp"
-#include "plugin_config_text.hpp"
 
 RealPluginHost::RealPluginHost(bool trace, std::filesystem::path permissions_library)
     : InProcessHost(FreshFolder("cradlebond-test-"), trace, std::move(permissions_library)) {}
 
-void RealPluginHost::Configure(bool require_group, const std::string& group, bool allow_adults,
-                               const std::string& command) const {
-  WriteConfigText(PluginConfigText(require_group, group, allow_adults, command));
+void RealPluginHost::Configure(const PluginConfig& config) const {
+  WriteConfigText(PluginConfigText(config));
 }
 
 void RealPluginHost::WriteConfigText(const std::string& text) const {

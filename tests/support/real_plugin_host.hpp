@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "in_process_host.hpp"
+#include "plugin_config_text.hpp"
 
 // A session for driving the real plugin library directly.
 class RealPluginHost : public InProcessHost {
@@ -13,8 +14,7 @@ class RealPluginHost : public InProcessHost {
   explicit RealPluginHost(bool trace = false, std::filesystem::path permissions_library = {});
 
   // Writes the plugin's configuration file.
-  void Configure(bool require_group, const std::string& group, bool allow_adults,
-                 const std::string& command) const;
+  void Configure(const PluginConfig& config) const;
   void WriteConfigText(const std::string& text) const;
   bool Load() { return GetSession().Load(PluginPath()).loaded; }
   // Whether a start that the plugin refuses fails its load too: on Windows DllMain answers the
