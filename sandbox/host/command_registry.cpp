@@ -28,12 +28,56 @@ std::basic_string_view<FStringUnit> FirstWord(std::basic_string_view<FStringUnit
   return rest.substr(0, rest.find(FStringUnit{' '}));
 }
 
+template <class Entries>
+auto FindWord(Entries& entries, const FWideString& word) {
+  return std::find_if(entries.begin(), entries.end(),
+                      [&](const auto& entry) { return entry->word == word; });
+}
+
+template <class Entries, class Callback>
+void AddTo(Entries& entries, const FString& command, const Callback& callback, std::uint64_t load) {
+  FWideString word = FStringUnits(command);
+  if (FindWord(entries, word) == entries.end()) {
+    entries.push_back(std::make_unique<typename Entries::value_type::element_type>(
+        typename Entries::value_type::element_type{std::move(word), callback, load}));
+  }
+}
+
+template <class Entries>
+bool RemoveFrom(Entries& entries, const FString& command) {
+  const auto found = FindWord(entries, FStringUnits(command));
+  if (found == entries.end()) {
+    return false;
+  }
+  entries.erase(found);
+  return true;
+}
+
+template <class Entries>
+auto MatchIn(const Entries& entries, std::basic_string_view<FStringUnit> line)
+    -> decltype(entries.front().get()) {
+  const std::basic_string_view<FStringUnit> word = FirstWord(line);
+  for (const auto& entry : entries) {
+    if (EqualIgnoringAsciiCase(word, entry->word)) {
+      return entry.get();
+    }
+  }
+  return nullptr;
+}
+
+template <class Entries>
+void KeepEntriesUntilExit(Entries& entries) {
+  for (auto& entry : entries) {
+    KeepUntilExit(std::move(entry));
+  }
+}
+
 }  // namespace
 
 CommandRegistry::~CommandRegistry() {
-  for (std::unique_ptr<Entry>& entry : entries_) {
-    KeepUntilExit(std::move(entry));
-  }
+  KeepEntriesUntilExit(entries_);
+  KeepEntriesUntilExit(console_entries_);
+  KeepEntriesUntilExit(rcon_entries_);
   for (Other& other : others_) {
     KeepUntilExit(std::make_unique<std::shared_ptr<const void>>(std::move(other.callable)));
   }
@@ -46,35 +90,21 @@ void CommandRegistry::AddOther(OtherKind kind, const FString& key,
 
 void CommandRegistry::AddChatCommand(const FString& command,
                                      const ArkApi::ChatCommandCallback& callback) {
-  FWideString word = FStringUnits(command);
-  const bool taken = std::any_of(entries_.begin(), entries_.end(),
-                                 [&](const auto& entry) { return entry->word == word; });
-  if (!taken) {
-    entries_.push_back(std::make_unique<Entry>(Entry{std::move(word), callback, current_load_}));
-  }
+  AddTo(entries_, command, callback, current_load_);
 }
 
 bool CommandRegistry::RemoveChatCommand(const FString& command) {
-  const FWideString word = FStringUnits(command);
-  const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                  [&](const auto& entry) { return entry->word == word; });
-  if (found == entries_.end()) {
-    return false;
-  }
-  entries_.erase(found);
-  return true;
+  return RemoveFrom(entries_, command);
 }
 
 void CommandRegistry::AddConsoleCommand(const FString& command,
                                         const ArkApi::ConsoleCommandCallback& callback) {
-  AddOther(OtherKind::kConsoleCommand, command,
-           std::make_shared<ArkApi::ConsoleCommandCallback>(callback));
+  AddTo(console_entries_, command, callback, current_load_);
 }
 
 void CommandRegistry::AddRconCommand(const FString& command,
                                      const ArkApi::RconCommandCallback& callback) {
-  AddOther(OtherKind::kRconCommand, command,
-           std::make_shared<ArkApi::RconCommandCallback>(callback));
+  AddTo(rcon_entries_, command, callback, current_load_);
 }
 
 void CommandRegistry::AddOnTickCallback(const FString& id, const ArkApi::TickCallback& callback) {
@@ -91,11 +121,11 @@ void CommandRegistry::AddOnChatMessageCallback(const FString& id,
 }
 
 bool CommandRegistry::RemoveConsoleCommand(const FString& command) {
-  return RemoveOther(OtherKind::kConsoleCommand, command);
+  return RemoveFrom(console_entries_, command);
 }
 
 bool CommandRegistry::RemoveRconCommand(const FString& command) {
-  return RemoveOther(OtherKind::kRconCommand, command);
+  return RemoveFrom(rcon_entries_, command);
 }
 
 bool CommandRegistry::RemoveOnTickCallback(const FString& id) {
@@ -129,13 +159,17 @@ std::size_t CommandRegistry::Count(OtherKind kind) const {
 
 const CommandRegistry::Entry* CommandRegistry::Match(
     std::basic_string_view<FStringUnit> message) const {
-  const std::basic_string_view<FStringUnit> word = FirstWord(message);
-  for (const auto& entry : entries_) {
-    if (EqualIgnoringAsciiCase(word, entry->word)) {
-      return entry.get();
-    }
-  }
-  return nullptr;
+  return MatchIn(entries_, message);
+}
+
+const CommandRegistry::ConsoleEntry* CommandRegistry::MatchConsole(
+    std::basic_string_view<FStringUnit> line) const {
+  return MatchIn(console_entries_, line);
+}
+
+const CommandRegistry::RconEntry* CommandRegistry::MatchRcon(
+    std::basic_string_view<FStringUnit> line) const {
+  return MatchIn(rcon_entries_, line);
 }
 
 const CommandRegistry::Entry* CommandRegistry::First() const {

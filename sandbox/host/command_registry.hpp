@@ -10,23 +10,29 @@
 
 namespace sandbox {
 
-// The host's registry. Each chat command remembers the plugin load it was registered in, so that
-// a callback left behind by an unloaded plugin is recognised instead of called into the void.
-// The other kinds of entry are kept as they are given: the sandbox never calls them.
+// The host's registry. Each chat, console and RCON command remembers the plugin load it was
+// registered in, so that a callback left behind by an unloaded plugin is recognised instead of
+// called into the void. The other kinds of entry are kept as they are given: the sandbox never
+// calls them.
 class CommandRegistry final : public ArkApi::ICommands {
  public:
-  struct Entry {
+  template <class Callback>
+  struct CommandEntry {
     FWideString word;
-    ArkApi::ChatCommandCallback callback;
+    Callback callback;
     std::uint64_t load;  // 0: registered while no plugin was loading or loaded
   };
+  using Entry = CommandEntry<ArkApi::ChatCommandCallback>;
+  using ConsoleEntry = CommandEntry<ArkApi::ConsoleCommandCallback>;
+  using RconEntry = CommandEntry<ArkApi::RconCommandCallback>;
 
   CommandRegistry() = default;
   // The callbacks are not destroyed, their code may belong to a library that is gone; they stay
   // reachable until the process exits (KeepUntilExit).
   ~CommandRegistry() override;
 
-  // Keeps the first, ignoring this one, when the word is registered already.
+  // Each of the three kinds of command keeps the first, ignoring this one, when the word is
+  // registered already for that kind.
   void AddChatCommand(const FString& command, const ArkApi::ChatCommandCallback& callback) override;
   void AddConsoleCommand(const FString& command,
                          const ArkApi::ConsoleCommandCallback& callback) override;
@@ -47,12 +53,17 @@ class CommandRegistry final : public ArkApi::ICommands {
   // The load that registrations from now on belong to.
   void SetCurrentLoad(std::uint64_t load) { current_load_ = load; }
 
-  // The first chat command, in registration order, whose word equals the message's first word
-  // (the message split on spaces, empty pieces dropped), ASCII letters compared without case.
+  // The first command of its kind, in registration order, whose word equals the line's first
+  // word (the line split on spaces, empty pieces dropped), ASCII letters compared without case.
   [[nodiscard]] const Entry* Match(std::basic_string_view<FStringUnit> message) const;
+  [[nodiscard]] const ConsoleEntry* MatchConsole(std::basic_string_view<FStringUnit> line) const;
+  [[nodiscard]] const RconEntry* MatchRcon(std::basic_string_view<FStringUnit> line) const;
   [[nodiscard]] const Entry* First() const;
+  // How many console and RCON commands are registered now.
+  [[nodiscard]] std::size_t ConsoleCount() const { return console_entries_.size(); }
+  [[nodiscard]] std::size_t RconCount() const { return rcon_entries_.size(); }
 
-  enum class OtherKind { kConsoleCommand, kRconCommand, kTick, kTimer, kChatMessage };
+  enum class OtherKind { kTick, kTimer, kChatMessage };
   // How many entries of this kind are registered now.
   [[nodiscard]] std::size_t Count(OtherKind kind) const;
 
@@ -67,8 +78,13 @@ class CommandRegistry final : public ArkApi::ICommands {
   void AddOther(OtherKind kind, const FString& key, std::shared_ptr<const void> callable);
   bool RemoveOther(OtherKind kind, const FString& key);
 
+  template <class Callback>
+  using Entries = std::vector<std::unique_ptr<CommandEntry<Callback>>>;
+
   // Entries never move: moving a callback runs its code, which may be gone.
-  std::vector<std::unique_ptr<Entry>> entries_;
+  Entries<ArkApi::ChatCommandCallback> entries_;
+  Entries<ArkApi::ConsoleCommandCallback> console_entries_;
+  Entries<ArkApi::RconCommandCallback> rcon_entries_;
   std::vector<Other> others_;
   std::uint64_t current_load_ = 0;
 };

@@ -6,7 +6,7 @@
 namespace sandbox {
 namespace {
 
-constexpr std::array<std::pair<EventKind, std::string_view>, 15> kNames{{
+constexpr std::array<std::pair<EventKind, std::string_view>, 17> kNames{{
     {EventKind::kLoad, "load"},
     {EventKind::kUnload, "unload"},
     {EventKind::kChat, "chat"},
@@ -22,6 +22,8 @@ constexpr std::array<std::pair<EventKind, std::string_view>, 15> kNames{{
     {EventKind::kEcho, "echo"},
     {EventKind::kTaskError, "task-error"},
     {EventKind::kCallbackError, "callback-error"},
+    {EventKind::kConsole, "console"},
+    {EventKind::kRcon, "rcon"},
 }};
 
 // The table is in the enum's order, so a kind is its own index.
@@ -34,7 +36,7 @@ constexpr bool InEnumOrder() {
   return true;
 }
 static_assert(InEnumOrder());
-static_assert(static_cast<std::size_t>(EventKind::kCallbackError) + 1 == kNames.size());
+static_assert(static_cast<std::size_t>(EventKind::kRcon) + 1 == kNames.size());
 
 }  // namespace
 

@@ -23,6 +23,8 @@ enum class EventKind {
   kEcho,
   kTaskError,
   kCallbackError,
+  kConsole,
+  kRcon,
 };
 
 std::string_view EventKindName(EventKind kind);

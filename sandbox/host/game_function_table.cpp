@@ -138,6 +138,17 @@ void Notify(AShooterPlayerController* controller, FString* message, FLinearColor
   session.RunNotificationHook();
 }
 
+void RconSendMessage(RCONClientConnection* connection, std::int32_t id, std::int32_t type,
+                     FString* message) {
+  const char* name = game::kRconSendMessage.name;
+  Session& session = RunningSession(name);
+  TraceCall(name, nullptr, [&] { return ordered_json{{"args", {id, type, TextJson(message)}}}; });
+  if (message == nullptr) {
+    PluginBug(std::string(name) + " was given a null text");
+  }
+  session.RecordRconReply(connection, id, type, FStringToUtf8(*message));
+}
+
 struct NamedAddress {
   std::string_view name;
   void* address;
@@ -160,6 +171,7 @@ const auto& GameFunctionTable() {
       Bind(game::kIsA, &IsA),
       Bind(game::kUpdateImprintingQuality, &UpdateImprintingQuality),
       Bind(game::kNotify, &Notify),
+      Bind(game::kRconSendMessage, &RconSendMessage),
   };
   return table;
 }

@@ -201,12 +201,17 @@ void Session::BeginMessage() {
   message_allocations_ = 0;
 }
 
-void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std::string_view text) {
-  if (entry.load != 0 && entry.load != loaded_load_) {
-    PluginBug("the chat command \"" + ToUtf8(entry.word) +
+void Session::CheckStillLoaded(std::string_view kind, const FWideString& word,
+                               std::uint64_t load) const {
+  if (load != 0 && load != loaded_load_) {
+    PluginBug("the " + std::string(kind) + " command \"" + ToUtf8(word) +
               "\" is still registered, but the plugin that registered it has been unloaded: "
               "its callback would run code that is gone");
   }
+}
+
+void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std::string_view text) {
+  CheckStillLoaded("chat", entry.word, entry.load);
   const FWideString units = FromUtf8(text, true);
   Emit(EventKind::kCommand,
        {{"player", player.Name()}, {"text", ToUtf8(units)}, {"word", ToUtf8(entry.word)}});
@@ -221,9 +226,9 @@ void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std:
   try {
     callback(&player.Controller(), &*message, EChatSendMode::Type{});
   } catch (const std::exception& error) {
-    CallbackFailed(player, error.what());
+    CallbackFailed({{"player", player.Name()}}, error.what());
   } catch (...) {
-    CallbackFailed(player, "not a std::exception");
+    CallbackFailed({{"player", player.Name()}}, "not a std::exception");
   }
   {
     const std::uint64_t allocations = GameAllocator::Instance().Calls().allocations;
@@ -234,14 +239,15 @@ void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std:
   message.reset();
 }
 
-void Session::CallbackFailed(const Player& player, const std::string& error) {
+void Session::CallbackFailed(nlohmann::ordered_json fields, const std::string& error) {
   {
     std::lock_guard lock(records_mutex_);
     if (callback_errors_.fetch_add(1) == 0) {
       first_callback_error_ = error;
     }
   }
-  Emit(EventKind::kCallbackError, {{"player", player.Name()}, {"error", error}});
+  fields["error"] = error;
+  Emit(EventKind::kCallbackError, std::move(fields));
 }
 
 std::string Session::FirstCallbackError() const {
@@ -368,6 +374,9 @@ void Session::RecordLog(LogRecord record) {
   };
   {
     std::lock_guard lock(records_mutex_);
+    if (console_thread_ == std::this_thread::get_id()) {
+      AppendReply(record.text);
+    }
     log_texts_.emplace(record.level, std::move(record.text));
   }
   if (record.level >= spdlog::level::err) {

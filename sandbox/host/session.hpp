@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,17 @@ struct LogRecord {
   std::string logger;
   std::string text;
   std::string line;
+};
+
+// The two kinds of line a server's operator gives its host: the server console's and an RCON
+// client's.
+enum class ServerLine { kConsole, kRcon };
+
+// What became of a console or RCON line.
+struct LineAnswer {
+  bool handled = false;
+  // The RCON reply, or the records the console command wrote; none when it answered nothing.
+  std::optional<std::string> reply;
 };
 
 // What a load came to.
@@ -158,6 +170,17 @@ class Session {
   [[nodiscard]] std::uint64_t CallbackErrors() const { return callback_errors_.load(); }
   [[nodiscard]] std::string FirstCallbackError() const;
 
+  // Server lines: hands the line to the first console or RCON command, by kind, whose word is its
+  // first word, as Say does with chat, and emits a `console` or `rcon` event with the answer.
+  LineAnswer RunLine(ServerLine kind, std::string_view text);
+  // The answer to the last console or RCON line; none before the first.
+  [[nodiscard]] std::optional<LineAnswer> LastLineAnswer() const;
+  // Used by the game's RCON function: the connection that the line being run came over, and its
+  // answer. A reply to anything else is a plugin bug.
+  [[nodiscard]] RCONClientConnection* RconConnection() { return &rcon_connection_; }
+  void RecordRconReply(const void* connection, std::int32_t id, std::int32_t type,
+                       std::string text);
+
   // Time. Wait runs every timer task that falls due; `background` hands a task due on the
   // worker thread over and goes on once it has finished or is inside a query of the
   // permissions plugin. A wait that would take the clock past its end throws sandbox::Error.
@@ -224,7 +247,13 @@ class Session {
  private:
   void Dispatch(Player& player, const CommandRegistry::Entry& entry, std::string_view text);
   void BeginMessage();
-  void CallbackFailed(const Player& player, const std::string& error);
+  void CallbackFailed(nlohmann::ordered_json fields, const std::string& error);
+  void CheckStillLoaded(std::string_view kind, const FWideString& word, std::uint64_t load) const;
+  template <class Entry>
+  void RunCommandLine(ServerLine kind, const Entry& entry, const FWideString& units);
+  void CallLineCallback(const CommandRegistry::ConsoleEntry& entry, FString& line);
+  void CallLineCallback(const CommandRegistry::RconEntry& entry, FString& line);
+  void AppendReply(std::string text);
   void OpenPermissionsLibrary();
   void ClosePermissionsLibrary();
   [[nodiscard]] nlohmann::ordered_json CommandJson() const;
@@ -254,6 +283,13 @@ class Session {
   // Those of the last Say or Command only.
   std::vector<Notification> notifications_;
   std::uint64_t message_allocations_ = 0;
+  // The line being run: its packet (RCON) and the thread whose records answer it (console).
+  RCONClientConnection rcon_connection_;
+  UWorld world_object_;
+  const RCONPacket* rcon_packet_ = nullptr;
+  std::int32_t rcon_requests_ = 0;  // each request's id
+  std::optional<std::thread::id> console_thread_;
+  std::optional<LineAnswer> line_answer_;
   std::atomic<std::uint64_t> callback_errors_{0};
   std::string first_callback_error_;
   // Each level and text once, however often a record repeats, for HasLog.

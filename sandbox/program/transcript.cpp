@@ -164,6 +164,17 @@ Entry Expectation(const Event& event, Colours colours) {
           Paint("FAILED  " + where + "  >>> " + Bare(event["message"]), kBoldRed, colours)};
 }
 
+Entry ServerLineEntry(const Event& event, const std::string& who) {
+  if (!event["handled"].get<bool>()) {
+    return {who, "runs " + Json(event["text"]) + " (no command of the plugin's)"};
+  }
+  std::string what = "runs " + Json(event["text"]) + " (handed to the plugin)";
+  if (!event["reply"].is_null()) {
+    what += " -> " + Json(event["reply"]);
+  }
+  return {who, what};
+}
+
 Entry Lookup(const Event& event) {
   std::string what = "looks up " + Bare(event["name"]);
   if (event.contains("object")) {
@@ -221,6 +232,10 @@ Entry Describe(const Event& event, EventKind kind, Colours colours) {
       return Call(event);
     case EventKind::kShutdown:
       return {"server", "shuts down, the plugin still loaded"};
+    case EventKind::kConsole:
+      return ServerLineEntry(event, "console");
+    case EventKind::kRcon:
+      return ServerLineEntry(event, "rcon");
     case EventKind::kEcho:  // printed bare, before it would come here
     case EventKind::kTaskError:
     case EventKind::kCallbackError:

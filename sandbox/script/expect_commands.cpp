@@ -1,10 +1,12 @@
-// expect notify | silent | quality | command | log | memory | allocations.
+// expect notify | silent | quality | command | log | memory | allocations | reply.
 #include <fmt/format.h>
 #include <spdlog/common.h>
 
+#include <array>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sandbox/common/nearest_word.hpp"
@@ -139,29 +141,59 @@ void ExpectAllocations(CommandContext& context) {
           : fmt::format("expected {} blocks allocated for the last message; {} were", wanted, got));
 }
 
+void ExpectReply(CommandContext& context) {
+  const std::string text = Normalized(context.Require("text").text);
+  context.RequireNoMoreWords();
+  const std::optional<LineAnswer> answer = context.GetSession().LastLineAnswer();
+  const bool ok =
+      answer && answer->handled && answer->reply && answer->reply->find(text) != std::string::npos;
+  if (ok) {
+    context.Expect(true, "the reply contains " + Quoted(text));
+    return;
+  }
+  std::string got = "no console or RCON line has been run";
+  if (answer && !answer->handled) {
+    got = "the last line was not handled";
+  } else if (answer && !answer->reply) {
+    got = "the last line was handled without an answer";
+  } else if (answer) {
+    got = "the reply is " + Quoted(*answer->reply);
+  }
+  context.Expect(false, "expected a reply containing " + Quoted(text) + "; " + got);
+}
+
+struct ExpectKind {
+  std::string_view name;
+  void (*run)(CommandContext&);
+};
+
+constexpr std::array<ExpectKind, 8> kExpectKinds{{
+    {"notify", &ExpectNotify},
+    {"silent", &ExpectSilent},
+    {"quality", &ExpectQuality},
+    {"command", &ExpectCommand},
+    {"log", &ExpectLog},
+    {"memory", &ExpectMemory},
+    {"allocations", &ExpectAllocations},
+    {"reply", &ExpectReply},
+}};
+
 void ExpectCommandWord(CommandContext& context) {
   const std::string kind = context.Require("what to expect").text;
-  if (kind == "notify") {
-    ExpectNotify(context);
-  } else if (kind == "silent") {
-    ExpectSilent(context);
-  } else if (kind == "quality") {
-    ExpectQuality(context);
-  } else if (kind == "command") {
-    ExpectCommand(context);
-  } else if (kind == "log") {
-    ExpectLog(context);
-  } else if (kind == "memory") {
-    ExpectMemory(context);
-  } else if (kind == "allocations") {
-    ExpectAllocations(context);
-  } else {
-    throw ScriptError(
-        "unknown expect \"" + kind +
-        "\"; expect takes notify, silent, quality, command, log, memory or allocations" +
-        DidYouMean(kind,
-                   {"notify", "silent", "quality", "command", "log", "memory", "allocations"}));
+  std::vector<std::string> names;
+  for (const ExpectKind& known : kExpectKinds) {
+    if (known.name == kind) {
+      known.run(context);
+      return;
+    }
+    names.emplace_back(known.name);
   }
+  std::string listed;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    listed += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  }
+  throw ScriptError("unknown expect \"" + kind + "\"; expect takes " + listed +
+                    DidYouMean(kind, names));
 }
 
 }  // namespace
@@ -177,12 +209,14 @@ void AddExpectCommands(CommandTable& table) {
        "expect command none\n"
        "expect log LEVEL \"TEXT\"\n"
        "expect memory N\n"
-       "expect allocations N",
+       "expect allocations N\n"
+       "expect reply \"TEXT\"",
        "notify: the last say or command gave exactly this one notification (scale 1.4, 10 s).\n"
        "silent: it gave none. quality: the creature's imprinting quality. command: the chat\n"
        "command registered now. log: a record of LEVEL (info, warning, error, ...) containing\n"
        "TEXT arrived. memory: N blocks of the game's allocator are outstanding. allocations:\n"
-       "the plugin took N blocks from it while it handled the last say or command."});
+       "the plugin took N blocks from it while it handled the last say or command. reply: the\n"
+       "last console or rcon line was handled and its answer contains TEXT."});
 }
 
 }  // namespace sandbox::script

@@ -1,4 +1,4 @@
-// config, load, unload, say, command, wait, settle, shutdown, echo, log.
+// config, load, unload, say, console, rcon, command, wait, settle, shutdown, echo, log.
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -121,6 +121,16 @@ void SayCommand(CommandContext& context) {
   context.GetSession().Say(player, context.Cursor().Text());
 }
 
+void LineCommand(CommandContext& context, ServerLine kind) {
+  const std::string text = context.Require("text").text;
+  context.RequireNoMoreWords();
+  context.GetSession().RunLine(kind, text);
+}
+
+void ConsoleCommand(CommandContext& context) { LineCommand(context, ServerLine::kConsole); }
+
+void RconCommand(CommandContext& context) { LineCommand(context, ServerLine::kRcon); }
+
 void CommandCommand(CommandContext& context) {
   const std::string player = context.Require("player name").text;
   if (context.Cursor().AtEnd()) {
@@ -171,9 +181,7 @@ void LogCommand(CommandContext& context) {
   WriteHostRecord(level, text);
 }
 
-}  // namespace
-
-void AddServerCommands(CommandTable& table) {
+void AddFileAndLoadCommands(CommandTable& table) {
   table.Add("config", &ConfigCommand,
             {"Server", "puts the plugin's configuration file in place, or removes it",
              "config none\nconfig file PATH\nconfig text \"TEXT\"",
@@ -184,15 +192,29 @@ void AddServerCommands(CommandTable& table) {
   table.Add("unload", &UnloadCommand,
             {"Server", "unloads the plugin, as the server does when it stops", "unload",
              "The host keeps running, and its timer keeps every task it holds."});
+}
+
+void AddLineCommands(CommandTable& table) {
   table.Add(
       "say", &SayCommand,
       {"Server", "a chat message from a player", "say PLAYER TEXT",
        "TEXT is the rest of the line, or one quoted word to keep leading or trailing blanks.\n"
        "A message whose start (after spaces) is the registered command's word, in any letter\n"
        "case, goes to the plugin; any other message is ordinary chat."});
+  table.Add("console", &ConsoleCommand,
+            {"Server", "a line typed at the server's console", "console \"TEXT\"",
+             "A line whose first word is a registered console command's, in any letter case, goes\n"
+             "to the plugin, whose records answer it (expect reply); any other is not handled."});
+  table.Add("rcon", &RconCommand,
+            {"Server", "a command line from an RCON client", "rcon \"TEXT\"",
+             "A line whose first word is a registered RCON command's, in any letter case, goes to\n"
+             "the plugin, which answers the client (expect reply); any other is not handled."});
   table.Add("command", &CommandCommand,
             {"Server", "hands a text to the plugin's chat command, whatever it says",
              "command PLAYER TEXT", ""});
+}
+
+void AddClockAndOutputCommands(CommandTable& table) {
   table.Add(
       "wait", &WaitCommand,
       {"Server", "advances the server's clock, running the timer tasks that fall due",
@@ -217,6 +239,14 @@ void AddServerCommands(CommandTable& table) {
              "log LEVEL \"TEXT\"",
              "LEVEL is trace, debug, info, warning, error or critical. The record goes out as the\n"
              "sinks' formatter makes it, which may be one that a plugin set and left there."});
+}
+
+}  // namespace
+
+void AddServerCommands(CommandTable& table) {
+  AddFileAndLoadCommands(table);
+  AddLineCommands(table);
+  AddClockAndOutputCommands(table);
 }
 
 }  // namespace sandbox::script

@@ -34,6 +34,11 @@ inline constexpr NamedFunction<void(AShooterPlayerController* controller, FStrin
                                     FLinearColor color, float scale, float display_time,
                                     UTexture2D* icon, USoundBase* sound)>
     kNotify{"AShooterPlayerController.ClientServerSOTFNotificationCustom"};
+// Sends an RCON client a packet: the id of the request it answers, its type (0, an answer) and
+// its text.
+inline constexpr NamedFunction<void(RCONClientConnection* connection, std::int32_t id,
+                                    std::int32_t type, FString* message)>
+    kRconSendMessage{"RCONClientConnection.SendMessageW"};
 
 inline constexpr NamedField<void*> kPlayerStateField{"AController.PlayerState"};
 inline constexpr NamedField<std::int32_t> kTargetingTeamField{"AActor.TargetingTeam"};

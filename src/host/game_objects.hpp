@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "host/fstring.hpp"
+
 // Game objects are opaque to the plugin: it reaches their members only by name through the host.
 // The hierarchy exists so that a controller converts to the base types that host calls take.
 struct UObjectBase {};
@@ -16,10 +18,18 @@ struct APrimalCharacter : AActor {};
 struct AShooterCharacter : APrimalCharacter {};
 struct APrimalDinoCharacter : APrimalCharacter {};
 
-// Named by the host's other command callbacks, which the plugin does not use.
-struct UWorld;
-struct RCONClientConnection;
-struct RCONPacket;
+struct UWorld : UObject {};
+// An RCON client's connection; the answer to its request goes out through a game function on it.
+struct RCONClientConnection {};
+
+// An RCON client's request as the host hands it to an RCON command: the answer carries its id,
+// and its body is the whole command line.
+struct RCONPacket {
+  std::int32_t Length;
+  std::int32_t Id;
+  std::int32_t Type;
+  FString Body;
+};
 
 namespace EChatSendMode {
 enum Type : std::int32_t {};

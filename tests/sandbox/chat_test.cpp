@@ -130,7 +130,8 @@ TEST(HostChat, RemoveTakesOnlyTheExactWordAndAKeptWordKeepsItsFirstCallback) {
             std::vector<nlohmann::ordered_json>{"/go"});
 }
 
-// The registry's other entries are kept by kind, never called, and removed by their exact key.
+// The registry's other entries are kept by kind, never called, and removed by their exact key;
+// console and RCON commands are lists of their own.
 TEST(HostChat, OtherEntriesAreKeptByKindAndRemovedByTheirKey) {
   using Kind = sandbox::CommandRegistry::OtherKind;
   FakePluginHost session;
@@ -140,16 +141,18 @@ TEST(HostChat, OtherEntriesAreKeptByKindAndRemovedByTheirKey) {
   commands.AddOnTickCallback(Text("tick"), {});
   commands.AddOnTimerCallback(Text("timer"), {});
   commands.AddOnChatMessageCallback(Text("chat"), {});
-  for (const Kind kind :
-       {Kind::kConsoleCommand, Kind::kRconCommand, Kind::kTick, Kind::kTimer, Kind::kChatMessage}) {
+  for (const Kind kind : {Kind::kTick, Kind::kTimer, Kind::kChatMessage}) {
     EXPECT_EQ(session->Commands().Count(kind), 1U);
   }
+  EXPECT_EQ(session->Commands().ConsoleCount(), 1U);
+  EXPECT_EQ(session->Commands().RconCount(), 1U);
   EXPECT_FALSE(commands.RemoveOnTickCallback(Text("timer")));
   EXPECT_FALSE(commands.RemoveConsoleCommand(Text("CHEAT")));
   EXPECT_TRUE(commands.RemoveConsoleCommand(Text("cheat")));
-  EXPECT_EQ(session->Commands().Count(Kind::kConsoleCommand), 0U);
-  EXPECT_EQ(session->Commands().Count(Kind::kRconCommand), 1U);
+  EXPECT_EQ(session->Commands().ConsoleCount(), 0U);
+  EXPECT_EQ(session->Commands().RconCount(), 1U);
   EXPECT_TRUE(commands.RemoveRconCommand(Text("cheat")));
+  EXPECT_EQ(session->Commands().RconCount(), 0U);
   EXPECT_TRUE(commands.RemoveOnTickCallback(Text("tick")));
   EXPECT_TRUE(commands.RemoveOnTimerCallback(Text("timer")));
   EXPECT_TRUE(commands.RemoveOnChatMessageCallback(Text("chat")));

@@ -122,6 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{
             Make(sandbox::EventKind::kCallbackError, 5, {{"player", "alice"}, {"error", "boom"}}),
             "[   5.0s] alice        callback-error  error boom"},
+        TranscriptCase{
+            Make(sandbox::EventKind::kConsole, 4,
+                 {{"text", "cradlebond.status"}, {"handled", true}, {"reply", "Cradlebond 1"}}),
+            "[   4.0s] console      runs \"cradlebond.status\" (handed to the plugin) -> "
+            "\"Cradlebond 1\""},
+        TranscriptCase{Make(sandbox::EventKind::kRcon, 4,
+                            {{"text", "listplayers"}, {"handled", false}, {"reply", nullptr}}),
+                       "[   4.0s] rcon         runs \"listplayers\" (no command of the plugin's)"},
         TranscriptCase{Make(sandbox::EventKind::kEcho, 3, {{"text", "plain words"}}),
                        "plain words"}),
     test_support::NumberedCaseName());

@@ -174,7 +174,7 @@ TEST_F(GameMembers, ImprintingAndNotificationsBecomeEvents) {
 TEST_F(GameMembers, RemovedMembersAreNotFoundForThePluginOnly) {
   sandbox::RemovedMembers& removed = session->GameMembersRemoved();
   const std::vector<std::string> names = sandbox::GameMemberNames();
-  EXPECT_EQ(names.size(), 12U);
+  EXPECT_EQ(names.size(), 13U);
   for (const std::string& name : names) {
     removed.Remove(name);
   }

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"dino rex baby=true", "write baby or adult without a value, as in dino rex baby"},
         ErrorCase{"expect qualty rex 1",
                   "unknown expect \"qualty\"; expect takes notify, silent, "
-                  "quality, command, log, memory or allocations; did you mean quality?"}),
+                  "quality, command, log, memory, allocations or reply; did you mean quality?"}),
     test_support::NumberedCaseName());
 
 TEST_F(Scripts, AtAPromptErrorsAreReportedAndTheSessionGoesOn) {
