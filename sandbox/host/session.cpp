@@ -15,7 +15,6 @@
 #include "sandbox/host/errors.hpp"
 #include "sandbox/host/text.hpp"
 #include "sandbox/host/trace.hpp"
-#include "sandbox/platform/system_files.hpp"
 
 namespace sandbox {
 namespace {
@@ -25,7 +24,7 @@ std::atomic<Session*> current_session{nullptr};
 }  // namespace
 
 std::filesystem::path ExecutableDirectory(const char* argv0) {
-  const std::filesystem::path self = platform::ExecutablePath();
+  const std::filesystem::path self = ::platform::ProgramFile();
   if (!self.empty()) {
     return self.parent_path();
   }

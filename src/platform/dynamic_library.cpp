@@ -77,7 +77,7 @@ void* FindSymbol(LibraryHandle library, const char* symbol) {
 
 namespace {
 
-// The file of a loaded module.
+// The file of a loaded module, or of the program for null.
 std::filesystem::path ModuleFileName(HMODULE module) {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -104,6 +104,8 @@ std::filesystem::path PathOfLibraryHolding(const void* address) {
   }
   return ModuleFileName(module);
 }
+
+std::filesystem::path ProgramFile() { return ModuleFileName(nullptr); }
 
 bool PinLibraryHolding(const void* address, std::string& error) {
   HMODULE module = nullptr;
@@ -155,6 +157,12 @@ std::filesystem::path PathOfLibraryHolding(const void* address) {
     return {};
   }
   return info.dli_fname;
+}
+
+std::filesystem::path ProgramFile() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : path;
 }
 
 bool PinLibraryHolding(const void* address, std::string& error) {

@@ -27,6 +27,9 @@ void* FindSymbol(LibraryHandle library, const char* symbol);
 // The file of the loaded library (or program) that holds `address`; empty if none does.
 std::filesystem::path PathOfLibraryHolding(const void* address);
 
+// The file of the program that runs this process; empty if the system cannot tell.
+std::filesystem::path ProgramFile();
+
 // Keeps the library that holds `address` loaded until the process ends. False if it cannot;
 // `error` then says why.
 bool PinLibraryHolding(const void* address, std::string& error);
