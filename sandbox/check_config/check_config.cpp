@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shown_text.hpp"
 #include "config/read_config.hpp"
 #include "config/settings.hpp"
 #include "host/text_units.hpp"
@@ -67,7 +68,9 @@ std::string ShownSuggestion(ordered_json suggestion) {
       value = CutText(value.get<std::string>());
     }
   }
-  return WithoutDelOrC1(suggestion.dump(2, ' ', false, ordered_json::error_handler_t::replace));
+  return cradlebond::ShownText(
+      suggestion.dump(2, ' ', false, ordered_json::error_handler_t::replace),
+      cradlebond::LineFeeds::kKept);
 }
 
 void PrintSettings(const ConfigValues& values, std::ostream& out) {
@@ -138,7 +141,8 @@ void PrintJson(const ConfigVerdict& verdict, std::ostream& out) {
       {"record", verdict.record ? ordered_json(*verdict.record) : ordered_json(nullptr)},
       {"suggestion", verdict.suggestion ? *verdict.suggestion : ordered_json(nullptr)},
   };
-  out << object.dump(-1, ' ', false, ordered_json::error_handler_t::replace) << '\n';
+  out << cradlebond::ShownText(object.dump(-1, ' ', false, ordered_json::error_handler_t::replace))
+      << '\n';
 }
 
 bool HasWarning(const ConfigVerdict& verdict) {

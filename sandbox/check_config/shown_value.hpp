@@ -13,10 +13,6 @@ inline constexpr std::size_t kShownBytes = 80;
 // The JSON library's text on an error, which quotes what it last read.
 inline constexpr std::size_t kShownErrorBytes = 400;
 
-// JSON text with DEL and the C1 controls escaped too, which JSON leaves as they are and a
-// terminal may act on.
-std::string WithoutDelOrC1(std::string_view text);
-
 // `text` itself up to about `limit` bytes, cut at a character's start, then "..." and how many
 // bytes were left out.
 std::string CutText(std::string_view text, std::size_t limit = kShownBytes);

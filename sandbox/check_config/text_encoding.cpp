@@ -8,27 +8,6 @@
 namespace sandbox::check_config {
 namespace {
 
-struct LeadByte {
-  std::size_t length;
-  unsigned low;  // the range of the byte after it
-  unsigned high;
-};
-
-// Which sequences a first byte starts (RFC 3629): no overlong forms, no surrogates, nothing
-// above U+10FFFF. Length 0: the byte starts none.
-LeadByte Lead(unsigned char byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    return {2, 0x80, 0xBF};
-  }
-  if (byte >= 0xE0 && byte <= 0xEF) {
-    return {3, byte == 0xE0 ? 0xA0U : 0x80U, byte == 0xED ? 0x9FU : 0xBFU};
-  }
-  if (byte >= 0xF0 && byte <= 0xF4) {
-    return {4, byte == 0xF0 ? 0x90U : 0x80U, byte == 0xF4 ? 0x8FU : 0xBFU};
-  }
-  return {0, 0, 0};
-}
-
 // Windows-1252's characters for 0x80 to 0x9F; 0 where it has none (read as the C1 control).
 constexpr std::array<char16_t, 32> kWindows1252High = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -36,26 +15,6 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 }  // namespace
-
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-  const auto byte = static_cast<unsigned char>(text[at]);
-  if (byte < 0x80) {
-    return 1;
-  }
-  const LeadByte lead = Lead(byte);
-  if (lead.length == 0 || at + lead.length > text.size()) {
-    return 0;
-  }
-  for (std::size_t i = 1; i < lead.length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    const unsigned low = i == 1 ? lead.low : 0x80;
-    const unsigned high = i == 1 ? lead.high : 0xBF;
-    if (next < low || next > high) {
-      return 0;
-    }
-  }
-  return lead.length;
-}
 
 std::size_t FirstNonUtf8(std::string_view text) {
   std::size_t at = 0;

@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/shown_text.hpp"
+
 // The encodings an owner's editor may have saved a file in, told apart and read as UTF-8.
 namespace sandbox::check_config {
 
-// The length of the well-formed UTF-8 sequence at `at`; 0 when none starts there.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
+using cradlebond::Utf8SequenceLength;
 
 // The offset of the first byte that does not belong to well-formed UTF-8; npos when none.
 std::size_t FirstNonUtf8(std::string_view text);

@@ -56,22 +56,12 @@ constexpr std::array kUnseen = {
     UnseenRange{0xE0000, 0xE0FFF, kFormat},
 };
 
-// The code point of the well-formed sequence of `length` bytes at `at`.
-char32_t Decoded(std::string_view text, std::size_t at, std::size_t length) {
-  constexpr std::array<unsigned, 5> kLeadBits = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  char32_t code_point = static_cast<unsigned char>(text[at]) & kLeadBits[length];
-  for (std::size_t i = 1; i < length; ++i) {
-    code_point = (code_point << 6U) | (static_cast<unsigned char>(text[at + i]) & 0x3FU);
-  }
-  return code_point;
-}
-
 std::optional<UnseenCharacter> UnseenAt(std::string_view text, std::size_t at) {
   const std::size_t length = Utf8SequenceLength(text, at);
   if (length == 0) {
     return std::nullopt;
   }
-  const char32_t code_point = Decoded(text, at, length);
+  const char32_t code_point = cradlebond::DecodedUtf8(text.substr(at, length));
   const auto* range = std::find_if(kUnseen.begin(), kUnseen.end(), [code_point](const auto& r) {
     return code_point >= r.first && code_point <= r.last;
   });

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "common/process_value_ranks.hpp"
+#include "common/shown_text.hpp"
 #include "config/edit_distance.hpp"
 #include "host/game_members.hpp"
 #include "host/host_api.hpp"
@@ -153,23 +154,10 @@ ConfigStart ReadConfig() {
 
 namespace {
 
-// Enough for the reader's longest message with a good stretch of what it last read.
-constexpr std::size_t kKeptBytes = 4096;
-
 // A folder that holds more than this is not searched further for near names: the start must
 // not wait on a huge folder.
 constexpr std::size_t kScannedEntries = 10'000;
 constexpr std::size_t kNamedNearNames = 3;
-
-// The longest start of `text` of at most kKeptBytes that does not end inside a UTF-8 sequence.
-std::string_view KeptStart(std::string_view text) {
-  std::size_t kept = kKeptBytes;
-  // A sequence is at most four bytes, so at most three are given up.
-  for (int step = 0; step < 3 && kept > 0 && IsUtf8Continuation(text[kept]); ++step) {
-    --kept;
-  }
-  return text.substr(0, kept);
-}
 
 std::string AsciiLower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](char c) {
@@ -228,13 +216,7 @@ std::string ConfigFailureRecord(const std::string& path, std::string_view settin
     record += setting;
     record += ": ";
   }
-  if (what.size() <= kKeptBytes) {
-    record += what;
-    return record;
-  }
-  const std::string_view kept = KeptStart(what);
-  record += kept;
-  record += " [... " + std::to_string(what.size() - kept.size()) + " more bytes cut]";
+  record += QuotedInRecord(what);
   return record;
 }
 

@@ -71,8 +71,9 @@ std::string FailedSetting(const Setting* reading, const nlohmann::json& document
 
 // The error record of a start that the configuration file ends: the file's path, what the read
 // failed at (FailedSetting; empty for a file that could not be parsed or read) and the failure's
-// text `what`. The reader quotes the file, so a huge bad file would make a huge record; the
-// text is cut to a few kilobytes, its start kept and the cut marked.
+// text `what`. The reader quotes the file, so a huge or hostile bad file would make a huge
+// record or one that acts on a terminal; the text is quoted as records quote outside text
+// (QuotedInRecord: escaped, its start kept, cut to a few kilobytes and the cut marked).
 std::string ConfigFailureRecord(const std::string& path, std::string_view setting,
                                 std::string_view what);
 

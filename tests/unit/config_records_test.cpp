@@ -46,7 +46,11 @@ TEST(ConfigFailureRecord, KeepsTheStartOfALongTextAndMarksTheCut) {
       {"a character ending at the limit", std::string(4093, 'a') + euro + "z",
        std::string(4093, 'a') + euro, " [... 1 more bytes cut]"},
       {"continuation bytes without a start", std::string(4090, 'a') + std::string(10, '\x80'),
-       std::string(4090, 'a') + std::string(3, '\x80'), " [... 7 more bytes cut]"},
+       std::string(4090, 'a') + "\\x80\\x80\\x80", " [... 7 more bytes cut]"},
+      // The JSON library quotes what it last read, as it was: nothing of it may act on a
+      // terminal or break the record into two lines.
+      {"what acts on a terminal", "last read: '\x1b]0;owned\a\nforged'",
+       "last read: '\\u001B]0;owned\\u0007\\u000Aforged'", ""},
   };
   for (const Cut& cut : cuts) {
     SCOPED_TRACE(cut.name);
