@@ -3,49 +3,35 @@
 #include <algorithm>
 #include <utility>
 
+#include "sandbox/host/chat_words.hpp"
 #include "sandbox/host/fstring_text.hpp"
 #include "sandbox/host/kept_until_exit.hpp"
 
 namespace sandbox {
 namespace {
 
-FStringUnit FoldAsciiCase(FStringUnit unit) {
-  return unit >= 'A' && unit <= 'Z' ? static_cast<FStringUnit>(unit - 'A' + 'a') : unit;
-}
+bool SameUnits(UnitView left, UnitView right) { return left == right; }
 
-bool EqualIgnoringAsciiCase(std::basic_string_view<FStringUnit> a,
-                            std::basic_string_view<FStringUnit> b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](FStringUnit x, FStringUnit y) {
-    return FoldAsciiCase(x) == FoldAsciiCase(y);
-  });
-}
-
-// The message's first piece when it is split on spaces and empty pieces are dropped; empty when
-// the message has no piece.
-std::basic_string_view<FStringUnit> FirstWord(std::basic_string_view<FStringUnit> message) {
-  const std::size_t start = std::min(message.find_first_not_of(FStringUnit{' '}), message.size());
-  const std::basic_string_view<FStringUnit> rest = message.substr(start);
-  return rest.substr(0, rest.find(FStringUnit{' '}));
-}
-
+// The first entry whose word is `word` as `same` compares them.
 template <class Entries>
-auto FindWord(Entries& entries, const FWideString& word) {
+auto FindWord(Entries& entries, UnitView word, bool (*same)(UnitView, UnitView)) {
   return std::find_if(entries.begin(), entries.end(),
-                      [&](const auto& entry) { return entry->word == word; });
+                      [&](const auto& entry) { return same(entry->word, word); });
 }
 
 template <class Entries, class Callback>
 void AddTo(Entries& entries, const FString& command, const Callback& callback, std::uint64_t load) {
   FWideString word = FStringUnits(command);
-  if (FindWord(entries, word) == entries.end()) {
+  if (FindWord(entries, word, &SameUnits) == entries.end()) {
     entries.push_back(std::make_unique<typename Entries::value_type::element_type>(
         typename Entries::value_type::element_type{std::move(word), callback, load}));
   }
 }
 
 template <class Entries>
-bool RemoveFrom(Entries& entries, const FString& command) {
-  const auto found = FindWord(entries, FStringUnits(command));
+bool RemoveFrom(Entries& entries, const FString& command,
+                bool (*same)(UnitView, UnitView) = &SameUnits) {
+  const auto found = FindWord(entries, FStringUnits(command), same);
   if (found == entries.end()) {
     return false;
   }
@@ -56,9 +42,9 @@ bool RemoveFrom(Entries& entries, const FString& command) {
 template <class Entries>
 auto MatchIn(const Entries& entries, std::basic_string_view<FStringUnit> line)
     -> decltype(entries.front().get()) {
-  const std::basic_string_view<FStringUnit> word = FirstWord(line);
+  const UnitView word = FirstWord(line);
   for (const auto& entry : entries) {
-    if (EqualIgnoringAsciiCase(word, entry->word)) {
+    if (SameIgnoringAsciiCase(word, entry->word)) {
       return entry.get();
     }
   }
@@ -94,7 +80,7 @@ void CommandRegistry::AddChatCommand(const FString& command,
 }
 
 bool CommandRegistry::RemoveChatCommand(const FString& command) {
-  return RemoveFrom(entries_, command);
+  return RemoveFrom(entries_, command, &SameIgnoringAsciiCase);
 }
 
 void CommandRegistry::AddConsoleCommand(const FString& command,

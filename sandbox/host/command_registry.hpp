@@ -41,8 +41,9 @@ class CommandRegistry final : public ArkApi::ICommands {
   void AddOnTimerCallback(const FString& id, const ArkApi::TimerCallback& callback) override;
   void AddOnChatMessageCallback(const FString& id,
                                 const ArkApi::ChatMessageCallback& callback) override;
-  // Each removes the entry whose word or id has exactly these units, while the plugin that gave
-  // it is still there to destroy it; false when there is none.
+  // Each removes the first entry whose word or id has exactly these units (a chat command's word
+  // in either case of its ASCII letters, as the host finds it), while the plugin that gave it is
+  // still there to destroy it; false when there is none.
   bool RemoveChatCommand(const FString& command) override;
   bool RemoveConsoleCommand(const FString& command) override;
   bool RemoveRconCommand(const FString& command) override;
@@ -53,8 +54,8 @@ class CommandRegistry final : public ArkApi::ICommands {
   // The load that registrations from now on belong to.
   void SetCurrentLoad(std::uint64_t load) { current_load_ = load; }
 
-  // The first command of its kind, in registration order, whose word equals the line's first
-  // word (the line split on spaces, empty pieces dropped), ASCII letters compared without case.
+  // The first command of its kind, in registration order, that the line is for
+  // (chat_words.hpp: its first word up to a NUL, ASCII letters compared without case).
   [[nodiscard]] const Entry* Match(std::basic_string_view<FStringUnit> message) const;
   [[nodiscard]] const ConsoleEntry* MatchConsole(std::basic_string_view<FStringUnit> line) const;
   [[nodiscard]] const RconEntry* MatchRcon(std::basic_string_view<FStringUnit> line) const;

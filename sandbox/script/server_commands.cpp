@@ -200,7 +200,8 @@ void AddLineCommands(CommandTable& table) {
       {"Server", "a chat message from a player", "say PLAYER TEXT",
        "TEXT is the rest of the line, or one quoted word to keep leading or trailing blanks.\n"
        "A message whose start (after spaces) is the registered command's word, in any letter\n"
-       "case, goes to the plugin; any other message is ordinary chat."});
+       "case, goes to the plugin; any other message is ordinary chat. As on a server, nothing\n"
+       "after a NUL (\\u0000) counts in that match."});
   table.Add("console", &ConsoleCommand,
             {"Server", "a line typed at the server's console", "console \"TEXT\"",
              "A line whose first word is a registered console command's, in any letter case, goes\n"

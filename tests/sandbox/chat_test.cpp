@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "case_names.hpp"
 #include "fake_plugin_host.hpp"
@@ -15,6 +16,8 @@
 #include "sandbox/host/text.hpp"
 
 namespace {
+
+using namespace std::string_view_literals;
 
 struct Received {
   std::optional<std::string> message;
@@ -37,12 +40,16 @@ void RegisterRecording(const std::string& word, Received& received) {
 
 struct MatchCase {
   const char* word;
-  const char* message;
+  std::string_view message;
   bool handed;
 };
 
 std::ostream& operator<<(std::ostream& out, const MatchCase& c) {
-  return out << "word \"" << c.word << "\", message \"" << c.message << "\"";
+  out << "word \"" << c.word << "\", message \"";
+  for (const char byte : c.message) {
+    out << (byte == '\0' ? std::string_view("\\0") : std::string_view(&byte, 1));
+  }
+  return out << "\"";
 }
 
 class HostMatching : public ::testing::TestWithParam<MatchCase> {};
@@ -59,28 +66,30 @@ TEST_P(HostMatching, HandsOverExactlyTheMessagesWhoseFirstWordIsTheWord) {
   EXPECT_EQ(received.message.has_value(), c.handed);
   EXPECT_EQ(session.Field(sandbox::EventKind::kChat, "text").size(), c.handed ? 0U : 1U);
   if (c.handed) {
-    // The whole message as typed, leading spaces and all.
-    EXPECT_EQ(*received.message, c.message);
+    // The whole message as typed, leading spaces and all, read (as the plugin does) up to its
+    // first NUL.
+    EXPECT_EQ(*received.message, c.message.substr(0, c.message.find('\0')));
     EXPECT_EQ(received.controller, &session->PlayerNamed("alice").Controller());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostMatching,
-                         ::testing::Values(MatchCase{"/imprint", "/imprint", true},
-                                           MatchCase{"/imprint", "   /imprint now", true},
-                                           MatchCase{"/imprint", "/IMPRINT", true},
-                                           MatchCase{"/imprint", "/imprint  now", true},
-                                           MatchCase{"/imprint", "/imprinting", false},
-                                           MatchCase{"/imprint", "/imprint\tnow", false},
-                                           MatchCase{"/imprint", "\t/imprint", false},
-                                           MatchCase{"/imprint", "say /imprint", false},
-                                           MatchCase{"/imprint", "/impr", false},
-                                           MatchCase{"/imprint", "", false},
-                                           MatchCase{"/pr\xC3\xA4gen", "/PR\xC3\xA4GEN", true},
-                                           MatchCase{"/pr\xC3\xA4gen", "/pr\xC3\x84gen", false},
-                                           MatchCase{"", "anything at all", false},
-                                           MatchCase{"", "", true}, MatchCase{"", "   ", true}),
-                         test_support::NumberedCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostMatching,
+    ::testing::Values(
+        MatchCase{"/imprint", "/imprint", true}, MatchCase{"/imprint", "   /imprint now", true},
+        MatchCase{"/imprint", "/IMPRINT", true}, MatchCase{"/imprint", "/imprint  now", true},
+        MatchCase{"/imprint", "/imprinting", false}, MatchCase{"/imprint", "/imprint\tnow", false},
+        MatchCase{"/imprint", "\t/imprint", false}, MatchCase{"/imprint", "say /imprint", false},
+        MatchCase{"/imprint", "/impr", false}, MatchCase{"/imprint", "", false},
+        MatchCase{"/pr\xC3\xA4gen", "/PR\xC3\xA4GEN", true},
+        MatchCase{"/pr\xC3\xA4gen", "/pr\xC3\x84gen", false},
+        MatchCase{"/imprint", "/imprint\0junk"sv, true},
+        MatchCase{"/imprint", " /IMPRINT\0 x"sv, true},
+        MatchCase{"/imprint", "/imprint \0"sv, true}, MatchCase{"/imprint", "\0/imprint"sv, false},
+        MatchCase{"/imprint", "/imp\0rint"sv, false},
+        MatchCase{"/imprint", "  \0/imprint"sv, false}, MatchCase{"", "anything at all", false},
+        MatchCase{"", "", true}, MatchCase{"", "   ", true}),
+    test_support::NumberedCaseName());
 
 TEST(HostChat, MessageStorageComesFromTheGameAllocatorAndIsGivenBack) {
   FakePluginHost session;
@@ -108,7 +117,9 @@ TEST(HostChat, CommandHandsAnyTextToTheRegisteredCommand) {
   EXPECT_EQ(received.message, "");
 }
 
-TEST(HostChat, RemoveTakesOnlyTheExactWordAndAKeptWordKeepsItsFirstCallback) {
+// As the host finds a command to remove: the word in either case of its ASCII letters, no other
+// letter folded.
+TEST(HostChat, RemoveFindsTheWordIgnoringAsciiCaseAndAKeptWordKeepsItsFirstCallback) {
   FakePluginHost session;
   session->GetWorld().AddPlayer("alice", {});
   Received received;
@@ -119,9 +130,14 @@ TEST(HostChat, RemoveTakesOnlyTheExactWordAndAKeptWordKeepsItsFirstCallback) {
   session->Say("alice", "/go");
   EXPECT_EQ(received.message, "/go");
   received.message.reset();
-  EXPECT_FALSE(commands.RemoveChatCommand(Text("/GO")));
-  EXPECT_EQ(session->RegisteredCommand(), sandbox::FromUtf8("/go"));
-  EXPECT_TRUE(commands.RemoveChatCommand(Text("/go")));
+  EXPECT_FALSE(commands.RemoveChatCommand(Text("/go!")));
+  EXPECT_TRUE(commands.RemoveChatCommand(Text("/GO")));
+  EXPECT_FALSE(session->RegisteredCommand().has_value());
+  EXPECT_FALSE(commands.RemoveChatCommand(Text("/go")));
+
+  RegisterRecording("/pr\xC3\xA4gen", received);
+  EXPECT_FALSE(commands.RemoveChatCommand(Text("/PR\xC3\x84GEN")));
+  EXPECT_TRUE(commands.RemoveChatCommand(Text("/PR\xC3\xA4GEN")));
   EXPECT_FALSE(session->RegisteredCommand().has_value());
 
   session->Say("alice", "/go");
