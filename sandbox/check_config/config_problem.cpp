@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -14,7 +13,6 @@
 #include "sandbox/check_config/config_settings.hpp"
 #include "sandbox/check_config/config_syntax.hpp"
 #include "sandbox/check_config/shown_value.hpp"
-#include "sandbox/check_config/unseen_character.hpp"
 
 namespace sandbox::check_config {
 namespace {
@@ -57,9 +55,6 @@ class OfAKind {
   std::optional<FilePosition> first_more_;
 };
 
-const cradlebond::Setting& Row(bool cradlebond::Settings::*field) {
-  return cradlebond::SettingOf(field);
-}
 const cradlebond::Setting& Row(FString cradlebond::Settings::*field) {
   return cradlebond::SettingOf(field);
 }
@@ -272,68 +267,28 @@ void SettingMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& o
   again.MoveTo(out);
 }
 
-// A word that starts as a sentence may: the host hands the plugin every message that starts
-// with it, in any letter case. Bytes from 0xC3 on start letters of most scripts.
-bool StartsLikeAWord(const std::string& word) {
-  const auto first = static_cast<unsigned char>(word.front());
-  return std::isalnum(first) != 0 || first >= 0xC3;
+// What the plugin's reader warns of stands at the setting it concerns, in the plugin's words,
+// so that the check says what the server's log will.
+ConfigProblem PluginWarning(const WrittenConfig& written, const cradlebond::ValueWarning& warning) {
+  return ConfigProblem{SettingPlace(written, warning.setting->key), Severity::kWarning,
+                       warning.text, "", QualifiedKey(warning.setting->key)};
 }
 
-// A word that begins or ends with what does not show looks like the word without it, which is
-// what an owner tells the players and what they type.
-std::optional<ConfigProblem> UnseenAtAnEnd(const FilePosition& at, const std::string& setting,
-                                           const std::string& word) {
-  const std::optional<UnseenWordEnd> unseen = UnseenEndOf(word);
-  if (!unseen) {
+// An empty word has the plugin's record about the file, which the check shows as its record.
+std::optional<ConfigProblem> EmptyCommandWord(const WrittenConfig& written,
+                                              const std::string& word) {
+  const cradlebond::Setting& row = Row(&cradlebond::Settings::ImprintCommand);
+  if (!word.empty()) {
     return std::nullopt;
   }
-  const std::string name = CodePointName(unseen->character.code_point);
-  return ConfigProblem{
-      at, Severity::kWarning,
-      fmt::format("{} {} {} with {}, {}: it looks like {}, which is what players then type, and "
-                  "no message matches the word, so no one can imprint",
-                  setting, QuotedText(word), unseen->at_start ? "starts" : "ends", name,
-                  unseen->character.kind, QuotedText(unseen->seen)),
-      "remove the " + name, setting};
-}
-
-std::optional<ConfigProblem> CommandWordProblem(const WrittenConfig& written,
-                                                const std::string& word) {
-  const cradlebond::Setting& row = Row(&cradlebond::Settings::ImprintCommand);
-  const FilePosition at = SettingPlace(written, row.key);
   const std::string setting = QualifiedKey(row.key);
-  if (word.empty()) {
-    const bool written_down = LastSetting(written, row.key) != nullptr;
-    return ConfigProblem{at, Severity::kWarning,
-                         setting + " is " + (written_down ? "empty" : "missing") +
-                             ": the plugin then registers no chat command and writes a warning "
-                             "to the server's log, and no one can imprint",
-                         "set it to the word players type, such as " + std::string(row.example),
-                         setting};
-  }
-  if (word.find(' ') != std::string::npos) {
-    return ConfigProblem{at, Severity::kWarning,
-                         setting +
-                             " holds a space, and the plugin reads a message word by word, so no "
-                             "message matches it and no one can imprint",
-                         "use one word", setting};
-  }
-  if (std::optional<ConfigProblem> unseen = UnseenAtAnEnd(at, setting, word)) {
-    return unseen;
-  }
-  if (StartsLikeAWord(word)) {
-    return ConfigProblem{
-        at, Severity::kWarning,
-        fmt::format("{} {} starts with a letter or digit, so the server hands the plugin every "
-                    "chat message whose first word is this word, in any letter case, and such "
-                    "ordinary chat is taken as the command or answered \"Invalid chat command!\" "
-                    "instead of shown to the other players",
-                    setting, QuotedText(word)),
-        fmt::format("start it with a mark that no sentence starts with, such as {}",
-                    QuotedText("/" + word)),
-        setting};
-  }
-  return std::nullopt;
+  const bool written_down = LastSetting(written, row.key) != nullptr;
+  return ConfigProblem{SettingPlace(written, row.key), Severity::kWarning,
+                       setting + " is " + (written_down ? "empty" : "missing") +
+                           ": the plugin then registers no chat command and writes a warning "
+                           "to the server's log, and no one can imprint",
+                       "set it to the word players type, such as " + std::string(row.example),
+                       setting};
 }
 
 }  // namespace
@@ -374,19 +329,12 @@ std::vector<ConfigProblem> LikelyMistakes(const WrittenConfig& written) {
 std::vector<ConfigProblem> UnusableValues(const WrittenConfig& written,
                                           const ConfigValues& values) {
   std::vector<ConfigProblem> out;
-  if (std::optional<ConfigProblem> word =
-          CommandWordProblem(written, values.Text(&cradlebond::Settings::ImprintCommand))) {
-    out.push_back(std::move(*word));
+  if (std::optional<ConfigProblem> empty =
+          EmptyCommandWord(written, values.Text(&cradlebond::Settings::ImprintCommand))) {
+    out.push_back(std::move(*empty));
   }
-  const cradlebond::Setting& group = Row(&cradlebond::Settings::AllowedGroup);
-  const cradlebond::Setting& rule = Row(&cradlebond::Settings::RequireGroupToImprint);
-  if (values.Flag(&cradlebond::Settings::RequireGroupToImprint) &&
-      values.Text(&cradlebond::Settings::AllowedGroup).empty()) {
-    out.push_back({SettingPlace(written, group.key), Severity::kWarning,
-                   fmt::format("{} is empty while {} is true: only members of \"Admins\" can "
-                               "imprint",
-                               QualifiedKey(group.key), rule.key),
-                   "name the group that may", QualifiedKey(group.key)});
+  for (const cradlebond::ValueWarning& warning : values.warnings) {
+    out.push_back(PluginWarning(written, warning));
   }
   return out;
 }

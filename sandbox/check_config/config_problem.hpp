@@ -36,7 +36,8 @@ std::vector<ConfigProblem> ExplainRefusal(const std::string& text, const Written
 std::vector<ConfigProblem> LikelyMistakes(const WrittenConfig& written);
 
 // What keeps players from imprinting, or takes their chat, in a file that starts: an empty
-// command word, one with a space, one without a leading mark, a group rule without a group.
+// command word, and the plugin's own warnings on the values (a blank or an unseen character in
+// the word, a word without its mark, a group rule without a group).
 std::vector<ConfigProblem> UnusableValues(const WrittenConfig& written, const ConfigValues& values);
 
 }  // namespace sandbox::check_config

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "config/read_config.hpp"
 #include "config/settings.hpp"
 
 // What every part of check-config speaks in: places in the owner's file, the problems found
@@ -46,6 +48,8 @@ struct MarkedLine {
 // text in UTF-8.
 struct ConfigValues {
   nlohmann::ordered_json by_key = nlohmann::ordered_json::object();
+  // The warnings the plugin writes to the server's log when it starts with these values.
+  std::vector<cradlebond::ValueWarning> warnings = {};
 
   [[nodiscard]] bool Flag(bool cradlebond::Settings::*field) const;
   [[nodiscard]] const std::string& Text(FString cradlebond::Settings::*field) const;

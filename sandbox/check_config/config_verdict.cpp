@@ -99,6 +99,7 @@ ReaderAnswer AskTheReader(const std::string& path) {
     answer.unreadable = answer.record;
   } else {
     answer.values = ValuesOf(settings);
+    answer.values->warnings = start.value_warnings;
   }
   return answer;
 }

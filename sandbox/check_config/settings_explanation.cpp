@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "config/character_classes.hpp"
 #include "permissions/refresh_timing.hpp"
 #include "sandbox/check_config/shown_value.hpp"
-#include "sandbox/check_config/unseen_character.hpp"
 
 namespace sandbox::check_config {
 namespace {
@@ -13,16 +13,11 @@ void ExplainCommand(const std::string& word, std::ostream& out) {
   if (word.empty()) {
     out << "  - the command word is empty: the plugin registers no chat command and writes a\n"
            "    warning to the server's log, and no one can imprint;\n";
-  } else if (word.find(' ') != std::string::npos) {
-    out << "  - the command word " << QuotedText(word)
-        << " holds a space, and the plugin reads a message\n"
-           "    word by word, so no message matches it: no one can imprint;\n";
-  } else if (const std::optional<UnseenWordEnd> unseen = UnseenEndOf(word)) {
-    out << "  - the command word " << QuotedText(word) << " "
-        << (unseen->at_start ? "starts" : "ends") << " with "
-        << CodePointName(unseen->character.code_point)
-        << ", which does not show:\n    players type " << QuotedText(unseen->seen)
-        << ", and no message matches the word: no one can imprint;\n";
+  } else if (const std::optional<cradlebond::UnseenCharacter> unseen =
+                 cradlebond::FirstUnseenCharacter(word)) {
+    out << "  - the command word \"" << CutText(cradlebond::WithUnseenEscaped(word)) << "\" holds "
+        << cradlebond::DescribedCharacter(*unseen)
+        << ":\n    no message matches it, so no one can imprint;\n";
   } else {
     out << "  - a player imprints a creature by aiming at it and typing " << CutText(word)
         << " in the chat,\n"

@@ -14,7 +14,9 @@
 
 #include "common/process_value_ranks.hpp"
 #include "common/shown_text.hpp"
+#include "config/character_classes.hpp"
 #include "config/edit_distance.hpp"
+#include "config/setting_text.hpp"
 #include "host/game_members.hpp"
 #include "host/host_api.hpp"
 #include "host/text_units.hpp"
@@ -145,6 +147,9 @@ ConfigStart ReadConfigForStart(const std::string& path, Settings& settings,
   } else if (settings.ImprintCommand.Count() == 0) {
     start.record = {resident::RecordLevel::kWarning, NoCommandWordWarning(path)};
   }
+  if (start.read.state == ConfigFileState::kRead) {
+    start.value_warnings = ValueWarnings(settings);
+  }
   return start;
 }
 
@@ -270,6 +275,69 @@ std::string NoCommandWordWarning(const std::string& path) {
   return "The imprint command is off: no command word is configured. Set \"" +
          std::string(SettingOf(&Settings::ImprintCommand).key) + "\" in " + path +
          " and start the plugin again.";
+}
+
+namespace {
+
+std::string Key(bool Settings::*field) { return QualifiedKey(SettingOf(field).key); }
+std::string Key(FString Settings::*field) { return QualifiedKey(SettingOf(field).key); }
+
+std::optional<std::string> GroupRuleWithoutGroup(const Settings& settings) {
+  if (!settings.RequireGroupToImprint || settings.AllowedGroup.Count() != 0) {
+    return std::nullopt;
+  }
+  return Key(&Settings::RequireGroupToImprint) + " is true and " + Key(&Settings::AllowedGroup) +
+         " is empty: only members of \"Admins\" can imprint. Name the permission group whose "
+         "members may in " +
+         Key(&Settings::AllowedGroup) + ", or set " + Key(&Settings::RequireGroupToImprint) +
+         " to false, and start the plugin again.";
+}
+
+std::optional<std::string> UnseenInWord(const std::string& word, const std::string& quoted) {
+  const std::optional<UnseenCharacter> unseen = FirstUnseenCharacter(word);
+  if (!unseen) {
+    return std::nullopt;
+  }
+  return Key(&Settings::ImprintCommand) + " " + quoted + " holds " + DescribedCharacter(*unseen) +
+         ", at character " + std::to_string(unseen->number) +
+         ": players type the word they see, and the server matches a message by its first word, "
+         "so no message matches this word and no one can imprint. Write the word without it and "
+         "start the plugin again.";
+}
+
+// A word whose first character does not show has that warning, not this one too.
+std::optional<std::string> WithoutMark(const std::string& word, const std::string& quoted) {
+  const std::optional<UnseenCharacter> unseen = FirstUnseenCharacter(word);
+  if (word.front() == kCommandMark || (unseen && unseen->number == 1)) {
+    return std::nullopt;
+  }
+  return Key(&Settings::ImprintCommand) + " " + quoted + " does not start with \"" + kCommandMark +
+         "\": the server hands the plugin every chat message whose first word is this word, in "
+         "any letter case, so ordinary chat that begins with it is taken as the command, or "
+         "answered \"Invalid chat command!\", instead of reaching the other players. Start the "
+         "word "
+         "with \"" +
+         kCommandMark + "\" and start the plugin again.";
+}
+
+}  // namespace
+
+std::vector<ValueWarning> ValueWarnings(const Settings& settings) {
+  std::vector<ValueWarning> warnings;
+  if (std::optional<std::string> text = GroupRuleWithoutGroup(settings)) {
+    warnings.push_back({&SettingOf(&Settings::AllowedGroup), std::move(*text)});
+  }
+  const std::string word = Utf8Of(settings.ImprintCommand);
+  if (word.empty()) {
+    return warnings;
+  }
+  const std::string quoted = QuotedSettingText(settings.ImprintCommand);
+  for (const auto& check : {&UnseenInWord, &WithoutMark}) {
+    if (std::optional<std::string> text = check(word, quoted)) {
+      warnings.push_back({&SettingOf(&Settings::ImprintCommand), std::move(*text)});
+    }
+  }
+  return warnings;
 }
 
 }  // namespace cradlebond

@@ -51,12 +51,21 @@ struct ConfigRecord {
   std::string text;
 };
 
-// What a start makes of the file at `path`: the settings read, and the one record the start
-// writes about the file, if any. The server and check-config both take their records from here.
+// A value the plugin starts with that cannot work as the owner likely meant: a warning of the
+// start, which check-config shows at the setting.
+struct ValueWarning {
+  const Setting* setting;
+  std::string text;
+};
+
+// What a start makes of the file at `path`: the settings read, the one record the start
+// writes about the file, if any, and the warnings on the values it starts with. The server and
+// check-config both take their records from here.
 struct ConfigStart {
   ConfigReadResult read;
   std::exception_ptr failure;  // what ended the read, which ends the start; null when none
   std::optional<ConfigRecord> record;
+  std::vector<ValueWarning> value_warnings;  // of a file that was read
 };
 ConfigStart ReadConfigForStart(const std::string& path, Settings& settings,
                                nlohmann::json& document);
@@ -92,5 +101,15 @@ std::vector<std::string> NearFileNames(const std::string& path);
 
 // The warning record for a start without a command word; `path` is where the file is expected.
 std::string NoCommandWordWarning(const std::string& path);
+
+// What a command word starts with so that no sentence does.
+inline constexpr char kCommandMark = '/';
+
+// The warnings that `settings` give, in the table's order: the group rule on without a group;
+// a command word that holds a blank or a character that does not show, anywhere (the host
+// matches a message by its first word, and players type what they see), or that does not start
+// with kCommandMark (the host hands the plugin every message that starts with the word). None
+// on an empty word, which has a record of its own (NoCommandWordWarning).
+std::vector<ValueWarning> ValueWarnings(const Settings& settings);
 
 }  // namespace cradlebond

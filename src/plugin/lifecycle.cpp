@@ -12,6 +12,7 @@
 #include "imprint/chat_command.hpp"
 #include "permissions/group_refresh.hpp"
 #include "permissions/refresh_timing.hpp"
+#include "permissions/start_record.hpp"
 #include "plugin/missing_member_report.hpp"
 #include "plugin/process_values.hpp"
 #include "plugin/reentry_report.hpp"
@@ -85,6 +86,9 @@ bool Load() {
   if (config.record) {
     Log(*config.record);
   }
+  for (const ValueWarning& warning : config.value_warnings) {
+    LogWarning("{}", warning.text);
+  }
   if (config.failure) {
     return false;
   }
@@ -124,6 +128,10 @@ bool OnLibraryAttach() {
     } else {
       LogError("{}", resident_problem);
     }
+    // Last, so that it says what this load runs with: a start that ends early writes its error
+    // instead.
+    LogInfo("{}", SettingsInForce(PluginSettings, resident_library ? GroupLists::kRefreshed
+                                                                   : GroupLists::kNeverFetched));
   } catch (const std::exception& error) {
     return FailStart(error.what());
   } catch (...) {

@@ -70,10 +70,12 @@ TEST(PluginLogTime, EachRecordIsFlushedAtOnceAndStampedInLocalTime) {
   }
   GetLogSinks().pop_back();
 
-  ASSERT_EQ(sink->records.size(), 2U);
-  EXPECT_NE(sink->records[0].line.find("[Cradlebond][warning]"), std::string::npos);
-  EXPECT_NE(sink->records[1].line.find("[Cradlebond][info]"), std::string::npos);
-  EXPECT_EQ(sink->flushes, 2);
+  // The start's record of its settings, then the two of the refreshes.
+  ASSERT_EQ(sink->records.size(), 3U);
+  EXPECT_NE(sink->records[0].line.find("[Cradlebond][info] Cradlebond started"), std::string::npos);
+  EXPECT_NE(sink->records[1].line.find("[Cradlebond][warning]"), std::string::npos);
+  EXPECT_NE(sink->records[2].line.find("[Cradlebond][info]"), std::string::npos);
+  EXPECT_EQ(sink->flushes, 3);
   for (const WrittenRecord& record : sink->records) {
     SCOPED_TRACE(record.line);
     EXPECT_EQ(record.line.rfind(Stamp(record.time, true) + " [Cradlebond]", 0), 0U);

@@ -169,16 +169,17 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"WordWithASpace",
                   Settings(false, "", false, "/im print"),
                   0,
-                  {"the command word \"/im print\" holds a space"},
+                  {"the command word \"/im print\" holds U+0020, a space"},
                   Values(false, "", false, "/im print"),
-                  {":1:97: warning: General.ImprintCommand holds a space"}},
+                  {":1:97: warning: General.ImprintCommand \"/im print\" holds U+0020, a space, at "
+                   "character 4"}},
         CheckCase{"GroupRuleWithoutAGroup",
                   Settings(true, "", false, "/imprint"),
                   0,
                   {},
                   Values(true, "", false, "/imprint"),
-                  {":1:45: warning: General.AllowedGroup is empty while RequireGroupToImprint is "
-                   "true"}},
+                  {":1:45: warning: General.RequireGroupToImprint is true and General.AllowedGroup "
+                   "is empty: only members of \"Admins\" can imprint"}},
         CheckCase{"UnknownKeysAndOneGivenTwice",
                   "{\"General\": {\"RequireGroupToImprint\": false, \"AllowedGroup\": \"\",\n"
                   "  \"AllowAdultImprinting\": true, \"AllowAdultImprinting\": false,\n"

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "real_plugin_host.hpp"
@@ -65,5 +66,92 @@ TEST(ConfigRecords, CheckConfigGivesTheRecordTheServerWrites) {
               server);
   }
 }
+
+// Characters a player does not see, or that the host takes for the end of the word: spaces of
+// every kind, line breaks, controls, format characters, a mark with nothing before it, fillers and
+// the two symbols that stand for no character.
+constexpr const char* kUnseenCharacters[] = {
+    "0020", "00A0", "2007", "3000", "0009", "000A", "000D", "0085", "001B", "2028", "2029", "200B",
+    "200D", "2060", "FEFF", "00AD", "202E", "2066", "180E", "034F", "3164", "2800", "FFFC",
+};
+
+enum class Place { kStart, kAfterTheSlash, kMiddle, kEnd, kAlone };
+
+// The word in the file's JSON, the character written as its escape.
+std::string WordAt(Place place, const std::string& escape) {
+  switch (place) {
+    case Place::kStart:
+      return escape + "/imprint";
+    case Place::kAfterTheSlash:
+      return "/" + escape + "imprint";
+    case Place::kMiddle:
+      return "/imp" + escape + "rint";
+    case Place::kEnd:
+      return "/imprint" + escape;
+    case Place::kAlone:
+      break;
+  }
+  return escape;
+}
+
+const char* PlaceName(Place place) {
+  constexpr const char* kNames[] = {"start", "after_slash", "middle", "end", "alone"};
+  return kNames[static_cast<int>(place)];
+}
+
+using UnseenCase = std::tuple<const char*, Place>;
+
+class UnseenInTheWord : public testing::TestWithParam<UnseenCase> {};
+
+std::vector<std::string> WarningsOf(const nlohmann::json& verdict) {
+  std::vector<std::string> warnings;
+  for (const nlohmann::json& problem : verdict["diagnostics"]) {
+    if (problem["severity"] == "warning") {
+      warnings.push_back(problem["message"].get<std::string>());
+    }
+  }
+  return warnings;
+}
+
+// The plugin warns of the character wherever it stands, and check-config shows the plugin's own
+// warnings and fails a strict check on them.
+TEST_P(UnseenInTheWord, IsWarnedOfByThePluginAndFailsAStrictCheck) {
+  const auto [code, place] = GetParam();
+  const std::string escape = std::string("\\u") + code;
+  RealPluginHost session;
+  session.WriteConfigText(R"({"General": {"RequireGroupToImprint": false, "AllowedGroup": "",
+    "AllowAdultImprinting": false, "ImprintCommand": ")" +
+                          WordAt(place, escape) + "\"}}");
+  ASSERT_TRUE(session.Load());
+  const std::vector<std::string> warnings = session.LogTexts("warning");
+  session->Unload();
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.front().find(std::string("holds U+") + code), std::string::npos)
+      << warnings.front();
+  // The record writes the character as the file does, never the character itself; a space
+  // shows.
+  EXPECT_NE(warnings.front().find(code == std::string("0020") ? " " : escape), std::string::npos)
+      << warnings.front();
+
+  std::ostringstream out;
+  const int status = sandbox::check_config::CheckConfigs(
+      {.files = {},
+       .server_dir = sandbox::platform::Utf8FromPath(session.ServerDir()),
+       .json = true,
+       .strict = true},
+      out);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(WarningsOf(nlohmann::json::parse(out.str())), warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnseenInTheWord,
+                         testing::Combine(testing::ValuesIn(kUnseenCharacters),
+                                          testing::Values(Place::kStart, Place::kAfterTheSlash,
+                                                          Place::kMiddle, Place::kEnd,
+                                                          Place::kAlone)),
+                         [](const testing::TestParamInfo<UnseenCase>& tested) {
+                           return std::string("U") + std::get<0>(tested.param) + "_" +
+                                  PlaceName(std::get<1>(tested.param));
+                         });
 
 }  // namespace

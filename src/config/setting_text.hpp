@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "host/fstring.hpp"
+
+namespace cradlebond {
+
+// A setting's text as the file gave it: the game's UTF-16 units back in UTF-8, an unpaired
+// surrogate as U+FFFD.
+std::string Utf8Of(const FString& text);
+
+// A setting's text as a record quotes it: in double quotes, each character that does not show
+// written as its JSON escape (WithUnseenEscaped), so that the record holds no control character
+// and the owner can find the text in the file; a long text is cut and the cut marked.
+std::string QuotedSettingText(const FString& text);
+
+}  // namespace cradlebond
