@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/owner_advice.hpp"
+#include "config/setting_text.hpp"
 #include "config/settings.hpp"
 #include "host/fmemory.hpp"
 #include "host/game_members.hpp"
@@ -75,9 +76,16 @@ bool ReplaceGroup(resident::MemberGroup group, const TArray<std::uint64_t>* memb
           kMalformedAnswerAdvice);
       return false;
     }
-    MutexLock lock(MemberListLock);
-    ReplaceMembers(group == resident::MemberGroup::kAdmins ? AdminMembers : AllowedGroupMembers,
-                   *members);
+    {
+      MutexLock lock(MemberListLock);
+      ReplaceMembers(group == resident::MemberGroup::kAdmins ? AdminMembers : AllowedGroupMembers,
+                     *members);
+    }
+    // An empty name has the start's warning; without the rule the group decides nothing.
+    if (group == resident::MemberGroup::kAllowed && PluginSettings.RequireGroupToImprint &&
+        PluginSettings.AllowedGroup.Count() != 0) {
+      ReportGroupMembers(QuotedSettingText(PluginSettings.AllowedGroup), members->Num());
+    }
     return true;
   } catch (const game::MissingMember& missing) {
     ReportRefreshFailed(fmt::format("cannot copy the members: {}", missing.what()),

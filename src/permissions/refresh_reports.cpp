@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "common/logger.hpp"
+#include "config/settings.hpp"
 #include "permissions/refresh_timing.hpp"
 
 namespace cradlebond {
@@ -11,6 +12,13 @@ namespace {
 // Whether the last refresh that ended failed. Atomic: the host's timer may run two refreshes
 // at once on different threads.
 std::atomic<bool> failing{false};
+
+enum class EmptyGroup { kNotSeen, kWarned, kMembersAgain };
+std::atomic<EmptyGroup> empty_group{EmptyGroup::kNotSeen};
+
+bool Advance(EmptyGroup from, EmptyGroup to) {
+  return empty_group.compare_exchange_strong(from, to);
+}
 
 }  // namespace
 
@@ -26,6 +34,21 @@ void ReportRefreshFailed(std::string_view reason, std::string_view advice) {
 void ReportRefreshWorked() {
   if (failing.exchange(false)) {
     LogInfo("Group members refreshed again: the permissions plugin answers.");
+  }
+}
+
+void ReportGroupMembers(std::string_view quoted_group, std::int32_t members) {
+  if (members == 0 && Advance(EmptyGroup::kNotSeen, EmptyGroup::kWarned)) {
+    LogWarning(
+        "The permission group {} has no member; only admins can imprint: is the group's name "
+        "right? The group rule is on, and the permissions plugin lists no one in the group that {} "
+        "names. Compare the name, letter case included, with the permissions plugin's groups, or "
+        "add the members "
+        "there. Said once a load.",
+        quoted_group, QualifiedKey(SettingOf(&Settings::AllowedGroup).key));
+  } else if (members > 0 && Advance(EmptyGroup::kWarned, EmptyGroup::kMembersAgain)) {
+    LogInfo("The permission group {} has members again ({}): they can imprint.", quoted_group,
+            members);
   }
 }
 

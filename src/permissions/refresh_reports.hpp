@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace cradlebond {
@@ -10,5 +11,11 @@ namespace cradlebond {
 // again; a new warning only when they fail after having worked.
 void ReportRefreshFailed(std::string_view reason, std::string_view advice);
 void ReportRefreshWorked();
+
+// After a refresh of the group of the group rule, while the rule is on: a group without a
+// member leaves imprinting to admins, most often because its name is not the one the
+// permissions plugin knows. Warned of once a load; the first refresh after that which finds
+// members says so, once.
+void ReportGroupMembers(std::string_view quoted_group, std::int32_t members);
 
 }  // namespace cradlebond

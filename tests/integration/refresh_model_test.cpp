@@ -1,8 +1,9 @@
 // Random sessions of starts, stops, refreshes, permissions plugins that come, go, fail and answer
 // with malformed arrays, and group edits, each step checked against a small model of what the
 // plugin must answer: who passes, how much game memory it holds, and how often the log has
-// warned. A shutdown may land while a refresh is inside the permissions plugin; the model then
-// expects nothing of that refresh.
+// warned (of failed refreshes, and of the rule's group without a member) and said that the group
+// has members again. A shutdown may land while a refresh is inside the permissions plugin; the
+// model then expects nothing of that refresh.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,6 +29,10 @@ struct Model {
   bool admin_listed = false;
   bool failing = false;
   std::size_t warnings = 0;
+  // The group of the rule found without a member, and found with members after that: each said
+  // once a load.
+  bool empty_group_warned = false;
+  bool members_again = false;
 
   // The refreshes of this load that fall due in (from, to].
   void Advance(std::int64_t from, std::int64_t to) {
@@ -46,6 +51,12 @@ struct Model {
       admin_listed = admin_in_group;
       member_listed = member_in_group;
       failing = false;
+      if (!member_in_group && !empty_group_warned) {
+        empty_group_warned = true;
+        ++warnings;
+      } else if (member_in_group && empty_group_warned) {
+        members_again = true;
+      }
       return;
     }
     if (!failing) {
@@ -77,6 +88,7 @@ TEST_P(RefreshModel, RandomSessionsAnswerAsTheModelSays) {
   Populate(session);
   Model model;
   std::size_t warnings_before_load = 0;
+  std::size_t members_again_before_load = 0;
   const sandbox::PermissionsMode modes[] = {sandbox::PermissionsMode::kPresent,
                                             sandbox::PermissionsMode::kAbsent,
                                             sandbox::PermissionsMode::kThrowing};
@@ -90,6 +102,7 @@ TEST_P(RefreshModel, RandomSessionsAnswerAsTheModelSays) {
           model = Model{
               true, now, model.member_in_group, model.admin_in_group, model.mode, model.malformed};
           warnings_before_load = session.LogTexts("warning").size();
+          members_again_before_load = session.CountLogs("info", "has members again");
         } else {
           session->Unload();
           model.loaded = false;
@@ -138,6 +151,8 @@ TEST_P(RefreshModel, RandomSessionsAnswerAsTheModelSays) {
       session->Command("admin", "/imprint");
       ASSERT_EQ(session.LastAnswer(), model.admin_listed ? kImprinted : kNotInTribe);
       ASSERT_EQ(session.LogTexts("warning").size() - warnings_before_load, model.warnings);
+      ASSERT_EQ(session.CountLogs("info", "has members again") - members_again_before_load,
+                model.members_again ? 1U : 0U);
     }
     ASSERT_EQ(session->OutstandingBlocks(), model.Memory());
   }
