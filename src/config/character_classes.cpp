@@ -3,9 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <iterator>
+
+#include "common/shown_text.hpp"
 
 namespace cradlebond {
 namespace {
@@ -153,15 +154,14 @@ static_assert(std::is_sorted(std::begin(kClassRanges), std::end(kClassRanges),
                                return a.last < b.first;
                              }));
 
-// The code point of the well-formed UTF-8 sequence at `at`, and the byte after it.
+// The code point of the UTF-8 sequence at `at`, and the byte after it; a byte that starts no
+// well-formed one stands for itself, as the escaping of records writes it.
 char32_t Decode(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80U ? 1 : lead < 0xE0U ? 2 : lead < 0xF0U ? 3 : 4;
-  constexpr std::array<unsigned, 5> kLeadBits = {0, 0x7FU, 0x1FU, 0x0FU, 0x07U};
-  char32_t code_point = lead & kLeadBits[length];
-  for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
-    code_point = (code_point << 6U) | (static_cast<unsigned char>(text[at + i]) & 0x3FU);
+  const std::size_t length = Utf8SequenceLength(text, at);
+  if (length == 0) {
+    return static_cast<unsigned char>(text[at++]);
   }
+  const char32_t code_point = DecodedUtf8(text.substr(at, length));
   at += length;
   return code_point;
 }
