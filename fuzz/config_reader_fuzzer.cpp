@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "config/read_config.hpp"
@@ -62,18 +63,32 @@ void CheckText(const FString& text, const nlohmann::json& value, const char* nam
   }
 }
 
+void CheckSetting(const cradlebond::Settings& settings, const nlohmann::json& general,
+                  const cradlebond::Setting& setting) {
+  const auto given = general.find(setting.key);
+  std::visit(
+      [&](auto field) {
+        const auto& held = settings.*field;
+        using Held = std::remove_cvref_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, bool>) {
+          if (held != given->template get<bool>()) {
+            Finding(std::string(setting.key) + " differs from the file");
+          }
+        } else if constexpr (std::is_same_v<Held, FString>) {
+          CheckText(held, *given, setting.key);
+        } else if (held.has_value() != (given != general.end())) {
+          Finding(std::string(setting.key) + " is held where the file has none, or the reverse");
+        } else if (held) {
+          CheckText(*held, *given, setting.key);
+        }
+      },
+      setting.field);
+}
+
 void CheckSettings(const cradlebond::Settings& settings, const nlohmann::json& document) {
   const nlohmann::json& general = document.at(cradlebond::kSettingsObject);
   for (const cradlebond::Setting& setting : cradlebond::kSettings) {
-    const nlohmann::json& value = general.at(setting.key);
-    if (const auto* flag = std::get_if<bool cradlebond::Settings::*>(&setting.field)) {
-      if (settings.**flag != value.get<bool>()) {
-        Finding(std::string(setting.key) + " differs from the file");
-      }
-    } else {
-      CheckText(settings.*std::get<FString cradlebond::Settings::*>(setting.field), value,
-                setting.key);
-    }
+    CheckSetting(settings, general, setting);
   }
 }
 

@@ -113,6 +113,9 @@ std::vector<ConfigProblem> SettingNotes(const WrittenConfig& written,
   for (const cradlebond::Setting& setting : cradlebond::kSettings) {
     const WrittenMember* member = LastSetting(written, setting.key);
     const std::string name = QualifiedKey(setting.key);
+    if (member == nullptr && setting.presence == cradlebond::Presence::kOptional) {
+      continue;
+    }
     if (member == nullptr || member->type == json::value_t::null) {
       out.push_back({SettingPlace(written, setting.key), Severity::kNote,
                      fmt::format("{} is {}", name, member == nullptr ? "missing" : "null"),
@@ -140,7 +143,8 @@ ConfigProblem SettingError(const WrittenConfig& written, const std::string& what
   }
   for (const cradlebond::Setting& setting : cradlebond::kSettings) {
     const WrittenMember* member = LastSetting(written, setting.key);
-    if (member == nullptr || member->type != setting.type) {
+    const bool may_be_absent = setting.presence == cradlebond::Presence::kOptional;
+    if (member == nullptr ? !may_be_absent : member->type != setting.type) {
       error.at = SettingPlace(written, setting.key);
       error.setting = QualifiedKey(setting.key);
       return error;

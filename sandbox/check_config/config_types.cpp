@@ -22,4 +22,8 @@ const std::string& ConfigValues::Text(FString cradlebond::Settings::*field) cons
   return by_key.at(cradlebond::SettingOf(field).key).get_ref<const std::string&>();
 }
 
+const std::string& ConfigValues::Text(std::optional<FString> cradlebond::Settings::*field) const {
+  return by_key.at(cradlebond::SettingOf(field).key).get_ref<const std::string&>();
+}
+
 }  // namespace sandbox::check_config

@@ -52,6 +52,7 @@ struct ConfigValues {
   std::vector<cradlebond::ValueWarning> warnings = {};
 
   [[nodiscard]] bool Flag(bool cradlebond::Settings::*field) const;
+  [[nodiscard]] const std::string& Text(std::optional<FString> cradlebond::Settings::*field) const;
   [[nodiscard]] const std::string& Text(FString cradlebond::Settings::*field) const;
 };
 

@@ -74,10 +74,20 @@ ReaderRefusal RefusalOf(const std::exception& error, const nlohmann::json& docum
 nlohmann::ordered_json Shown(bool value) { return value; }
 nlohmann::ordered_json Shown(const FString& value) { return FStringToUtf8(value); }
 
+// A setting the file does not give is shown with the value in force without it.
+nlohmann::ordered_json Shown(const std::optional<FString>& value, const cradlebond::Setting& row) {
+  return value ? Shown(*value) : nlohmann::ordered_json::parse(row.initial);
+}
+template <class Value>
+nlohmann::ordered_json Shown(const Value& value, const cradlebond::Setting& /*row*/) {
+  return Shown(value);
+}
+
 ConfigValues ValuesOf(const cradlebond::Settings& settings) {
   ConfigValues values;
   for (const cradlebond::Setting& row : cradlebond::kSettings) {
-    std::visit([&](auto field) { values.by_key[row.key] = Shown(settings.*field); }, row.field);
+    std::visit([&](auto field) { values.by_key[row.key] = Shown(settings.*field, row); },
+               row.field);
   }
   return values;
 }

@@ -47,8 +47,14 @@ void ExplainSettings(const ConfigValues& settings, std::ostream& out) {
   } else {
     out << "  - only baby creatures can be imprinted (an adult: \"Dino is not a baby!\");\n";
   }
-  out << "  - members of the permission group \"Admins\" may imprint any creature, of any tribe "
-         "and age.\n";
+  const std::string& admins = settings.Text(&Settings::AdminGroup);
+  if (admins.empty()) {
+    out << "  - no one may imprint past these rules ("
+        << cradlebond::SettingOf(&Settings::AdminGroup).key << " is empty).\n";
+  } else {
+    out << "  - members of the permission group " << QuotedText(admins)
+        << " may imprint any creature, of any tribe and age.\n";
+  }
 }
 
 }  // namespace sandbox::check_config

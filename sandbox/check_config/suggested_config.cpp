@@ -257,6 +257,9 @@ Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
       value = Kept(setting, **it);
     }
     any_kept = any_kept || value.has_value();
+    if (!value && setting.presence == cradlebond::Presence::kOptional) {
+      continue;  // a file without it means its default
+    }
     if (!value) {
       const std::string filled = FilledIn(setting);
       value = ordered_json::parse(filled);

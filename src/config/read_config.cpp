@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <variant>
 
 #include "common/process_value_ranks.hpp"
@@ -38,15 +39,23 @@ FString GameStringFromUtf8(const std::string& utf8) {
 
 // The lookup starts again at the top of the document for every key, so that a missing
 // kSettingsObject reads as null at the first key and each key's error names that key's own
-// value.
+// value. An optional key that the file does not give keeps the field as it is; the required
+// ones come first, so kSettingsObject is an object by then.
 void ReadSetting(nlohmann::json& document, const Setting& setting, Settings& settings) {
-  nlohmann::json& value = document[kSettingsObject][setting.key];
-  if (const auto* flag = std::get_if<bool Settings::*>(&setting.field)) {
-    settings.** flag = value.get<bool>();
-  } else {
-    settings.*std::get<FString Settings::*>(setting.field) =
-        GameStringFromUtf8(value.get<std::string>());
+  if (setting.presence == Presence::kOptional && !document[kSettingsObject].contains(setting.key)) {
+    return;
   }
+  nlohmann::json& value = document[kSettingsObject][setting.key];
+  std::visit(
+      [&](auto field) {
+        using Field = std::remove_reference_t<decltype(settings.*field)>;
+        if constexpr (std::is_same_v<Field, bool>) {
+          settings.*field = value.get<bool>();
+        } else {
+          settings.*field = GameStringFromUtf8(value.get<std::string>());
+        }
+      },
+      setting.field);
 }
 
 const char* KindOfNonFile(fs::file_type type) {

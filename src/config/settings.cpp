@@ -10,15 +10,30 @@ PROCESS_VALUES_FROM(CRADLEBOND_RANK_PLUGIN_SETTINGS)
 namespace cradlebond {
 namespace {
 
-// The reader picks its conversion by the field; the type that check-config names must agree.
+// The reader picks its conversion by the field; the type that check-config names must agree,
+// and only an optional setting can be absent from a file.
 constexpr bool TypesFitFields() {
   return std::all_of(kSettings.begin(), kSettings.end(), [](const Setting& setting) {
     const bool flag = std::holds_alternative<bool Settings::*>(setting.field);
+    const bool may_be_absent =
+        std::holds_alternative<std::optional<FString> Settings::*>(setting.field);
     return setting.type ==
-           (flag ? nlohmann::json::value_t::boolean : nlohmann::json::value_t::string);
+               (flag ? nlohmann::json::value_t::boolean : nlohmann::json::value_t::string) &&
+           may_be_absent == (setting.presence == Presence::kOptional);
   });
 }
 static_assert(TypesFitFields());
+
+// The admin group's row shows the default that the refresh asks for.
+constexpr bool AdminGroupRowShowsTheDefault() {
+  return std::any_of(kSettings.begin(), kSettings.end(), [](const Setting& setting) {
+    const auto* field = std::get_if<std::optional<FString> Settings::*>(&setting.field);
+    return field != nullptr && *field == &Settings::AdminGroup &&
+           setting.initial.size() == kDefaultAdminGroup.size() + 2 &&
+           setting.initial.substr(1, kDefaultAdminGroup.size()) == kDefaultAdminGroup;
+  });
+}
+static_assert(AdminGroupRowShowsTheDefault());
 
 // Every field has a row, so the search always ends on one.
 template <class Field>
@@ -40,5 +55,6 @@ std::string QualifiedKey(std::string_view key) {
 
 const Setting& SettingOf(bool Settings::*field) { return RowOf(field); }
 const Setting& SettingOf(FString Settings::*field) { return RowOf(field); }
+const Setting& SettingOf(std::optional<FString> Settings::*field) { return RowOf(field); }
 
 }  // namespace cradlebond

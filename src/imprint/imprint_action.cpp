@@ -28,7 +28,7 @@ bool IsCreature(AActor* target) {
 
 std::int32_t TeamOf(const void* actor) { return game::ReadField<game::kTargetingTeamField>(actor); }
 
-// A member of "Admins" passes wherever the tribe or group rule would stop them.
+// A member of the admin group passes wherever the tribe or group rule would stop them.
 bool PassesTribeAndGroup(std::int32_t player_team, std::uint64_t player_id, AActor* dino) {
   if (TeamOf(dino) == player_team && PassesGroupRule(player_id)) {
     return true;

@@ -34,7 +34,7 @@ std::string PermissionsLibraryName() { return platform::LibraryFileName("Permiss
 // The steps are entered from the resident library through a C interface, which no exception
 // may cross.
 
-// "Admins" is built anew at each refresh. The configured group is a copy of AllowedGroup:
+// The admin group's default is built anew at each refresh. A configured group is a copy:
 // the permissions plugin may still be reading the name after this library has unloaded, and
 // the resident library frees the copy then. The name is the refresh's first block: without one
 // of the allocator's members the answers could not be copied or given back, so the refresh ends
@@ -42,8 +42,13 @@ std::string PermissionsLibraryName() { return platform::LibraryFileName("Permiss
 bool GroupName(resident::MemberGroup group, FString* name) noexcept {
   try {
     FMemory::RequireAll();
-    *name = group == resident::MemberGroup::kAdmins ? FString("Admins")
-                                                    : FString(PluginSettings.AllowedGroup);
+    if (group == resident::MemberGroup::kAllowed) {
+      *name = FString(PluginSettings.AllowedGroup);
+    } else if (PluginSettings.AdminGroup) {
+      *name = FString(*PluginSettings.AdminGroup);
+    } else {
+      *name = FString(kDefaultAdminGroup);
+    }
     return true;
   } catch (const game::MissingMember& missing) {
     ReportRefreshFailed(missing.what(), kGameUpdateAdvice);

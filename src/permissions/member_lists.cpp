@@ -27,6 +27,11 @@ bool Contains(const TArray<std::uint64_t>& list, std::uint64_t player_id) {
 }  // namespace
 
 bool IsAdminMember(std::uint64_t player_id) {
+  // An owner who names no admin group wants no one to pass the rules, whatever the permissions
+  // plugin answers for the empty name.
+  if (PluginSettings.AdminGroup && PluginSettings.AdminGroup->Count() == 0) {
+    return false;
+  }
   MutexLock lock(MemberListLock);
   return Contains(AdminMembers, player_id);
 }

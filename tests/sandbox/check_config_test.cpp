@@ -57,6 +57,13 @@ json Suggested(bool group, const char* name, bool adults, const char* word) {
   return {{"General", Values(group, name, adults, word)}};
 }
 
+// The settings in force: a file without "AdminGroup" keeps "Admins".
+json InForce(bool group, const char* name, bool adults, const char* word) {
+  json values = Values(group, name, adults, word);
+  values["AdminGroup"] = "Admins";
+  return values;
+}
+
 std::string Utf16(const std::string& ascii) {
   std::string bytes = "\xFF\xFE";
   for (const char c : ascii) {
@@ -149,12 +156,38 @@ INSTANTIATE_TEST_SUITE_P(
                   Settings(true, "Breeders", false, "/imprint"),
                   0,
                   {"RequireGroupToImprint: true\nAllowedGroup: \"Breeders\"\n"
-                   "AllowAdultImprinting: false\nImprintCommand: \"/imprint\"\n\n"
+                   "AllowAdultImprinting: false\nImprintCommand: \"/imprint\"\n"
+                   "AdminGroup: \"Admins\"\n\n"
                    "The plugin would start with this file:\n",
                    "typing /imprint in the chat",
                    "only members of the permission group \"Breeders\" may imprint",
                    "only baby creatures can be imprinted", "\"Admins\" may imprint any creature"},
-                  Values(true, "Breeders", false, "/imprint"),
+                  InForce(true, "Breeders", false, "/imprint"),
+                  {}},
+        CheckCase{"AdminGroupNamedAndMisspelt",
+                  R"({"General": {"RequireGroupToImprint": false, "AllowedGroup": "",
+"AllowAdultImprinting": false, "ImprintCommand": "/imprint", "AdminGroup": "Owners",
+"AdminGrup": ""}})",
+                  0,
+                  {"AdminGroup: \"Owners\"\n",
+                   "members of the permission group \"Owners\" may imprint any creature"},
+                  [] {
+                    json values = Values(false, "", false, "/imprint");
+                    values["AdminGroup"] = "Owners";
+                    return values;
+                  }(),
+                  {":3:1: warning: General.AdminGrup is not a setting and is not read; did you "
+                   "mean AdminGroup?"}},
+        CheckCase{"EmptyAdminGroup",
+                  R"({"General": {"RequireGroupToImprint": false, "AllowedGroup": "",
+"AllowAdultImprinting": false, "ImprintCommand": "/imprint", "AdminGroup": ""}})",
+                  0,
+                  {"no one may imprint past these rules (AdminGroup is empty)"},
+                  [] {
+                    json values = Values(false, "", false, "/imprint");
+                    values["AdminGroup"] = "";
+                    return values;
+                  }(),
                   {}},
         CheckCase{"EmptyWordRegistersNoCommand",
                   Settings(false, "", true, ""),
@@ -163,21 +196,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "    warning to the server's log",
                    "every player may imprint their own tribe's",
                    "adult creatures can be imprinted as well"},
-                  Values(false, "", true, ""),
+                  InForce(false, "", true, ""),
                   {":1:96: warning: General.ImprintCommand is empty: the plugin then registers "
                    "no chat command"}},
         CheckCase{"WordWithASpace",
                   Settings(false, "", false, "/im print"),
                   0,
                   {"the command word \"/im print\" holds U+0020, a space"},
-                  Values(false, "", false, "/im print"),
+                  InForce(false, "", false, "/im print"),
                   {":1:97: warning: General.ImprintCommand \"/im print\" holds U+0020, a space, at "
                    "character 4"}},
         CheckCase{"GroupRuleWithoutAGroup",
                   Settings(true, "", false, "/imprint"),
                   0,
                   {},
-                  Values(true, "", false, "/imprint"),
+                  InForce(true, "", false, "/imprint"),
                   {":1:45: warning: General.RequireGroupToImprint is true and General.AllowedGroup "
                    "is empty: only members of \"Admins\" can imprint"}},
         CheckCase{"UnknownKeysAndOneGivenTwice",
@@ -187,20 +220,20 @@ INSTANTIATE_TEST_SUITE_P(
                   " \"Comment\": \"mine\"}",
                   0,
                   {"AllowAdultImprinting: false\n"},
-                  Values(false, "", false, "/imprint"),
+                  InForce(false, "", false, "/imprint"),
                   {":2:3: warning: General.AllowAdultImprinting is given again at line 2; the "
                    "plugin uses the later value",
                    ":3:3: warning: General.ImprintComand is not a setting and is not read; did "
                    "you mean ImprintCommand?",
                    ":3:56: warning: General.Colour is not a setting and is not read; the settings "
-                   "are RequireGroupToImprint, AllowedGroup, AllowAdultImprinting and "
-                   "ImprintCommand",
+                   "are RequireGroupToImprint, AllowedGroup, AllowAdultImprinting, "
+                   "ImprintCommand and AdminGroup",
                    ":4:2: warning: \"Comment\" is not read: the plugin reads only \"General\""}},
         CheckCase{"ZeroCharacterCutsAWord",
                   Settings(true, "Bree\\u0000ders", false, "/imprint"),
                   0,
                   {"AllowedGroup: \"Bree\"\n"},
-                  Values(true, "Bree", false, "/imprint"),
+                  InForce(true, "Bree", false, "/imprint"),
                   {":1:45: warning: General.AllowedGroup holds the character U+0000 (\\u0000) "
                    "after \"Bree\", and the plugin's text ends there: it uses \"Bree\"; remove "
                    "the \\u0000"}},

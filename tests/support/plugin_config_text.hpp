@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The plugin's settings as a test writes them; a field left out keeps what a test most often
@@ -12,4 +13,6 @@ struct PluginConfig {
 };
 
 // The plugin's configuration file with these settings, as an owner writes it.
-std::string PluginConfigText(const PluginConfig& config);
+// `admin_group`: the optional key too, when given.
+std::string PluginConfigText(const PluginConfig& config,
+                             std::optional<std::string> admin_group = std::nullopt);
