@@ -1,9 +1,5 @@
 #include "imprint/result_notification.hpp"
 
-#include <fmt/format.h>
-
-#include <string_view>
-
 #include "host/fstring.hpp"
 #include "host/game_functions.hpp"
 
@@ -14,11 +10,9 @@ void SendResultNotification(AShooterPlayerController* controller, FLinearColor c
   if (controller == nullptr) {
     return;
   }
-  // Formatted into a buffer on the stack: a string on the heap would cost the game thread an
-  // allocation and a release at every answer.
-  fmt::memory_buffer formatted;
-  fmt::format_to(fmt::appender(formatted), fmt::runtime(text));
-  FString message(std::string_view(formatted.data(), formatted.size()));
+  // Shown as it is: a text is never a format string, so a brace in it reaches the screen rather
+  // than throwing on the game thread.
+  FString message(text);
   game::Call<game::kNotify>(controller, &message, color, scale, display_time, nullptr, nullptr);
 }
 
