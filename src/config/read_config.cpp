@@ -295,9 +295,12 @@ std::optional<std::string> GroupRuleWithoutGroup(const Settings& settings) {
   if (!settings.RequireGroupToImprint || settings.AllowedGroup.Count() != 0) {
     return std::nullopt;
   }
+  const bool no_admins = settings.AdminGroup && settings.AdminGroup->Count() == 0;
   return Key(&Settings::RequireGroupToImprint) + " is true and " + Key(&Settings::AllowedGroup) +
-         " is empty: only members of \"Admins\" can imprint. Name the permission group whose "
-         "members may in " +
+         " is empty: " +
+         (no_admins ? std::string("no one")
+                    : "only members of " + QuotedAdminGroup(settings.AdminGroup)) +
+         " can imprint. Name the permission group whose members may in " +
          Key(&Settings::AllowedGroup) + ", or set " + Key(&Settings::RequireGroupToImprint) +
          " to false, and start the plugin again.";
 }

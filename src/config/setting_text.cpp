@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "config/character_classes.hpp"
+#include "config/settings.hpp"
 #include "host/text_units.hpp"
 
 namespace cradlebond {
@@ -63,6 +64,11 @@ std::string QuotedSettingText(const FString& text) {
   }
   return "\"" + shown.substr(0, kept) + "\" [... " + std::to_string(shown.size() - kept) +
          " more bytes cut]";
+}
+
+std::string QuotedAdminGroup(const std::optional<FString>& admin_group) {
+  return admin_group ? QuotedSettingText(*admin_group)
+                     : "\"" + std::string(kDefaultAdminGroup) + "\"";
 }
 
 }  // namespace cradlebond

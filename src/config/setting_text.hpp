@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/fstring.hpp"
@@ -14,5 +15,8 @@ std::string Utf8Of(const FString& text);
 // written as its JSON escape (WithUnseenEscaped), so that the record holds no control character
 // and the owner can find the text in the file; a long text is cut and the cut marked.
 std::string QuotedSettingText(const FString& text);
+
+// The admin group in force, quoted so: the file's, or "Admins" when it names none.
+std::string QuotedAdminGroup(const std::optional<FString>& admin_group);
 
 }  // namespace cradlebond

@@ -26,6 +26,14 @@ std::string WhoPart(const Settings& settings) {
          " may imprint their own tribe's creatures";
 }
 
+std::string AdminPart(const Settings& settings) {
+  if (settings.AdminGroup && settings.AdminGroup->Count() == 0) {
+    return "no admin group is named, so no one may imprint past these rules";
+  }
+  return "members of the admin group " + QuotedAdminGroup(settings.AdminGroup) +
+         " may imprint any creature";
+}
+
 std::string RefreshPart(GroupLists lists) {
   if (lists == GroupLists::kNeverFetched) {
     return "group lists are never fetched in this load";
@@ -38,11 +46,9 @@ std::string RefreshPart(GroupLists lists) {
 
 std::string SettingsInForce(const Settings& settings, GroupLists lists) {
   return fmt::format(
-      "Cradlebond started: {}; {}; {}; members of the admin group \"Admins\" may imprint any "
-      "creature; {}.",
-      CommandPart(settings), WhoPart(settings),
+      "Cradlebond started: {}; {}; {}; {}; {}.", CommandPart(settings), WhoPart(settings),
       settings.AllowAdultImprinting ? "adults may be imprinted too" : "babies only, no adults",
-      RefreshPart(lists));
+      AdminPart(settings), RefreshPart(lists));
 }
 
 }  // namespace cradlebond
