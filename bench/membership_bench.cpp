@@ -1,17 +1,23 @@
-// The "Admins" membership test on the chat thread, for an id that is absent (a full scan):
-// against the fastest scan this machine can make of the same ids and against the rate at which
-// one thread can read memory; with the ids out of every cache; and while another thread replaces
-// the list with a fresh one, with each test's time and each replacement's hold of the lock.
+// The "Admins" membership test on the chat thread, for an id that is absent: against the fastest
+// lookup this machine makes in the same sorted ids; with the ids out of every cache; and, each test
+// timed by itself, with no refresh and while another thread refreshes the list as the plugin does.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include "bench/allocator_counters.hpp"
 #include "bench/latency_histogram.hpp"
+#include "bench/list_sizes.hpp"
 #include "bench/machine_floors.hpp"
 #include "bench/player_ids.hpp"
 #include "bench/returned_list.hpp"
@@ -23,103 +29,136 @@ namespace {
 
 constexpr std::uint64_t kAbsentId = 0;
 constexpr std::uint64_t kFirstMember = 76561190000000000ULL;
-// Thirty thousand times as often as the plugin refreshes, so that half a second of tests meets
-// hundreds of replacements.
+// Thirty thousand times as often as the plugin refreshes, where building the list allows it.
 constexpr auto kReplacementInterval = std::chrono::milliseconds(1);
+// Long enough for the refreshing thread to replace a list of ten million ids a few times.
+constexpr double kTimedSeconds = 1.5;
 
 std::vector<std::uint64_t> Ids(std::int64_t count) { return PlayerIds(kFirstMember, count); }
 
-// As a refresh replaces a list.
-void FillAdmins(const TArray<std::uint64_t>& returned) {
-  cradlebond::MutexLock lock(cradlebond::MemberListLock);
-  cradlebond::ReplaceMembers(cradlebond::AdminMembers, returned);
+// As a refresh replaces a list: built and sorted first, exchanged under the lock, the old storage
+// given back after it.
+void FillAdmins(const std::vector<std::uint64_t>& ids) {
+  cradlebond::ReplaceMembers(resident::MemberGroup::kAdmins,
+                             cradlebond::SortedMembers(Returned(ids)));
 }
 
 void EmptyAdmins() {
-  cradlebond::MutexLock lock(cradlebond::MemberListLock);
-  cradlebond::AdminMembers.Empty();
+  cradlebond::ReplaceMembers(resident::MemberGroup::kAdmins, TArray<std::uint64_t>());
 }
 
-AlignedIds FloorIds(std::int64_t count) {
-  AlignedIds ids(static_cast<std::size_t>(count));
-  const std::vector<std::uint64_t> members = Ids(count);
-  std::copy(members.begin(), members.end(), ids.Data());
-  return ids;
-}
-
-void ReportBytes(benchmark::State& state) {
-  state.SetBytesProcessed(state.iterations() * state.range(0) *
-                          static_cast<std::int64_t>(sizeof(std::uint64_t)));
-}
-
-void BM_FastestScan(benchmark::State& state) {
-  const AlignedIds ids = FloorIds(state.range(0));
+void BM_BinarySearch(benchmark::State& state) {
+  const std::vector<std::uint64_t> ids = Ids(state.range(0));
   for (auto _ : state) {
     std::uint64_t wanted = kAbsentId;
     benchmark::DoNotOptimize(wanted);
-    benchmark::DoNotOptimize(FastestScan(ids.Data(), ids.Count(), wanted));
+    benchmark::DoNotOptimize(BinarySearch(ids, wanted));
   }
-  ReportBytes(state);
-}
-
-void BM_ReadBandwidth(benchmark::State& state) {
-  const AlignedIds ids = FloorIds(state.range(0));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(ReadAll(ids.Data(), ids.Count()));
-  }
-  ReportBytes(state);
 }
 
 void BM_IsAdminMember(benchmark::State& state) {
-  FillAdmins(Returned(Ids(state.range(0))));
+  FillAdmins(Ids(state.range(0)));
   const AllocatorCounters allocator;
   for (auto _ : state) {
     benchmark::DoNotOptimize(cradlebond::IsAdminMember(kAbsentId));
   }
   allocator.Report(state);
-  ReportBytes(state);
   EmptyAdmins();
 }
 
 // Each test with the ids in memory only, timed by itself.
-template <class Scan>
-void TimeColdScans(benchmark::State& state, const void* ids, Scan scan) {
+template <class Test>
+void TimeColdTests(benchmark::State& state, const void* ids, Test test) {
   const double tick_ns = TickNanoseconds();
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * sizeof(std::uint64_t);
   for (auto _ : state) {
     EvictFromCaches(ids, bytes);
     const std::uint64_t start = Ticks();
-    benchmark::DoNotOptimize(scan());
+    benchmark::DoNotOptimize(test());
     state.SetIterationTime(static_cast<double>(Ticks() - start) * tick_ns * 1e-9);
   }
-  ReportBytes(state);
 }
 
-void BM_FastestScanCold(benchmark::State& state) {
-  const AlignedIds ids = FloorIds(state.range(0));
-  TimeColdScans(state, ids.Data(), [&ids] {
+void BM_BinarySearchCold(benchmark::State& state) {
+  const std::vector<std::uint64_t> ids = Ids(state.range(0));
+  TimeColdTests(state, ids.data(), [&ids] {
     std::uint64_t wanted = kAbsentId;
     benchmark::DoNotOptimize(wanted);
-    return FastestScan(ids.Data(), ids.Count(), wanted);
+    return BinarySearch(ids, wanted);
   });
 }
 
 void BM_IsAdminMemberCold(benchmark::State& state) {
-  FillAdmins(Returned(Ids(state.range(0))));
+  FillAdmins(Ids(state.range(0)));
   const void* ids = [] {
     cradlebond::MutexLock lock(cradlebond::MemberListLock);
     return static_cast<const void*>(cradlebond::AdminMembers.GetData());
   }();
-  TimeColdScans(state, ids, [] { return cradlebond::IsAdminMember(kAbsentId); });
+  TimeColdTests(state, ids, [] { return cradlebond::IsAdminMember(kAbsentId); });
   EmptyAdmins();
 }
 
-// Replaces the list with a fresh array an interval after the last replacement, as a refresh does,
-// and times each hold.
+#if defined(__linux__)
+// The processors the process was started on, read before any thread is pinned.
+const cpu_set_t& StartingProcessors() {
+  static const cpu_set_t processors = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) {
+      CPU_ZERO(&set);
+    }
+    return set;
+  }();
+  return processors;
+}
+#endif
+
+// Puts the calling thread on the `index`th processor the process was started on (counted
+// round), so that the testing and the refreshing thread each have one: what a test waits for is
+// then the lock and the memory, not the scheduler handing one thread's processor to the other.
+void PinToProcessor(int index) {
+#if defined(__linux__)
+  const cpu_set_t& allowed = StartingProcessors();
+  if (CPU_COUNT(&allowed) == 0) {
+    return;
+  }
+  const int wanted = index % CPU_COUNT(&allowed);
+  for (int cpu = 0, seen = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed) && seen++ == wanted) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(cpu, &one);
+      pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
+      return;
+    }
+  }
+#else
+  (void)index;
+#endif
+}
+
+// The benchmark's thread on one processor for the scope, then on all it started on again.
+class Pinned {
+ public:
+  explicit Pinned(int index) { PinToProcessor(index); }
+  ~Pinned() {
+#if defined(__linux__)
+    pthread_setaffinity_np(pthread_self(), sizeof(cpu_set_t), &StartingProcessors());
+#endif
+  }
+  Pinned(const Pinned&) = delete;
+  Pinned& operator=(const Pinned&) = delete;
+};
+
+// Refreshes the list an interval after the last replacement, as the plugin's refresh does: a
+// fresh answer in the order of no rule, sorted into a list of its own, exchanged under the lock,
+// the old storage given back after it. Each exchange is timed from the refreshing side, with its
+// wait for a test that holds the lock; Exchanging() is true around each such call, outside the
+// hold.
 class Refresher {
  public:
-  explicit Refresher(const std::vector<std::uint64_t>& ids)
-      : ids_(ids), thread_([this] { Run(); }) {}
+  explicit Refresher(const std::vector<std::uint64_t>& answer)
+      : answer_(answer), thread_([this] { Run(); }) {}
   ~Refresher() { Stop(); }
   Refresher(const Refresher&) = delete;
   Refresher& operator=(const Refresher&) = delete;
@@ -130,66 +169,95 @@ class Refresher {
       thread_.join();
     }
   }
-  [[nodiscard]] const LatencyHistogram& Holds() const { return holds_; }
+  [[nodiscard]] const LatencyHistogram& Exchanges() const { return exchanges_; }
+  [[nodiscard]] const std::atomic<bool>& Exchanging() const { return exchanging_; }
 
  private:
   void Run() {
+    PinToProcessor(1);
     while (!stop_.load(std::memory_order_relaxed)) {
       std::this_thread::sleep_for(kReplacementInterval);
-      const TArray<std::uint64_t> returned = Returned(ids_);
-      cradlebond::MutexLock lock(cradlebond::MemberListLock);
+      TArray<std::uint64_t> sorted = cradlebond::SortedMembers(Returned(answer_));
+      TArray<std::uint64_t> old;
+      cradlebond::FetchForExchange(resident::MemberGroup::kAdmins);
+      exchanging_.store(true);
       const std::uint64_t start = Ticks();
-      cradlebond::ReplaceMembers(cradlebond::AdminMembers, returned);
-      holds_.Record(Ticks() - start);
+      {
+        cradlebond::MutexLock lock(cradlebond::MemberListLock);
+        old = cradlebond::ExchangeMembers(resident::MemberGroup::kAdmins, std::move(sorted));
+      }
+      exchanges_.Record(Ticks() - start);
+      exchanging_.store(false);
     }
   }
 
-  const std::vector<std::uint64_t>& ids_;
+  const std::vector<std::uint64_t>& answer_;
   std::atomic<bool> stop_{false};
-  LatencyHistogram holds_;
+  std::atomic<bool> exchanging_{false};
+  LatencyHistogram exchanges_;
   std::thread thread_;
 };
 
-void BM_IsAdminMemberContended(benchmark::State& state) {
-  const std::vector<std::uint64_t> ids = Ids(state.range(0));
-  FillAdmins(Returned(ids));
+// Times every test of the loop by itself, and what reading the clock twice adds to each. The
+// tests that began while the refreshing thread was exchanging the lists are counted apart as
+// well: what an exchange made a test wait. They are picked by when they began, not by how long
+// they took, so a test that the machine stalled is no likelier to be among them.
+void TimeEachTest(benchmark::State& state, const std::atomic<bool>& exchanging) {
+  const double tick_ns = TickNanoseconds();
   LatencyHistogram tests;
-  Refresher refresher(ids);
+  LatencyHistogram in_exchange;
   for (auto _ : state) {
+    const bool during_exchange = exchanging.load();
     const std::uint64_t start = Ticks();
     benchmark::DoNotOptimize(cradlebond::IsAdminMember(kAbsentId));
-    tests.Record(Ticks() - start);
+    const std::uint64_t took = Ticks() - start;
+    tests.Record(took);
+    if (during_exchange) {
+      in_exchange.Record(took);
+    }
   }
-  refresher.Stop();
-  const double tick_ns = TickNanoseconds();
   tests.Report(state, "", tick_ns);
-  // What reading the clock twice adds to each of those times.
+  state.counters["in_exchange"] = static_cast<double>(in_exchange.Total());
+  state.counters["in_exchange_max_ns"] = static_cast<double>(in_exchange.Max()) * tick_ns;
   LatencyHistogram nothing;
   for (int i = 0; i < 100000; ++i) {
     const std::uint64_t start = Ticks();
     nothing.Record(Ticks() - start);
   }
   state.counters["clock_p50_ns"] = static_cast<double>(nothing.Percentile(0.5)) * tick_ns;
-  refresher.Holds().Report(state, "hold_", tick_ns);
-  state.counters["replacements"] = static_cast<double>(refresher.Holds().Total());
-  ReportBytes(state);
+}
+
+// The same tests with no refresh: what a test's worst wait is on this machine without one.
+void BM_IsAdminMemberQuiet(benchmark::State& state) {
+  const Pinned pinned(0);
+  FillAdmins(Ids(state.range(0)));
+  const std::atomic<bool> never_exchanging{false};
+  TimeEachTest(state, never_exchanging);
   EmptyAdmins();
 }
 
-// From a list in the first level's cache to one of 256 MiB, eight times the last level's.
-void ListSizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Arg(1024)->Arg(65536)->Arg(1048576)->Arg(33554432);
+void BM_IsAdminMemberContended(benchmark::State& state) {
+  const Pinned pinned(0);
+  const std::vector<std::uint64_t> ids = Ids(state.range(0));
+  FillAdmins(ids);
+  const std::vector<std::uint64_t> answer = Shuffled(ids);
+  Refresher refresher(answer);
+  TimeEachTest(state, refresher.Exchanging());
+  refresher.Stop();
+  refresher.Exchanges().Report(state, "exchange_", TickNanoseconds());
+  state.counters["replacements"] = static_cast<double>(refresher.Exchanges().Total());
+  EmptyAdmins();
 }
 
-BENCHMARK(BM_FastestScan)->Apply(ListSizes)->UseRealTime();
+BENCHMARK(BM_BinarySearch)->Apply(ListSizes)->UseRealTime();
 BENCHMARK(BM_IsAdminMember)->Apply(ListSizes)->UseRealTime();
-BENCHMARK(BM_ReadBandwidth)->Arg(33554432)->UseRealTime();
 // Evicting takes longer than the test, so the iterations are fixed.
-BENCHMARK(BM_FastestScanCold)->Arg(1024)->Arg(65536)->Iterations(2000)->UseManualTime();
-BENCHMARK(BM_FastestScanCold)->Arg(1048576)->Iterations(200)->UseManualTime();
-BENCHMARK(BM_IsAdminMemberCold)->Arg(1024)->Arg(65536)->Iterations(2000)->UseManualTime();
-BENCHMARK(BM_IsAdminMemberCold)->Arg(1048576)->Iterations(200)->UseManualTime();
-BENCHMARK(BM_IsAdminMemberContended)->Arg(1024)->Arg(65536)->Arg(1048576)->UseRealTime();
+BENCHMARK(BM_BinarySearchCold)->Arg(1'000)->Arg(100'000)->Iterations(2000)->UseManualTime();
+BENCHMARK(BM_BinarySearchCold)->Arg(1'000'000)->Arg(10'000'000)->Iterations(200)->UseManualTime();
+BENCHMARK(BM_IsAdminMemberCold)->Arg(1'000)->Arg(100'000)->Iterations(2000)->UseManualTime();
+BENCHMARK(BM_IsAdminMemberCold)->Arg(1'000'000)->Arg(10'000'000)->Iterations(200)->UseManualTime();
+BENCHMARK(BM_IsAdminMemberQuiet)->Apply(ListSizes)->MinTime(kTimedSeconds)->UseRealTime();
+BENCHMARK(BM_IsAdminMemberContended)->Apply(ListSizes)->MinTime(kTimedSeconds)->UseRealTime();
 
 }  // namespace
 }  // namespace bench

@@ -1,12 +1,13 @@
 // One refresh of both member lists through the real plugin's recurring task: the session's timer
 // runs it on the host's worker thread, and the stand-in permissions library answers with N ids
-// for "Admins" and N for the configured group.
+// for "Admins" and N for the configured group, in the order of no rule, which the plugin sorts.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "bench/allocator_counters.hpp"
 #include "bench/bench_host.hpp"
+#include "bench/list_sizes.hpp"
 #include "bench/player_ids.hpp"
 
 namespace bench {
@@ -16,8 +17,8 @@ constexpr std::int64_t kRefreshIntervalMicroseconds = 30'000'000;
 
 void BM_Refresh(benchmark::State& state) {
   BenchHost session;
-  session->Groups().Add("Admins", PlayerIds(1'000'000'000, state.range(0)));
-  session->Groups().Add("Breeders", PlayerIds(2'000'000'000, state.range(0)));
+  session->Groups().Add("Admins", Shuffled(PlayerIds(1'000'000'000, state.range(0))));
+  session->Groups().Add("Breeders", Shuffled(PlayerIds(2'000'000'000, state.range(0))));
   session.Load();
   session.AwaitFirstRefresh();
   RecordTrimmer trimmer(state, *session);
@@ -30,7 +31,7 @@ void BM_Refresh(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
 }
 
-BENCHMARK(BM_Refresh)->Arg(16)->Arg(1024)->Arg(65536)->Arg(1048576)->UseRealTime();
+BENCHMARK(BM_Refresh)->Apply(ListSizes)->UseRealTime();
 
 }  // namespace
 }  // namespace bench

@@ -21,23 +21,36 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
 from doc_marks import write_marks  # noqa: E402
 
-# The pairs: what the plugin takes against what it cannot go below, and the most the ratio may be.
-SCAN_SIZES = [1024, 65536, 1048576, 33554432]
-COLD_SIZES = [1024, 65536, 1048576]
-CONTENDED_SIZES = [1024, 65536, 1048576]
+# The pairs: what the plugin takes against what it cannot go below, or against itself at the
+# smallest list, and the most the ratio may be. A pair of counters compares that counter of each
+# repetition (its median over the repetitions) instead of the time.
+LIST_SIZES = [1000, 100000, 1000000, 10000000]
+SMALLEST = LIST_SIZES[0]
 STOP_DELAYS_MS = [1, 100, 1000]
 OUTCOMES = ["", "/invalid_chat_command", "/invalid_target", "/not_in_tribe", "/not_a_baby"]
+# The test at a large list against the same test at the smallest; a hold against the smallest's;
+# a test's worst wait during refreshes against its worst wait with none.
+TEST_GROWTH_GOAL = 2.0
+HOLD_GROWTH_GOAL = 1.5
+WORST_WAIT_GOAL = 2.0
 
 
 def pairs():
+    """(name, against, goal, counter): counter None compares the real time."""
     for outcome in OUTCOMES:
-        yield ("BM_ImprintCommand" + outcome, "BM_QuietHostFloor" + outcome, None)
-    for n in SCAN_SIZES:
-        yield (f"BM_IsAdminMember/{n}", f"BM_FastestScan/{n}", 1.2 if n <= 65536 else None)
-    yield ("BM_IsAdminMember/33554432", "BM_ReadBandwidth/33554432", 1.1)
-    for n in COLD_SIZES:
-        yield (f"BM_IsAdminMemberCold/{n}", f"BM_FastestScanCold/{n}", None)
-    yield ("BM_ReplaceHold/1000000", "BM_PlainCopy/1000000", 1.25)
+        yield ("BM_ImprintCommand" + outcome, "BM_QuietHostFloor" + outcome, None, None)
+    for n in LIST_SIZES:
+        yield (f"BM_IsAdminMember/{n}", f"BM_BinarySearch/{n}", None, None)
+    for n in LIST_SIZES[1:]:
+        goal = TEST_GROWTH_GOAL if n >= 1000000 else None
+        yield (f"BM_IsAdminMember/{n}", f"BM_IsAdminMember/{SMALLEST}", goal, None)
+    for n in LIST_SIZES:
+        yield (f"BM_IsAdminMemberCold/{n}", f"BM_BinarySearchCold/{n}", None, None)
+    for n in LIST_SIZES[1:]:
+        yield (f"BM_ReplaceHold/{n}", f"BM_ReplaceHold/{SMALLEST}", HOLD_GROWTH_GOAL, None)
+    for n in LIST_SIZES:
+        yield (f"BM_IsAdminMemberContended/{n}", f"BM_IsAdminMemberQuiet/{n}", WORST_WAIT_GOAL,
+               "max_ns")
 
 
 def load(path):
@@ -64,6 +77,8 @@ def spread(values):
 
 
 def figure(value):
+    if value >= 1e9:
+        return f"{value / 1e9:.3g} s"
     if value >= 1e6:
         return f"{value / 1e6:.3g} ms"
     if value >= 1e3:
@@ -76,20 +91,31 @@ def with_range(values):
     return f"{figure(median)} ({figure(low)} – {figure(high)})"
 
 
+def compared(runs, name, counter):
+    """The values a pair compares: each repetition's real time, or its counter."""
+    if counter is None:
+        return times_ns(runs[name])
+    return [run[counter] for run in runs[name] if counter in run]
+
+
 def ratio_table(runs):
     lines = [
-        "| median real time of | against | time (range) | against (range) | added | ratio | goal |",
+        "| median of | against | value (range) | against (range) | added | ratio | goal |",
         "|---|---|---:|---:|---:|---:|---:|",
     ]
-    for name, floor, goal in pairs():
+    for name, floor, goal, counter in pairs():
         if name not in runs or floor not in runs:
             continue
-        mine, theirs = times_ns(runs[name]), times_ns(runs[floor])
+        mine, theirs = compared(runs, name, counter), compared(runs, floor, counter)
+        if not mine or not theirs:
+            continue
         value = statistics.median(mine) / statistics.median(theirs)
         added = statistics.median(mine) - statistics.median(theirs)
         verdict = "" if goal is None else f"{goal:.2f}" + (" met" if value <= goal else " MISSED")
-        lines.append(f"| `{name}` | `{floor}` | {with_range(mine)} | {with_range(theirs)} | "
-                     f"{'+' if added >= 0 else '-'}{figure(abs(added))} | {value:.3f} | {verdict} |")
+        what = "" if counter is None else f" {counter.removesuffix('_ns')}"
+        lines.append(f"| `{name}`{what} | `{floor}`{what} | {with_range(mine)} | "
+                     f"{with_range(theirs)} | {'+' if added >= 0 else '-'}{figure(abs(added))} | "
+                     f"{value:.3f} | {verdict} |")
     return lines
 
 
@@ -118,24 +144,25 @@ def counter_spread(runs, counter):
 
 def tails_table(runs):
     lines = [
-        "| benchmark | p50 | p99 | p99.9 | max | hold p50 | hold p99 | hold max | replacements "
-        "| clock | first |",
-        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+        "| benchmark | p50 | p99 | p99.9 | max | begun in an exchange | their max | exchange p50 "
+        "| exchange p99 | exchange max | replacements | clock |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
-    names = [f"BM_IsAdminMemberContended/{n}" for n in CONTENDED_SIZES]
-    names += ["BM_ReplaceHold/1000000", "BM_PlainCopy/1000000"]
+    names = [f"BM_IsAdminMember{kind}/{n}" for n in LIST_SIZES for kind in ["Quiet", "Contended"]]
+    names += [f"BM_ReplaceHold/{n}" for n in LIST_SIZES]
     for name in names:
         if name not in runs:
             continue
         cells = []
-        for counter in ["p50_ns", "p99_ns", "p999_ns", "max_ns", "hold_p50_ns", "hold_p99_ns",
-                        "hold_max_ns", "replacements", "clock_p50_ns", "first_ns"]:
+        for counter in ["p50_ns", "p99_ns", "p999_ns", "max_ns", "in_exchange",
+                        "in_exchange_max_ns", "exchange_p50_ns", "exchange_p99_ns",
+                        "exchange_max_ns", "replacements", "clock_p50_ns"]:
             found = counter_spread(runs[name], counter)
             if found is None:
                 cells.append("")
             elif counter.endswith("max_ns"):
                 cells.append(f"{figure(found[2])}")  # the largest of every repetition
-            elif counter == "replacements":
+            elif counter in ("replacements", "in_exchange"):
                 cells.append(f"{found[0]:.0f}")
             elif counter == "clock_p50_ns":
                 cells.append(figure(found[0]))
@@ -150,8 +177,8 @@ def allocator_table(runs):
         "| benchmark | median (range) | allocations | resizes | empties | releases |",
         "|---|---:|---:|---:|---:|---:|",
     ]
-    names = ["BM_ImprintCommand", "BM_QuietHostFloor", "BM_IsAdminMember/1024",
-             "BM_ReplaceHold/1000000"] + [f"BM_Refresh/{n}" for n in [16, 1024, 65536, 1048576]]
+    names = ["BM_ImprintCommand", "BM_QuietHostFloor", f"BM_IsAdminMember/{SMALLEST}",
+             "BM_ReplaceHold/1000000"] + [f"BM_Refresh/{n}" for n in LIST_SIZES]
     for name in names:
         if name not in runs:
             continue
@@ -165,11 +192,11 @@ def allocator_table(runs):
 
 PLOTTED = [
     ("BM_IsAdminMember", "IsAdminMember (the plugin)"),
-    ("BM_FastestScan", "fastest scan"),
-    ("BM_ReadBandwidth", "reading the ids (bandwidth)"),
+    ("BM_BinarySearch", "std::binary_search alone"),
     ("BM_IsAdminMemberCold", "IsAdminMember, ids not cached"),
-    ("BM_FastestScanCold", "fastest scan, ids not cached"),
-    ("BM_IsAdminMemberContended", "IsAdminMember, list being replaced"),
+    ("BM_BinarySearchCold", "std::binary_search, ids not cached"),
+    ("BM_IsAdminMemberQuiet", "IsAdminMember timed alone, no refresh"),
+    ("BM_IsAdminMemberContended", "IsAdminMember timed alone, list being refreshed"),
 ]
 
 

@@ -9,7 +9,7 @@
 //
 //   bool IsAdminMember(Id id) EXCLUDES(MemberListLock);     // takes the lock itself: callers
 //                                                           // must not hold it already
-//   void ReplaceMembers(...) REQUIRES(MemberListLock);      // callers hold it
+//   TArray<Id> ExchangeMembers(...) REQUIRES(MemberListLock); // callers hold it
 //
 //   class SCOPED_CAPABILITY MutexLock {                     // holds it for its lifetime
 //     explicit MutexLock(Mutex& m) ACQUIRE(m);

@@ -68,8 +68,9 @@ bool WellFormed(const TArray<std::uint64_t>& members) {
 }
 
 // The permissions plugin was asked without the lock, so that a membership test on the chat
-// thread never waits for it; only the copy into a list is made under the lock, which is given
-// back before the resident library frees the answer.
+// thread never waits for it. The new list is built and sorted without it too, and the old one
+// given back after it: a test waits at most for two arrays to change places, whatever the
+// group's size.
 bool ReplaceGroup(resident::MemberGroup group, const TArray<std::uint64_t>* members) noexcept {
   try {
     if (!WellFormed(*members)) {
@@ -81,11 +82,7 @@ bool ReplaceGroup(resident::MemberGroup group, const TArray<std::uint64_t>* memb
           kMalformedAnswerAdvice);
       return false;
     }
-    {
-      MutexLock lock(MemberListLock);
-      ReplaceMembers(group == resident::MemberGroup::kAdmins ? AdminMembers : AllowedGroupMembers,
-                     *members);
-    }
+    ReplaceMembers(group, SortedMembers(*members));
     // An empty name has the start's warning; without the rule the group decides nothing.
     if (group == resident::MemberGroup::kAllowed && PluginSettings.RequireGroupToImprint &&
         PluginSettings.AllowedGroup.Count() != 0) {

@@ -1,13 +1,13 @@
 #include "permissions/member_lists.hpp"
 
-#include <cstddef>
+#include <algorithm>
 #include <utility>
 
 #include "common/process_value_ranks.hpp"
 #include "config/settings.hpp"
 #include "host/fmemory.hpp"
 #include "platform/library_entry.hpp"
-#include "platform/value_scan.hpp"
+#include "platform/processor_hints.hpp"
 
 PROCESS_VALUES_FROM(CRADLEBOND_RANK_MEMBER_LIST_LOCK)
 
@@ -19,9 +19,19 @@ TArray<std::uint64_t> AllowedGroupMembers PROCESS_VALUE(CRADLEBOND_RANK_ALLOWED_
 
 namespace {
 
-// Every id from the first to the last, several at a time with vector compares.
-bool Contains(const TArray<std::uint64_t>& list, std::uint64_t player_id) {
-  return platform::ContainsValue(list.GetData(), static_cast<std::size_t>(list.Num()), player_id);
+// Where a list lives: naming it needs no lock, reading or writing it does.
+TArray<std::uint64_t>* Place(resident::MemberGroup list) noexcept {
+  return list == resident::MemberGroup::kAdmins ? &AdminMembers : &AllowedGroupMembers;
+}
+
+TArray<std::uint64_t>& Members(resident::MemberGroup list) REQUIRES(MemberListLock) {
+  return *Place(list);
+}
+
+bool Contains(resident::MemberGroup list, std::uint64_t player_id) EXCLUDES(MemberListLock) {
+  MutexLock lock(MemberListLock);
+  const TArray<std::uint64_t>& members = Members(list);
+  return std::binary_search(members.begin(), members.end(), player_id);
 }
 
 }  // namespace
@@ -32,27 +42,41 @@ bool IsAdminMember(std::uint64_t player_id) {
   if (PluginSettings.AdminGroup && PluginSettings.AdminGroup->Count() == 0) {
     return false;
   }
-  MutexLock lock(MemberListLock);
-  return Contains(AdminMembers, player_id);
+  return Contains(resident::MemberGroup::kAdmins, player_id);
 }
 
 bool PassesGroupRule(std::uint64_t player_id) {
   if (!PluginSettings.RequireGroupToImprint) {
     return true;
   }
-  MutexLock lock(MemberListLock);
-  return Contains(AllowedGroupMembers, player_id);
+  return Contains(resident::MemberGroup::kAllowed, player_id);
 }
 
-// The new storage is taken before the old is given back, and every allocator member is found
-// before either, so that a failure (no memory, a member a game update renamed) leaves the list
-// as it was: an admin must not lose their rights to a refresh that could not finish.
-void ReplaceMembers(TArray<std::uint64_t>& list, const TArray<std::uint64_t>& returned) {
+// Every allocator member is found before the first block is taken, so that a failure (no memory,
+// a member a game update renamed) leaves the list as it was: an admin must not lose their rights
+// to a refresh that could not finish.
+TArray<std::uint64_t> SortedMembers(const TArray<std::uint64_t>& returned) {
   FMemory::RequireAll();
-  TArray<std::uint64_t> fresh;
-  fresh.Append(returned.GetData(), returned.Num());
-  list.Empty();
-  list = std::move(fresh);
+  TArray<std::uint64_t> sorted;
+  sorted.Append(returned.GetData(), returned.Num());
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+TArray<std::uint64_t> ExchangeMembers(resident::MemberGroup list, TArray<std::uint64_t> sorted) {
+  std::swap(Members(list), sorted);
+  return sorted;
+}
+
+void FetchForExchange(resident::MemberGroup list) noexcept {
+  platform::PrefetchForWrite(Place(list));
+}
+
+void ReplaceMembers(resident::MemberGroup list, TArray<std::uint64_t> sorted) {
+  FetchForExchange(list);
+  TArray<std::uint64_t> old;
+  MutexLock lock(MemberListLock);
+  old = ExchangeMembers(list, std::move(sorted));
 }
 
 }  // namespace cradlebond

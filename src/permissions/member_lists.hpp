@@ -4,13 +4,16 @@
 
 #include "common/mutex.hpp"
 #include "host/tarray.hpp"
+#include "resident/resident_interface.hpp"
 
 namespace cradlebond {
 
 // Cached member lists of the admin group ("Admins" unless configured) and of the configured group,
-// as the permissions plugin last returned them (duplicates and order kept). The chat thread reads
-// them while the host's timer replaces them, possibly on another thread; the lock makes each
-// replacement whole and is never held while the permissions plugin is asked.
+// holding the ids the permissions plugin last returned (duplicates kept), sorted, so that a test
+// on the chat thread costs the same whatever the group's size. The chat thread reads them while
+// the host's timer replaces them, possibly on another thread; the lock makes each replacement
+// whole and is held only to exchange two arrays, never while a list is built or the permissions
+// plugin asked.
 extern Mutex MemberListLock;
 extern TArray<std::uint64_t> AdminMembers GUARDED_BY(MemberListLock);
 extern TArray<std::uint64_t> AllowedGroupMembers GUARDED_BY(MemberListLock);
@@ -20,9 +23,25 @@ bool IsAdminMember(std::uint64_t player_id) EXCLUDES(MemberListLock);
 // True for everyone while no group is required; otherwise only for members of the group.
 bool PassesGroupRule(std::uint64_t player_id) EXCLUDES(MemberListLock);
 
-// Replaces a list's contents with `returned`, sizing its storage exactly once. Throws
-// game::MissingMember or std::bad_alloc, with the list unchanged, when it cannot.
-void ReplaceMembers(TArray<std::uint64_t>& list, const TArray<std::uint64_t>& returned)
+// The ids of `returned`, every one of them, sorted in storage of their own sized exactly once.
+// Built without the lock. Throws game::MissingMember or std::bad_alloc, having kept nothing,
+// when it cannot.
+[[nodiscard]] TArray<std::uint64_t> SortedMembers(const TArray<std::uint64_t>& returned);
+
+// Puts `sorted` (from SortedMembers) in the list's place and hands back the list's old storage,
+// for the caller to give back once it has released the lock: all a replacement does inside it.
+// Calls nothing of the game.
+[[nodiscard]] TArray<std::uint64_t> ExchangeMembers(resident::MemberGroup list,
+                                                    TArray<std::uint64_t> sorted)
     REQUIRES(MemberListLock);
+
+// Asks for the list's own line of memory while the lock is being taken: after a large list was
+// sorted it is far away, and the hold would wait for it.
+void FetchForExchange(resident::MemberGroup list) noexcept;
+
+// A refresh's replacement: FetchForExchange, the lock for ExchangeMembers alone, and the old
+// storage given back after it.
+void ReplaceMembers(resident::MemberGroup list, TArray<std::uint64_t> sorted)
+    EXCLUDES(MemberListLock);
 
 }  // namespace cradlebond
