@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "common/thread_annotations.hpp"
+#include "platform/processor_hints.hpp"
 
 namespace cradlebond {
 
@@ -18,10 +19,24 @@ class CAPABILITY("mutex") Mutex {
   Mutex(const Mutex&) = delete;
   Mutex& operator=(const Mutex&) = delete;
 
-  void Lock() ACQUIRE() { mutex_.lock(); }
+  // A holder keeps the lock for one lookup or for two arrays changing places, far less time
+  // than a sleep and the wake-up after it: a taker that finds it held asks again for a few
+  // microseconds before it sleeps, so that a chat command that meets a refresh waits for the
+  // exchange and not for the scheduler. A holder that was preempted still costs a waiter no
+  // more than that.
+  void Lock() ACQUIRE() {
+    for (int tries = 0; tries < kTriesBeforeSleeping; ++tries) {
+      if (mutex_.try_lock()) {
+        return;
+      }
+      platform::PauseInSpin();
+    }
+    mutex_.lock();
+  }
   void Unlock() RELEASE() { mutex_.unlock(); }
 
  private:
+  static constexpr int kTriesBeforeSleeping = 64;
   std::mutex mutex_;
 };
 
