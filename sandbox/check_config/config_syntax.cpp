@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstddef>
 #include <string_view>
 
+#include "config/read_config.hpp"
 #include "sandbox/check_config/shown_value.hpp"
 #include "sandbox/check_config/text_encoding.hpp"
 #include "sandbox/check_config/written_config.hpp"
@@ -27,18 +27,6 @@ struct SyntaxError {
   std::size_t line_start;  // of the line named; npos when the file has fewer lines
   std::size_t offset;      // of the byte named, at most the end of the file
 };
-
-// A whole number that follows `label` in `what`.
-std::optional<std::size_t> NumberAfter(std::string_view what, std::string_view label) {
-  const std::size_t at = what.find(label);
-  if (at == std::string_view::npos) {
-    return std::nullopt;
-  }
-  const char* first = what.data() + at + label.size();
-  std::size_t number = 0;
-  const auto [end, error] = std::from_chars(first, what.data() + what.size(), number);
-  return error == std::errc() && end != first ? std::optional(number) : std::nullopt;
-}
 
 // Where line `number` (from 1) starts in `text`; npos when the text has fewer lines.
 std::size_t LineStart(const std::string& text, std::size_t number) {
@@ -212,12 +200,8 @@ std::vector<ConfigProblem> ExplainSyntax(const std::string& text, const std::str
 }
 
 std::optional<FilePosition> PlaceOfSyntaxError(const std::string& what) {
-  const std::optional<std::size_t> line = NumberAfter(what, "at line ");
-  const std::optional<std::size_t> column = NumberAfter(what, ", column ");
-  if (line && column) {
-    return FilePosition{*line, *column};
-  }
-  return std::nullopt;
+  const std::optional<cradlebond::TextPlace> place = cradlebond::PlaceOfSyntaxError(what);
+  return place ? std::optional(FilePosition{place->line, place->column}) : std::nullopt;
 }
 
 std::optional<FilePosition> PlaceOfNumber(const std::string& text, const std::string& what) {

@@ -28,14 +28,6 @@ std::size_t FirstNonUtf8(std::string_view text) {
   return std::string::npos;
 }
 
-bool LooksLikeUtf16(std::string_view text) {
-  if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0) {
-    return true;
-  }
-  // "{" or a space in UTF-16 has a zero byte beside it.
-  return text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0');
-}
-
 std::string Utf16ToUtf8(std::string_view bytes) {
   const bool big_endian = bytes.rfind("\xFE\xFF", 0) == 0 ||
                           (bytes.rfind("\xFF\xFE", 0) != 0 && !bytes.empty() && bytes[0] == '\0');

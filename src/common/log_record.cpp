@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "common/shown_text.hpp"
 #include "host/host_api.hpp"
 #include "resident/host_level.hpp"
 #include "resident/resident_handle.hpp"
@@ -80,16 +81,20 @@ void CreatePluginLogger(const ResidentHandle* resident_library) {
 }
 
 void WriteLogRecord(RecordLevel level, const std::string& text) {
+  // A record quotes what came from outside (a file, a peer's answer): a log viewer must show it
+  // as it is, never act on a control character, and a line break must not forge a record. The
+  // texts that quote escape it already; this holds for every other.
+  const std::string shown = ShownText(text);
   // Inside a task or callback an unload may be waiting for this thread inside the system loader,
   // which the record's way may need; and once the hold ends this library may be unmapped at once.
   // So the resident library keeps the record and writes it after the hold.
   if (record_keeper != nullptr && record_keeper->HoldsLoadLock()) {
-    record_keeper->KeepRecord(level, text);
+    record_keeper->KeepRecord(level, shown);
     return;
   }
   if (const std::shared_ptr<spdlog::logger>& logger = LoggerHolder()) {
     // The text alone, never as a format: it is finished, and may hold braces or percent signs.
-    logger->log(resident::HostLevel(level), text.c_str());
+    logger->log(resident::HostLevel(level), shown.c_str());
   }
 }
 

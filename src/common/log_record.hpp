@@ -21,8 +21,9 @@ using resident::RecordLevel;
 // a writer of its own over the same sinks, for the records made inside its tasks and callbacks.
 void CreatePluginLogger(const ResidentHandle* resident_library);
 
-// Writes `text` as it is, one record; nothing before the first CreatePluginLogger. Made inside a
-// task or callback of the resident library, it is written by that library after the call's hold
+// Writes `text` as one record, escaped as ShownText escapes it (so that no record holds a control
+// character or a byte that is not UTF-8); nothing before the first CreatePluginLogger. Made inside
+// a task or callback of the resident library, it is written by that library after the call's hold
 // of the load lock, on the same thread (or sooner, by another thread whose hold ends first).
 void WriteLogRecord(RecordLevel level, const std::string& text);
 

@@ -1,7 +1,10 @@
 #include "config/read_config.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -107,15 +110,33 @@ void ExtractDocument(std::ifstream& file, nlohmann::json& document) {
   }
 }
 
+// As the log writes it: a path may hold what a record must not (WriteLogRecord), and check-config
+// shows the server's record.
+void EscapeRecord(ConfigStart& start) {
+  if (start.record) {
+    start.record->text = ShownText(start.record->text);
+  }
+}
+
+// The first bytes, which tell a file of UTF-16 from one of UTF-8; the stream is left at its start.
+std::string Head(std::ifstream& file) {
+  std::string head(kHeadBytes, '\0');
+  file.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(file.gcount()));
+  file.clear();
+  file.seekg(0);
+  return head;
+}
+
 }  // namespace
 
 std::string ConfigFilePath() { return ArkApi::Tools::GetCurrentDir() + kConfigFileSuffix; }
 
 ConfigReadResult ReadConfigFrom(const std::string& path, Settings& settings,
-                                nlohmann::json& document, const Setting** reading) {
-  const Setting* ignored = nullptr;
-  const Setting*& at = reading != nullptr ? *reading : ignored;
-  at = nullptr;
+                                nlohmann::json& document, ReadProgress* progress) {
+  ReadProgress ignored;
+  ReadProgress& at = progress != nullptr ? *progress : ignored;
+  at = {};
   if (std::optional<ConfigReadResult> not_opened = WhyNotOpened(path)) {
     return *not_opened;
   }
@@ -124,29 +145,36 @@ ConfigReadResult ReadConfigFrom(const std::string& path, Settings& settings,
   if (!file.is_open()) {
     return {ConfigFileState::kUnreadable, SystemReason(errno, "it cannot be opened")};
   }
+  at.head = Head(file);
   ExtractDocument(file, document);
   file.close();
   for (const Setting& setting : kSettings) {
-    at = &setting;
+    at.reading = &setting;
     ReadSetting(document, setting, settings);
   }
-  at = nullptr;
+  at.reading = nullptr;
   return {};
 }
 
 ConfigStart ReadConfigForStart(const std::string& path, Settings& settings,
                                nlohmann::json& document) {
   ConfigStart start;
-  const Setting* reading = nullptr;
+  ReadProgress progress;
   try {
-    start.read = ReadConfigFrom(path, settings, document, &reading);
+    start.read = ReadConfigFrom(path, settings, document, &progress);
   } catch (const game::MissingMember&) {
     throw;  // the game's fault, not the file's; the start names it
   } catch (const std::exception& error) {
     // Also what is not the JSON library's: a nesting too deep for memory, a failed read.
     start.failure = std::current_exception();
-    start.record = {resident::RecordLevel::kError,
-                    ConfigFailureRecord(path, FailedSetting(reading, document), error.what())};
+    std::string record =
+        ConfigFailureRecord(path, FailedSetting(progress.reading, document), error.what());
+    if (const std::string advice = RefusalAdvice(error, document, progress.reading, progress.head);
+        !advice.empty()) {
+      record += ". " + advice;
+    }
+    start.record = {resident::RecordLevel::kError, std::move(record)};
+    EscapeRecord(start);
     return start;
   }
   if (start.read.state == ConfigFileState::kAbsent) {
@@ -159,6 +187,7 @@ ConfigStart ReadConfigForStart(const std::string& path, Settings& settings,
   if (start.read.state == ConfigFileState::kRead) {
     start.value_warnings = ValueWarnings(settings);
   }
+  EscapeRecord(start);
   return start;
 }
 
@@ -350,6 +379,89 @@ std::vector<ValueWarning> ValueWarnings(const Settings& settings) {
     }
   }
   return warnings;
+}
+
+namespace {
+
+constexpr const char* kCheckTheFile = "Check the file with cradlebond-sandbox check-config.";
+
+// A whole number that follows `label` in `what`.
+std::optional<std::size_t> NumberAfter(std::string_view what, std::string_view label) {
+  const std::size_t at = what.find(label);
+  if (at == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const char* first = what.data() + at + label.size();
+  std::size_t number = 0;
+  const auto [end, error] = std::from_chars(first, what.data() + what.size(), number);
+  return error == std::errc() && end != first ? std::optional(number) : std::nullopt;
+}
+
+// A key of the settings' object that is not a setting but a slip of the one that `reading`
+// wanted: a letter or two off, or another letter case.
+std::optional<std::string> NearKeyOf(const nlohmann::json& document, const Setting& reading) {
+  const auto general = document.is_object() ? document.find(kSettingsObject) : document.end();
+  if (!document.is_object() || general == document.end() || !general->is_object()) {
+    return std::nullopt;
+  }
+  for (const auto& item : general->items()) {
+    const std::string& key = item.key();
+    const bool a_setting = std::any_of(kSettings.begin(), kSettings.end(),
+                                       [&](const Setting& row) { return key == row.key; });
+    if (!a_setting && EditDistance(AsciiLower(key), AsciiLower(reading.key)) <= kNearEdits) {
+      return key;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string SyntaxAdvice(std::string_view what) {
+  const std::optional<TextPlace> place = PlaceOfSyntaxError(what);
+  if (!place) {
+    return std::string("The file is not valid JSON. ") + kCheckTheFile;
+  }
+  return fmt::format("The file is not valid JSON at line {}, column {}. {}", place->line,
+                     place->column, kCheckTheFile);
+}
+
+}  // namespace
+
+bool LooksLikeUtf16(std::string_view head) {
+  if (head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0) {
+    return true;
+  }
+  // "{" or a space in UTF-16 has a zero byte beside it.
+  return head.size() >= 2 && (head[0] == '\0') != (head[1] == '\0');
+}
+
+std::optional<TextPlace> PlaceOfSyntaxError(std::string_view what) {
+  const std::optional<std::size_t> line = NumberAfter(what, "at line ");
+  const std::optional<std::size_t> column = NumberAfter(what, ", column ");
+  if (line && column) {
+    return TextPlace{*line, *column};
+  }
+  return std::nullopt;
+}
+
+std::string RefusalAdvice(const std::exception& error, const nlohmann::json& document,
+                          const Setting* reading, std::string_view head) {
+  if (dynamic_cast<const nlohmann::json::exception*>(&error) == nullptr) {
+    return {};
+  }
+  if (LooksLikeUtf16(head)) {
+    return std::string("The file is UTF-16 (Notepad's Unicode): save it as UTF-8. ") +
+           kCheckTheFile;
+  }
+  if (dynamic_cast<const nlohmann::json::parse_error*>(&error) != nullptr) {
+    return SyntaxAdvice(error.what());
+  }
+  if (reading != nullptr) {
+    if (const std::optional<std::string> near = NearKeyOf(document, *reading)) {
+      return "The file has " + QuotedText(*near) + ": did you mean " + reading->key + "? " +
+             kCheckTheFile;
+    }
+  }
+  return kCheckTheFile;
 }
 
 }  // namespace cradlebond

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -40,10 +41,15 @@ struct ConfigReadResult {
 // setting is stored as soon as it has been read, and the first bad value ends the read with
 // the JSON library's exception (parse_error, type_error or out_of_range), the file closed. A
 // file that opens but cannot be read ends it with a std::system_error of the system's reason.
-// `reading`, when given, is left at the row being read when the read ended, null when it ended
-// before the first key.
+// `progress`, when given, is left at the row being read when the read ended (null when it ended
+// before the first key), with the file's first bytes.
+struct ReadProgress {
+  const Setting* reading = nullptr;
+  std::string head;  // at most kHeadBytes
+};
+inline constexpr std::size_t kHeadBytes = 2;
 ConfigReadResult ReadConfigFrom(const std::string& path, Settings& settings,
-                                nlohmann::json& document, const Setting** reading = nullptr);
+                                nlohmann::json& document, ReadProgress* progress = nullptr);
 
 // A record of the plugin's log.
 struct ConfigRecord {
@@ -85,6 +91,25 @@ std::string FailedSetting(const Setting* reading, const nlohmann::json& document
 // (QuotedInRecord: escaped, its start kept, cut to a few kilobytes and the cut marked).
 std::string ConfigFailureRecord(const std::string& path, std::string_view setting,
                                 std::string_view what);
+
+// What to do about a file the reader refused with the JSON library's `error`, sentences that
+// follow the refusal's record: for a file of UTF-16 (by its first bytes, `head`), to save it as
+// UTF-8; for a syntax error, its line and column; for a setting missing while a key of a near name
+// stands beside it in `document`, that key; and in each case to check the file with check-config.
+// Empty for a failure that is not the JSON library's.
+std::string RefusalAdvice(const std::exception& error, const nlohmann::json& document,
+                          const Setting* reading, std::string_view head);
+
+// Whether a file's first bytes are UTF-16's: its byte-order mark, or the zero byte beside an
+// ASCII character.
+bool LooksLikeUtf16(std::string_view head);
+
+// The line and column (from 1) that the JSON library's syntax error `what` names.
+struct TextPlace {
+  std::size_t line;
+  std::size_t column;
+};
+std::optional<TextPlace> PlaceOfSyntaxError(std::string_view what);
 
 // The warning record for a configuration file that is there but was not read, or nullopt when
 // it was read. An absent file has its own warning, MissingConfigWarning.

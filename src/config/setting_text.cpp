@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/shown_text.hpp"
 #include "config/character_classes.hpp"
 #include "config/settings.hpp"
 #include "host/text_units.hpp"
@@ -53,15 +54,14 @@ std::string Utf8Of(const FString& text) {
   return out;
 }
 
-std::string QuotedSettingText(const FString& text) {
-  std::string shown = WithUnseenEscaped(Utf8Of(text));
+std::string QuotedSettingText(const FString& text) { return QuotedText(Utf8Of(text)); }
+
+std::string QuotedText(std::string_view utf8) {
+  std::string shown = WithUnseenEscaped(utf8);
   if (shown.size() <= kQuotedBytes) {
     return "\"" + shown + "\"";
   }
-  std::size_t kept = kQuotedBytes;
-  while (kept > 0 && IsUtf8Continuation(shown[kept])) {
-    --kept;
-  }
+  const std::size_t kept = WholeCharactersWithin(shown, kQuotedBytes);
   return "\"" + shown.substr(0, kept) + "\" [... " + std::to_string(shown.size() - kept) +
          " more bytes cut]";
 }

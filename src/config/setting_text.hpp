@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/fstring.hpp"
 
@@ -15,6 +16,8 @@ std::string Utf8Of(const FString& text);
 // written as its JSON escape (WithUnseenEscaped), so that the record holds no control character
 // and the owner can find the text in the file; a long text is cut and the cut marked.
 std::string QuotedSettingText(const FString& text);
+// The same of a text in UTF-8, such as a key of the file.
+std::string QuotedText(std::string_view utf8);
 
 // The admin group in force, quoted so: the file's, or "Admins" when it names none.
 std::string QuotedAdminGroup(const std::optional<FString>& admin_group);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shown_text.hpp"
 #include "game_units.hpp"
 #include "real_plugin_host.hpp"
 
@@ -32,7 +33,8 @@ TEST(FailedStart, EachFailureHasItsOwnRecordAndLeavesNoCommand) {
        std::string(kFileRefused) +
            " {path}: [json.exception.parse_error.101] parse error at line 1, "
            "column 6: syntax error while parsing array - unexpected end of "
-           "input; expected ']'"},
+           "input; expected ']'. The file is not valid JSON at line 1, column 6. Check the file "
+           "with cradlebond-sandbox check-config."},
       {"the allocator, while the file is read", good, "FMemory.Malloc", "",
        "the host finds no game member FMemory.Malloc"},
       {"the timer, after the command was registered", good, "", "the host's timer is stopped",
@@ -75,6 +77,44 @@ TEST(FailedStart, EachFailureHasItsOwnRecordAndLeavesNoCommand) {
     EXPECT_EQ(session->RegisteredCommand(), test_support::Units(u"/imprint"));
     session->Unload();
     EXPECT_EQ(session->OutstandingBlocks(), 0U);
+  }
+}
+
+struct Refusal {
+  const char* name;
+  std::string bytes;
+  const char* advice;  // what the record says to do, after the reader's text
+};
+
+// A refused file's record ends with what to do, and what it quotes of the file is escaped: the
+// reader's text quotes what it last read, raw bytes and controls included.
+TEST(FailedStart, ARefusalSaysWhatToDoAndHoldsNoRawByte) {
+  const std::vector<Refusal> refusals = {
+      {"UTF-16 with its byte-order mark", std::string("\xFF\xFE{\0\n\0}\0", 8),
+       ". The file is UTF-16 (Notepad's Unicode): save it as UTF-8. Check the file with "
+       "cradlebond-sandbox check-config."},
+      {"UTF-16 without one", std::string("{\0}\0", 4),
+       ". The file is UTF-16 (Notepad's Unicode): save it as UTF-8."},
+      {"a byte that is no UTF-8", "{\"General\": {\"AllowedGroup\": \xFF\x1B[2J}}",
+       ". The file is not valid JSON at line 1, column 30. Check the file with cradlebond-sandbox "
+       "check-config."},
+      {"a misspelt key",
+       R"({"General": {"RequireGroupToImprnt": true, "AllowedGroup": "", "AllowAdultImprinting": false, "ImprintCommand": "/i"}})",
+       ". The file has \"RequireGroupToImprnt\": did you mean RequireGroupToImprint? Check the "
+       "file with cradlebond-sandbox check-config."},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    RealPluginHost session;
+    session.WriteConfigText(refusal.bytes);
+    static_cast<void>(session.Load());
+    const std::vector<std::string> errors = session.LogTexts("error");
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_NE(errors.front().find(refusal.advice), std::string::npos) << errors.front();
+    EXPECT_EQ(cradlebond::ShownText(errors.front()), errors.front());
+    if (session->IsLoaded()) {
+      session->Unload();
+    }
   }
 }
 

@@ -136,7 +136,10 @@ TEST(HostileConfig, AHugeBadFileWritesOneRecordOfAFewKilobytes) {
   const std::string start = std::string(kRefused) + session.ConfigFileInRecords() +
                             ": [json.exception.parse_error.101] parse error at line 1, column ";
   EXPECT_EQ(record.substr(0, start.size()), start);
-  EXPECT_TRUE(record.ends_with("aaaa [... 9996065 more bytes cut]")) << record.substr(4000);
+  // What to do follows the cut.
+  EXPECT_NE(record.find("aaaa [... 9996065 more bytes cut]. The file is not valid JSON at line 1"),
+            std::string::npos)
+      << record.substr(4000);
   if (session->IsLoaded()) {
     session->Unload();
   }

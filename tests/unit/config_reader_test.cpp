@@ -278,6 +278,8 @@ TEST_F(ConfigReader, AStartWritesOneRecordAboutTheFileNamingTheSettingBeingRead)
   using resident::RecordLevel;
   const std::string refused =
       "Cradlebond did not start: cannot use the configuration file {path}: ";
+  // What follows every refusal of the JSON library's, after its own advice.
+  const std::string check = ". Check the file with cradlebond-sandbox check-config.";
   const std::string with_word =
       R"({"General": {"RequireGroupToImprint": false, "AllowedGroup": "", "AllowAdultImprinting": false, "ImprintCommand": )";
   const std::vector<StartRecord> records = {
@@ -286,37 +288,46 @@ TEST_F(ConfigReader, AStartWritesOneRecordAboutTheFileNamingTheSettingBeingRead)
        refused + "[json.exception.parse_error.101] parse error at line 1, column 13"},
       {"a number overflow names no setting", &WriteBytes, R"({"Other": 1e999})",
        RecordLevel::kError,
-       refused + "[json.exception.out_of_range.406] number overflow parsing '1e999'"},
+       refused + "[json.exception.out_of_range.406] number overflow parsing '1e999'" + check},
       // The object holds no keys: the record names it, not the key that was asked for.
       {"a top level that is no object fails at the settings' object", &WriteBytes, "[]",
        RecordLevel::kError,
        refused +
            "while reading General: [json.exception.type_error.305] cannot use operator[] with a "
-           "string argument with array"},
+           "string argument with array" +
+           check},
       {"a settings' object that is no object", &WriteBytes, R"({"General": 5})",
        RecordLevel::kError,
        refused +
            "while reading General: [json.exception.type_error.305] cannot use operator[] with a "
-           "string argument with number"},
+           "string argument with number" +
+           check},
       {"a settings' object that is null reads as one without keys", &WriteBytes,
        R"({"General": null})", RecordLevel::kError,
-       refused + "while reading General.RequireGroupToImprint: [json.exception.type_error.302] "
-                 "type must be boolean, but is null"},
+       refused +
+           "while reading General.RequireGroupToImprint: [json.exception.type_error.302] "
+           "type must be boolean, but is null" +
+           check},
       {"a missing key", &WriteBytes, R"({"General": {"RequireGroupToImprint": true}})",
        RecordLevel::kError,
-       refused + "while reading General.AllowedGroup: [json.exception.type_error.302] type must be "
-                 "string, but is null"},
+       refused +
+           "while reading General.AllowedGroup: [json.exception.type_error.302] type must be "
+           "string, but is null" +
+           check},
       {"a misspelt key", &WriteBytes,
        R"({"General": {"RequireGroupToImprint": true, "AllowedGroup": "B", "AllowAdultImprinting": false, "Imprintcommand": "/i"}})",
        RecordLevel::kError,
        refused +
            "while reading General.ImprintCommand: [json.exception.type_error.302] type must be "
-           "string, but is null"},
+           "string, but is null. The file has \"Imprintcommand\": did you mean ImprintCommand? "
+           "Check the file with cradlebond-sandbox check-config."},
       {"a flag written as text", &WriteBytes,
        R"({"General": {"RequireGroupToImprint": true, "AllowedGroup": "B", "AllowAdultImprinting": "true"}})",
        RecordLevel::kError,
-       refused + "while reading General.AllowAdultImprinting: [json.exception.type_error.302] type "
-                 "must be boolean, but is string"},
+       refused +
+           "while reading General.AllowAdultImprinting: [json.exception.type_error.302] type "
+           "must be boolean, but is string" +
+           check},
       {"an empty command word", &WriteBytes, with_word + R"(""}})", RecordLevel::kWarning,
        "The imprint command is off: no command word is configured. Set \"ImprintCommand\" in "
        "{path} and start the plugin again."},

@@ -79,4 +79,14 @@ TEST(HostLogger016, TheCallSitesFormatOnceWithThePluginsOwnLibrary) {
   EXPECT_EQ(records[0].text, "Cradlebond did not start: 100% of {}");
 }
 
+// Whatever a record quotes, no control character and no byte that is not UTF-8 reaches the host:
+// a log viewer would act on the one and show the other as garbage.
+TEST(HostLogger016, ARecordIsEscapedOnItsWayToTheHost) {
+  cradlebond::CreatePluginLogger(nullptr);
+  cradlebond::LogWarning("Group members not refreshed: {}", "bad\x1B[2J\nnext\xFF");
+  const std::vector<spdlog::logger::Record>& records = OnlyLogger().Records();
+  ASSERT_EQ(records.size(), 1U);
+  EXPECT_EQ(records[0].text, "Group members not refreshed: bad\\u001B[2J\\u000Anext\\xFF");
+}
+
 }  // namespace
