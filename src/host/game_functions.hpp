@@ -49,7 +49,7 @@ inline constexpr NamedBitField kIsBabyBitField{"APrimalDinoCharacter.bIsBaby"};
 // it has ended the load, when no command that needs them can still be running.
 inline void KeepGameMemberNames() {
   KeepNames<kGetPlayerCharacter, kGetAimedActor, kDinoStaticClass, kIsA, kUpdateImprintingQuality,
-            kNotify, kPlayerStateField, kTargetingTeamField, kIsBabyBitField>();
+            kNotify, kRconSendMessage, kPlayerStateField, kTargetingTeamField, kIsBabyBitField>();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "imprint/imprint_action.hpp"
 
+#include <atomic>
 #include <cstdint>
 
 #include "config/settings.hpp"
@@ -43,6 +44,9 @@ bool PassesAge(std::uint64_t player_id, AActor* dino) {
   return IsAdminMember(player_id) || PluginSettings.AllowAdultImprinting;
 }
 
+// Counted for the status command; a library load begins at zero.
+std::atomic<std::uint64_t> imprints{0};
+
 }  // namespace
 
 void ImprintAimedDino(AShooterPlayerController* controller) {
@@ -69,7 +73,10 @@ void ImprintAimedDino(AShooterPlayerController* controller) {
   }
   game::Call<game::kUpdateImprintingQuality>(static_cast<APrimalDinoCharacter*>(target),
                                              kFullImprintingQuality);
+  imprints.fetch_add(1, std::memory_order_relaxed);
   SendSuccess(controller, kImprintedText);
 }
+
+std::uint64_t ImprintsSinceStart() { return imprints.load(std::memory_order_relaxed); }
 
 }  // namespace cradlebond

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "host/game_objects.hpp"
 
 namespace cradlebond {
@@ -8,5 +10,8 @@ namespace cradlebond {
 // answers with exactly one notification; stops silently for a player who cannot act (no player
 // state, or dead).
 void ImprintAimedDino(AShooterPlayerController* controller);
+
+// How many creatures were imprinted since this load began.
+std::uint64_t ImprintsSinceStart();
 
 }  // namespace cradlebond

@@ -45,6 +45,11 @@ bool IsAdminMember(std::uint64_t player_id) {
   return Contains(resident::MemberGroup::kAdmins, player_id);
 }
 
+MemberCounts CountMembers() {
+  MutexLock lock(MemberListLock);
+  return {AdminMembers.Num(), AllowedGroupMembers.Num()};
+}
+
 bool PassesGroupRule(std::uint64_t player_id) {
   if (!PluginSettings.RequireGroupToImprint) {
     return true;

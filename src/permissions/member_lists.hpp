@@ -23,6 +23,13 @@ bool IsAdminMember(std::uint64_t player_id) EXCLUDES(MemberListLock);
 // True for everyone while no group is required; otherwise only for members of the group.
 bool PassesGroupRule(std::uint64_t player_id) EXCLUDES(MemberListLock);
 
+// How many ids each list holds now, duplicates counted.
+struct MemberCounts {
+  std::int32_t admins;
+  std::int32_t allowed;
+};
+MemberCounts CountMembers() EXCLUDES(MemberListLock);
+
 // The ids of `returned`, every one of them, sorted in storage of their own sized exactly once.
 // Built without the lock. Throws game::MissingMember or std::bad_alloc, having kept nothing,
 // when it cannot.

@@ -1,6 +1,7 @@
 #include "permissions/refresh_reports.hpp"
 
 #include <atomic>
+#include <chrono>
 
 #include "common/logger.hpp"
 #include "config/settings.hpp"
@@ -16,6 +17,17 @@ std::atomic<bool> failing{false};
 enum class EmptyGroup { kNotSeen, kWarned, kMembersAgain };
 std::atomic<EmptyGroup> empty_group{EmptyGroup::kNotSeen};
 
+// One word, so that the status reads an outcome and its time together.
+std::atomic<std::int64_t> last_refresh{0};
+
+// The time in the high bits, the outcome in the low two.
+void NoteRefreshEnded(RefreshOutcome outcome) {
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+  last_refresh.store(now * 4 + static_cast<std::int64_t>(outcome));
+}
+
 bool Advance(EmptyGroup from, EmptyGroup to) {
   return empty_group.compare_exchange_strong(from, to);
 }
@@ -23,6 +35,7 @@ bool Advance(EmptyGroup from, EmptyGroup to) {
 }  // namespace
 
 void ReportRefreshFailed(std::string_view reason, std::string_view advice) {
+  NoteRefreshEnded(RefreshOutcome::kFailed);
   if (!failing.exchange(true)) {
     LogWarning(
         "Group members not refreshed: {}. {} The lists that were not refreshed keep their "
@@ -32,6 +45,7 @@ void ReportRefreshFailed(std::string_view reason, std::string_view advice) {
 }
 
 void ReportRefreshWorked() {
+  NoteRefreshEnded(RefreshOutcome::kWorked);
   if (failing.exchange(false)) {
     LogInfo("Group members refreshed again: the permissions plugin answers.");
   }
@@ -50,6 +64,11 @@ void ReportGroupMembers(std::string_view quoted_group, std::int32_t members) {
     LogInfo("The permission group {} has members again ({}): they can imprint.", quoted_group,
             members);
   }
+}
+
+LastRefresh LastRefreshEnded() {
+  const std::int64_t word = last_refresh.load();
+  return {static_cast<RefreshOutcome>(word % 4), word / 4};
 }
 
 }  // namespace cradlebond

@@ -18,4 +18,12 @@ void ReportRefreshWorked();
 // members says so, once.
 void ReportGroupMembers(std::string_view quoted_group, std::int32_t members);
 
+// How the last refresh that ended went, and when (seconds since the epoch, system time).
+enum class RefreshOutcome { kNone, kWorked, kFailed };
+struct LastRefresh {
+  RefreshOutcome outcome = RefreshOutcome::kNone;
+  std::int64_t at_seconds = 0;
+};
+LastRefresh LastRefreshEnded();
+
 }  // namespace cradlebond

@@ -16,6 +16,7 @@
 #include "plugin/missing_member_report.hpp"
 #include "plugin/process_values.hpp"
 #include "plugin/reentry_report.hpp"
+#include "plugin/server_commands.hpp"
 #include "resident/resident_handle.hpp"
 
 namespace cradlebond {
@@ -83,6 +84,7 @@ bool Load() {
   game::KeepGameMemberNames();
   CreatePluginLogger(resident_library ? &*resident_library : nullptr);
   const ConfigStart config = ReadConfig();
+  NoteConfigRead(config.read.state);
   if (config.record) {
     Log(*config.record);
   }
@@ -97,10 +99,12 @@ bool Load() {
     ArkApi::GetCommands().AddChatCommand(PluginSettings.ImprintCommand, ChatCallback());
     command_registered = true;
   }
+  RegisterServerCommands(resident_library ? &*resident_library : nullptr);
   return true;
 }
 
 void Unload() {
+  RemoveServerCommands();
   if (command_registered) {
     command_registered = false;
     ArkApi::GetCommands().RemoveChatCommand(PluginSettings.ImprintCommand);

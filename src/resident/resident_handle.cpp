@@ -85,6 +85,19 @@ ArkApi::ChatCommandCallback ResidentHandle::MakeChatCallback(resident::ChatComma
   return callback;
 }
 
+ArkApi::ConsoleCommandCallback ResidentHandle::MakeConsoleCallback(
+    resident::ConsoleCommand command) const {
+  ArkApi::ConsoleCommandCallback callback;
+  interface_->make_console_callback(command, &callback);
+  return callback;
+}
+
+ArkApi::RconCommandCallback ResidentHandle::MakeRconCallback(resident::RconCommand command) const {
+  ArkApi::RconCommandCallback callback;
+  interface_->make_rcon_callback(command, &callback);
+  return callback;
+}
+
 // Filled in place: only the logging unit, which includes the logging library, holds a formatter.
 void ResidentHandle::MakeLogFormatter(const char* pattern,
                                       std::unique_ptr<spdlog::formatter>& formatter) const {

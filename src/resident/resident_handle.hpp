@@ -33,6 +33,10 @@ class ResidentHandle {
   // A chat callback for the host that calls `command` only while this load is current; a shutdown
   // waits for a command that is running.
   [[nodiscard]] ArkApi::ChatCommandCallback MakeChatCallback(resident::ChatCommand command) const;
+  // Console and RCON callbacks, made so too.
+  [[nodiscard]] ArkApi::ConsoleCommandCallback MakeConsoleCallback(
+      resident::ConsoleCommand command) const;
+  [[nodiscard]] ArkApi::RconCommandCallback MakeRconCallback(resident::RconCommand command) const;
   // A formatter for the host's sinks, made by the resident library, in `formatter`; left empty by
   // a resident library built for a host whose sinks hold none.
   void MakeLogFormatter(const char* pattern, std::unique_ptr<spdlog::formatter>& formatter) const;

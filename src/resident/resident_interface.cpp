@@ -23,6 +23,20 @@ void MakeChatCallback(ChatCommand command, ArkApi::ChatCommandCallback* callback
   };
 }
 
+void MakeConsoleCallback(ConsoleCommand command, ArkApi::ConsoleCommandCallback* callback) {
+  const std::uint64_t load = CurrentLoad();
+  *callback = [command, load](APlayerController* controller, FString* line, bool write_to_log) {
+    RunIfCurrent(load, [&] { command(controller, line, write_to_log); });
+  };
+}
+
+void MakeRconCallback(RconCommand command, ArkApi::RconCommandCallback* callback) {
+  const std::uint64_t load = CurrentLoad();
+  *callback = [command, load](RCONClientConnection* connection, RCONPacket* packet, UWorld* world) {
+    RunIfCurrent(load, [&] { command(connection, packet, world); });
+  };
+}
+
 }  // namespace
 }  // namespace resident
 
@@ -31,6 +45,7 @@ extern "C" const resident::Interface* CradlebondResidentInterface() {
       resident::kInterfaceVersion, &resident::BeginLoad,       &resident::EndLoad,
       &resident::MakeTask,         &resident::MakeRefreshTask, &resident::MakeChatCallback,
       &resident::MakeLogFormatter, &resident::TakeReentries,   &resident::HoldsLoadLock,
-      &resident::MakeRecordWriter, &resident::KeepRecord};
+      &resident::MakeRecordWriter, &resident::KeepRecord,      &resident::MakeConsoleCallback,
+      &resident::MakeRconCallback};
   return &table;
 }

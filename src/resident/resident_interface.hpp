@@ -31,7 +31,7 @@ class formatter;
 // with; every change to what follows it is a new version.
 namespace resident {
 
-inline constexpr std::uint32_t kInterfaceVersion = 5;
+inline constexpr std::uint32_t kInterfaceVersion = 6;
 
 // Why a refresh ended early, for RefreshSteps::failed.
 enum class RefreshFailure : std::int32_t {
@@ -76,6 +76,10 @@ enum class Reentry : std::uint32_t {
 using ChatCommand = void (*)(AShooterPlayerController* controller, FString* message,
                              EChatSendMode::Type mode);
 
+// The plugin's console and RCON commands, as the host calls them.
+using ConsoleCommand = void (*)(APlayerController* controller, FString* line, bool write_to_log);
+using RconCommand = void (*)(RCONClientConnection* connection, RCONPacket* packet, UWorld* world);
+
 struct Interface {
   std::uint32_t version;
   // Begins a new load: tasks made from now on enter the plugin until end_load.
@@ -113,6 +117,10 @@ struct Interface {
   // need the loader; once the hold is released the plugin may be gone, so the record is written
   // by this library's code. The records kept at once are bounded; one beyond it is dropped.
   void (*keep_record)(RecordLevel level, const char* text);
+  // Callbacks for the host's console and RCON commands, made as make_chat_callback makes the
+  // chat command's.
+  void (*make_console_callback)(ConsoleCommand command, ArkApi::ConsoleCommandCallback* callback);
+  void (*make_rcon_callback)(RconCommand command, ArkApi::RconCommandCallback* callback);
 };
 
 }  // namespace resident

@@ -61,6 +61,9 @@ TEST(FailedStart, EachFailureHasItsOwnRecordAndLeavesNoCommand) {
     }
     EXPECT_EQ(session.LogTexts("error"), std::vector<std::string>{kNotStarted + record});
     EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
+    // Nor a console or RCON command.
+    EXPECT_EQ(session->Commands().ConsoleCount(), 0U);
+    EXPECT_EQ(session->Commands().RconCount(), 0U);
     session->Say("alice", "/imprint");
     EXPECT_EQ(session->Events().OfKind(sandbox::EventKind::kChat).size(), 1U);
     session->Wait(120'000'000);
@@ -75,7 +78,11 @@ TEST(FailedStart, EachFailureHasItsOwnRecordAndLeavesNoCommand) {
     session.WriteConfigText(good);
     ASSERT_TRUE(session.Load());
     EXPECT_EQ(session->RegisteredCommand(), test_support::Units(u"/imprint"));
+    EXPECT_EQ(session->Commands().ConsoleCount(), 1U);
+    EXPECT_EQ(session->Commands().RconCount(), 1U);
     session->Unload();
+    EXPECT_EQ(session->Commands().ConsoleCount(), 0U);
+    EXPECT_EQ(session->Commands().RconCount(), 0U);
     EXPECT_EQ(session->OutstandingBlocks(), 0U);
   }
 }

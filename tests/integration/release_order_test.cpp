@@ -2,6 +2,7 @@
 // real library's unload.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -37,13 +38,29 @@ std::vector<std::string> AllocatorCalls(const std::vector<sandbox::Event>& event
 
 std::string BlockOf(const std::string& call) { return call.substr(call.find(':') + 1); }
 
+// The calls without the blocks that are taken and given back among them, such as the console
+// and RCON commands' words while they are registered or removed: what is left is what the
+// process-wide values hold and release.
+std::vector<std::string> Lasting(const std::vector<std::string>& calls) {
+  std::vector<std::string> lasting;
+  for (const std::string& call : calls) {
+    const std::string block = BlockOf(call);
+    const bool taken = std::find(calls.begin(), calls.end(), "Malloc:" + block) != calls.end();
+    const bool given_back = std::find(calls.begin(), calls.end(), "Free:" + block) != calls.end();
+    if (!(taken && given_back)) {
+      lasting.push_back(call);
+    }
+  }
+  return lasting;
+}
+
 TEST(ReleaseOrder, StopReleasesCommandThenGroupThenGroupListThenAdminList) {
   RealPluginHost session(/*trace=*/true);
   session.Configure({.group = "Breeders"});
   session->Groups().Add("Admins", {1});
   session->Groups().Add("Breeders", {2, 3});
   ASSERT_TRUE(session.Load());
-  const std::vector<std::string> at_start = AllocatorCalls(session->Events().All());
+  const std::vector<std::string> at_start = Lasting(AllocatorCalls(session->Events().All()));
   ASSERT_EQ(at_start.size(), 2U);  // the group name, then the command word, in file order
   const std::string group_block = BlockOf(at_start[0]);
   const std::string command_block = BlockOf(at_start[1]);
@@ -65,7 +82,7 @@ TEST(ReleaseOrder, StopReleasesCommandThenGroupThenGroupListThenAdminList) {
 
   const std::size_t before_unload = session->Events().Size();
   session->Unload();
-  EXPECT_EQ(AllocatorCalls(session->Events().All(), before_unload),
+  EXPECT_EQ(Lasting(AllocatorCalls(session->Events().All(), before_unload)),
             (std::vector<std::string>{"Free:" + command_block, "Free:" + group_block,
                                       "Free:" + list_blocks["Breeders"],
                                       "Free:" + list_blocks["Admins"]}));
@@ -78,7 +95,7 @@ TEST(ReleaseOrder, ValuesThatNeverHadStorageMakeNoAllocatorCall) {
   session->Wait(120 * kSeconds);  // refreshes of empty groups leave the lists without storage
   const std::size_t before_unload = session->Events().Size();
   session->Unload();
-  EXPECT_TRUE(AllocatorCalls(session->Events().All(), before_unload).empty());
+  EXPECT_TRUE(Lasting(AllocatorCalls(session->Events().All(), before_unload)).empty());
   EXPECT_EQ(session->OutstandingBlocks(), 0U);
 }
 

@@ -13,6 +13,8 @@ extern "C" const resident::Interface* CradlebondResidentInterface() {
                                          nullptr,
                                          nullptr,
                                          nullptr,
+                                         nullptr,
+                                         nullptr,
                                          nullptr};
   return &table;
 }
