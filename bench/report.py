@@ -2,15 +2,8 @@
 """Turns the JSON of one benchmark run into the tables of docs/performance.md
 (each figure the median of the repetitions, with their range) and into a log-log plot of test
 time against list size for the membership test and its floors.
-
-Usage: bench/report.py RESULTS.json [PLOT.png] [--doc FILE.md] [--note TEXT]
-  PLOT.png      also draw the plot (needs gnuplot)
-  --doc FILE    also write the tables into FILE, each between its marks
-                <!-- bench:NAME:begin --> and <!-- bench:NAME:end --> (NAME: run, stops,
-                ratios, tails, allocator); every mark must be there, and nothing outside
-                them changes
-  --note TEXT   added to the line that describes the run (processors, load)
 """
+import argparse
 import json
 import os
 import statistics
@@ -243,27 +236,25 @@ def run_line(context, note):
 
 
 def arguments(argv):
-    positional, options = [], {"--doc": None, "--note": ""}
-    words = iter(argv)
-    for word in words:
-        if word in options:
-            options[word] = next(words, None)
-            if options[word] is None:
-                sys.exit(__doc__)
-        elif word.startswith("--"):
-            sys.exit(__doc__)
-        else:
-            positional.append(word)
-    if len(positional) not in (1, 2):
-        sys.exit(__doc__)
-    return positional, options
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("results", help="the JSON of one benchmark run")
+    parser.add_argument("plot", nargs="?", help="also draw the plot into this PNG (needs gnuplot)")
+    parser.add_argument("--doc", metavar="FILE",
+                        help="also write the tables into FILE, each between its marks "
+                             "<!-- bench:NAME:begin --> and <!-- bench:NAME:end --> (NAME: run, "
+                             "stops, ratios, tails, allocator); every mark must be there, and "
+                             "nothing outside them changes")
+    parser.add_argument("--note", default="",
+                        help="added to the line that describes the run (processors, load)")
+    return parser.parse_args(argv)
 
 
 def main():
-    positional, options = arguments(sys.argv[1:])
-    context, runs = load(positional[0])
+    options = arguments(sys.argv[1:])
+    context, runs = load(options.results)
     blocks = {
-        "run": run_line(context, options["--note"]),
+        "run": run_line(context, options.note),
         "stops": stop_table(runs),
         "ratios": ratio_table(runs),
         "tails": tails_table(runs),
@@ -271,12 +262,12 @@ def main():
     }
     for lines in blocks.values():
         print("\n".join(lines) + "\n")
-    if len(positional) == 2:
-        plot(runs, positional[1])
-        print(f"Plot: {positional[1]}")
-    if options["--doc"]:
-        write_marks(options["--doc"], "bench", blocks)
-        print(f"Tables written into {options['--doc']}")
+    if options.plot:
+        plot(runs, options.plot)
+        print(f"Plot: {options.plot}")
+    if options.doc:
+        write_marks(options.doc, "bench", blocks)
+        print(f"Tables written into {options.doc}")
 
 
 if __name__ == "__main__":
