@@ -93,12 +93,19 @@ void PrintRefusal(const ConfigVerdict& verdict, std::ostream& out) {
     out << " Nothing of this file\ncould be read to suggest a good one.\n";
     return;
   }
-  out << " This one keeps "
-         "every\nsetting of the file that can be read:\n"
-      << ShownSuggestion(*verdict.suggestion) << '\n';
-  for (const ConfigProblem& note : verdict.filled_in) {
+  out << '\n';
+  for (const ConfigProblem& note : verdict.suggestion_notes) {
     out << ProblemLine(verdict, note) << '\n';
   }
+  out << (verdict.suggestion_notes.empty() ? "This file" : "Read as these notes say, this file")
+      << " keeps every setting of yours that can be read:\n"
+      << ShownSuggestion(*verdict.suggestion) << '\n';
+}
+
+bool HasProblem(const ConfigVerdict& verdict, Severity severity) {
+  return std::any_of(
+      verdict.problems.begin(), verdict.problems.end(),
+      [severity](const ConfigProblem& problem) { return problem.severity == severity; });
 }
 
 void PrintText(const ConfigVerdict& verdict, std::ostream& out) {
@@ -112,7 +119,11 @@ void PrintText(const ConfigVerdict& verdict, std::ostream& out) {
     }
   }
   if (verdict.starts) {
-    out << "\nThe plugin would start with this file:\n";
+    // Only the host's refusal of the plugin's folder is an error beside a file that starts.
+    out << (HasProblem(verdict, Severity::kError)
+                ? "\nThe plugin host would not load the plugin from this folder (the error above); "
+                  "with that\nmended, the plugin would start with this file:\n"
+                : "\nThe plugin would start with this file:\n");
     ExplainSettings(*verdict.settings, out);
     out << "On a server the file is ArkApi/Plugins/Cradlebond/config.json below the server's "
            "folder;\nthe plugin reads it once, when it starts.\n";
@@ -125,7 +136,7 @@ void PrintJson(const ConfigVerdict& verdict, std::ostream& out) {
   const ordered_json settings = verdict.settings ? verdict.settings->by_key : ordered_json(nullptr);
   ordered_json problems = ordered_json::array();
   ordered_json diagnostics = ordered_json::array();
-  for (const auto* list : {&verdict.problems, &verdict.filled_in}) {
+  for (const auto* list : {&verdict.problems, &verdict.suggestion_notes}) {
     for (const ConfigProblem& problem : *list) {
       problems.push_back(ProblemLine(verdict, problem));
       diagnostics.push_back(ProblemObject(verdict, problem));
@@ -145,12 +156,6 @@ void PrintJson(const ConfigVerdict& verdict, std::ostream& out) {
       << '\n';
 }
 
-bool HasWarning(const ConfigVerdict& verdict) {
-  return std::any_of(
-      verdict.problems.begin(), verdict.problems.end(),
-      [](const ConfigProblem& problem) { return problem.severity == Severity::kWarning; });
-}
-
 }  // namespace
 
 namespace {
@@ -162,7 +167,10 @@ int Check(const ConfigVerdict& verdict, bool json, bool strict, std::ostream& ou
     PrintText(verdict, out);
   }
   out << std::flush;
-  return verdict.starts && !(strict && HasWarning(verdict)) ? 0 : 1;
+  // A file that starts may still stand where the host would not load the plugin.
+  const bool fails = !verdict.starts || HasProblem(verdict, Severity::kError) ||
+                     (strict && HasProblem(verdict, Severity::kWarning));
+  return fails ? 1 : 0;
 }
 
 // A file to judge: as given, as a server's record would name it, and, in a server's folder, the

@@ -20,41 +20,6 @@ namespace {
 using cradlebond::QualifiedKey;
 using nlohmann::json;
 
-// A file may hold a million keys; the owner needs the first few of each kind and their count.
-constexpr std::size_t kShownOfAKind = 5;
-
-// The problems of one kind: the first few, then one line that counts the rest, at the first
-// of them.
-class OfAKind {
- public:
-  explicit OfAKind(const char* rest) : rest_(rest) {}
-
-  // `make` makes the problem at `at`, only when it is shown: naming the nearest setting for a
-  // million keys would cost seconds.
-  template <typename Make>
-  void Add(const std::optional<FilePosition>& at, Make make) {
-    if (shown_.size() < kShownOfAKind) {
-      shown_.push_back(make());
-    } else if (more_++ == 0) {
-      first_more_ = at;
-    }
-  }
-
-  void MoveTo(std::vector<ConfigProblem>& out) {
-    std::move(shown_.begin(), shown_.end(), std::back_inserter(out));
-    if (more_ > 0) {
-      out.push_back(
-          {first_more_, Severity::kNote, fmt::format("... and {} more {}", more_, rest_)});
-    }
-  }
-
- private:
-  const char* rest_;
-  std::vector<ConfigProblem> shown_;
-  std::size_t more_ = 0;
-  std::optional<FilePosition> first_more_;
-};
-
 const cradlebond::Setting& Row(FString cradlebond::Settings::*field) {
   return cradlebond::SettingOf(field);
 }
@@ -322,6 +287,12 @@ std::vector<ConfigProblem> ExplainRefusal(const std::string& text, const Written
 
 std::vector<ConfigProblem> LikelyMistakes(const WrittenConfig& written) {
   std::vector<ConfigProblem> out;
+  if (written.rest_at) {
+    out.push_back({written.rest_at, Severity::kWarning,
+                   "the file goes on after its first JSON value, and the plugin reads only that "
+                   "value: it ignores everything from here on",
+                   "remove what follows the first value, or move what you meant into it"});
+  }
   if (written.top_type != json::value_t::object) {
     return out;
   }

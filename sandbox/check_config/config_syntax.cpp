@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "config/read_config.hpp"
+#include "sandbox/check_config/config_slips.hpp"
 #include "sandbox/check_config/shown_value.hpp"
 #include "sandbox/check_config/text_encoding.hpp"
 #include "sandbox/check_config/written_config.hpp"
@@ -26,6 +27,7 @@ struct SyntaxError {
   std::optional<FilePosition> at;
   std::size_t line_start;  // of the line named; npos when the file has fewer lines
   std::size_t offset;      // of the byte named, at most the end of the file
+  std::optional<Slip> slip;
 };
 
 // Where line `number` (from 1) starts in `text`; npos when the text has fewer lines.
@@ -48,16 +50,6 @@ std::string LatinName(unsigned char byte) {
   std::string utf8;
   AppendCodePointAsUtf8(utf8, byte);
   return fmt::format(" (\"{}\" in Latin-1 or Windows-1252)", utf8);
-}
-
-// The last byte before the error that is not space, or npos.
-std::size_t LastBeforeError(const SyntaxError& error) {
-  return error.offset == 0 ? std::string::npos
-                           : error.text.find_last_not_of(" \t\r\n", error.offset - 1);
-}
-
-char Culprit(const SyntaxError& error) {
-  return error.offset < error.text.size() ? error.text[error.offset] : '\0';
 }
 
 bool IsEmpty(const SyntaxError& error) {
@@ -105,77 +97,37 @@ ConfigProblem EndsEarlyNote(const SyntaxError& error) {
   return {error.at, Severity::kNote, "the file ends before its JSON is complete"};
 }
 
-bool CommaBeforeEnd(const SyntaxError& error) {
-  const char culprit = Culprit(error);
-  const std::size_t before = LastBeforeError(error);
-  return (culprit == '}' || culprit == ']') && before != std::string::npos &&
-         error.text[before] == ',';
+// A slip of hand that the reader stopped at.
+bool HasSlip(const SyntaxError& error) {
+  return error.slip && error.slip->reader_stops_at <= error.offset;
 }
-ConfigProblem CommaNote(const SyntaxError& error) {
-  return {PositionOf(error.text, LastBeforeError(error)), Severity::kNote,
-          "JSON allows no comma after the last entry of an object or a list", "remove this comma"};
-}
+ConfigProblem SlipNoteOf(const SyntaxError& error) { return SlipNote(*error.slip); }
 
-bool SingleQuote(const SyntaxError& error) { return Culprit(error) == '\''; }
-ConfigProblem QuoteNote(const SyntaxError& error) {
-  return {error.at, Severity::kNote, "JSON writes texts in double quotes (\"), not single quotes"};
-}
-
-bool Comment(const SyntaxError& error) { return Culprit(error) == '/' || Culprit(error) == '#'; }
-ConfigProblem CommentNote(const SyntaxError& error) {
-  return {error.at, Severity::kNote, "JSON has no comments", "remove this one"};
-}
-
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-
-// A bare word such as True, which JSON writes in small letters; the reader stops at its first
-// letter that differs, inside the word.
-bool CapitalLiteral(const SyntaxError& error) {
-  const std::string& text = error.text;
-  std::size_t first = std::min(error.offset, text.size());
-  while (first > 0 && IsLetter(text[first - 1])) {
-    --first;
-  }
-  std::size_t last = first;
-  while (last < text.size() && IsLetter(text[last])) {
-    ++last;
-  }
-  const std::string_view word(text.data() + first, last - first);
-  return SameIgnoringCase(word, "true") || SameIgnoringCase(word, "false") ||
-         SameIgnoringCase(word, "null");
-}
-ConfigProblem CapitalLiteralNote(const SyntaxError& error) {
-  return {error.at, Severity::kNote, "JSON writes true, false and null in small letters only",
-          "write this word in small letters"};
-}
-
-// The first note whose test holds is given; those that concern the line show it marked.
+// The first note whose test holds is given; those that concern the line show it marked, at
+// the error or at the note's own place.
+enum class Marked { kNothing, kError, kNote };
 struct SyntaxNote {
   bool (*applies)(const SyntaxError&);
   ConfigProblem (*note)(const SyntaxError&);
-  bool shows_line;
+  Marked marked;
 };
 
 constexpr SyntaxNote kSyntaxNotes[] = {
-    {IsEmpty, EmptyNote, false},
-    {IsUtf16, Utf16Note, false},
-    {HasBrokenBom, BomNote, false},
-    {HasOtherEncoding, EncodingNote, false},
-    {EndsEarly, EndsEarlyNote, false},
-    {CommaBeforeEnd, CommaNote, true},
-    {SingleQuote, QuoteNote, true},
-    {Comment, CommentNote, true},
-    {CapitalLiteral, CapitalLiteralNote, true},
+    {IsEmpty, EmptyNote, Marked::kNothing},
+    {IsUtf16, Utf16Note, Marked::kNothing},
+    {HasBrokenBom, BomNote, Marked::kNothing},
+    {HasOtherEncoding, EncodingNote, Marked::kNothing},
+    {EndsEarly, EndsEarlyNote, Marked::kNothing},
+    {HasSlip, SlipNoteOf, Marked::kNote},
 };
 
-MarkedLine LineOf(const SyntaxError& error) {
-  const std::string& text = error.text;
-  std::string line =
-      text.substr(error.line_start, text.find('\n', error.line_start) - error.line_start);
+MarkedLine LineAt(const std::string& text, const FilePosition& at) {
+  const std::size_t start = LineStart(text, at.line);
+  std::string line = text.substr(start, text.find('\n', start) - start);
   if (!line.empty() && line.back() == '\r') {
     line.pop_back();
   }
-  return {error.at->line, std::move(line), error.at->column};
+  return {at.line, std::move(line), at.column};
 }
 
 }  // namespace
@@ -186,15 +138,18 @@ std::vector<ConfigProblem> ExplainSyntax(const std::string& text, const std::str
   const std::size_t start = at ? LineStart(text, at->line) : std::string::npos;
   const std::size_t offset =
       start == std::string::npos ? text.size() : std::min(text.size(), start + at->column - 1);
-  const SyntaxError error{text, what, at, start, offset};
+  const SyntaxError error{text, what, at, start, offset, FirstSlip(text)};
   std::vector<ConfigProblem> out{{at, Severity::kError, CutText(what, kShownErrorBytes)}};
   const auto note = std::find_if(std::begin(kSyntaxNotes), std::end(kSyntaxNotes),
                                  [&error](const SyntaxNote& n) { return n.applies(error); });
+  const Marked how = note == std::end(kSyntaxNotes) ? Marked::kError : note->marked;
   if (note != std::end(kSyntaxNotes)) {
     out.push_back(note->note(error));
   }
-  if (start != std::string::npos && (note == std::end(kSyntaxNotes) || note->shows_line)) {
-    marked = LineOf(error);
+  if (how == Marked::kNote && out.back().at) {
+    marked = LineAt(text, *out.back().at);
+  } else if (how == Marked::kError && start != std::string::npos) {
+    marked = LineAt(text, *at);
   }
   return out;
 }

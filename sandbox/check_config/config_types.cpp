@@ -1,5 +1,9 @@
 #include "sandbox/check_config/config_types.hpp"
 
+#include <fmt/format.h>
+
+#include <iterator>
+
 namespace sandbox::check_config {
 
 std::string_view SeverityName(Severity severity) {
@@ -12,6 +16,13 @@ std::string_view SeverityName(Severity severity) {
       return "warning";
   }
   return "error";
+}
+
+void OfAKind::MoveTo(std::vector<ConfigProblem>& out) {
+  std::move(shown_.begin(), shown_.end(), std::back_inserter(out));
+  if (more_ > 0) {
+    out.push_back({first_more_, Severity::kNote, fmt::format("... and {} more {}", more_, rest_)});
+  }
 }
 
 bool ConfigValues::Flag(bool cradlebond::Settings::*field) const {

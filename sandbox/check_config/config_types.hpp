@@ -37,6 +37,37 @@ struct ConfigProblem {
   std::string file = {};     // the file `at` is in, where that is not the verdict's
 };
 
+// A file may hold a million mistakes of a kind; the owner needs the first few and their count.
+inline constexpr std::size_t kShownOfAKind = 5;
+
+// The problems of one kind: the first few, then one line that counts the rest, at the first
+// of them.
+class OfAKind {
+ public:
+  explicit OfAKind(const char* rest, std::size_t shown = kShownOfAKind)
+      : rest_(rest), most_shown_(shown) {}
+
+  // `make` makes the problem at `at`, only when it is shown: naming the nearest setting for a
+  // million keys would cost seconds.
+  template <typename Make>
+  void Add(const std::optional<FilePosition>& at, Make make) {
+    if (shown_.size() < most_shown_) {
+      shown_.push_back(make());
+    } else if (more_++ == 0) {
+      first_more_ = at;
+    }
+  }
+
+  void MoveTo(std::vector<ConfigProblem>& out);
+
+ private:
+  const char* rest_;
+  std::size_t most_shown_;
+  std::vector<ConfigProblem> shown_;
+  std::size_t more_ = 0;
+  std::optional<FilePosition> first_more_;
+};
+
 // The line of the file that a syntax error names, for showing it with a mark.
 struct MarkedLine {
   std::size_t number;

@@ -34,6 +34,24 @@ void Append(std::vector<ConfigProblem>& to, std::vector<ConfigProblem> more) {
   to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
+// The slip the reader stopped at has its note among the problems already.
+std::vector<ConfigProblem> NotSaidYet(const std::vector<ConfigProblem>& said,
+                                      std::vector<ConfigProblem> notes) {
+  const auto same = [](const ConfigProblem& a, const ConfigProblem& b) {
+    return a.text == b.text && a.at.has_value() == b.at.has_value() &&
+           (!a.at || (a.at->line == b.at->line && a.at->column == b.at->column));
+  };
+  notes.erase(std::remove_if(notes.begin(), notes.end(),
+                             [&](const ConfigProblem& note) {
+                               return std::any_of(said.begin(), said.end(),
+                                                  [&](const ConfigProblem& problem) {
+                                                    return same(note, problem);
+                                                  });
+                             }),
+              notes.end());
+  return notes;
+}
+
 ConfigVerdict& Unreadable(ConfigVerdict& verdict, const std::string& reason) {
   verdict.problems.push_back({std::nullopt, Severity::kError, reason});
   verdict.problems.push_back(
@@ -187,7 +205,12 @@ ConfigVerdict& Refused(ConfigVerdict& verdict, const ReaderRefusal& refusal,
   Append(verdict.problems, LikelyMistakes(written));
   Suggestion suggestion = SuggestedConfig(std::move(*text), written);
   verdict.suggestion = std::move(suggestion.file);
-  verdict.filled_in = std::move(suggestion.filled_in);
+  if (verdict.suggestion) {
+    verdict.suggestion_notes = NotSaidYet(verdict.problems, std::move(suggestion.read_through));
+    verdict.suggestion_notes.insert(verdict.suggestion_notes.end(),
+                                    std::make_move_iterator(suggestion.filled_in.begin()),
+                                    std::make_move_iterator(suggestion.filled_in.end()));
+  }
   return verdict;
 }
 

@@ -24,8 +24,9 @@ struct ConfigVerdict {
   // A file that would start, keeping every setting of the owner's that could be read; when it
   // does not start and something could be read.
   std::optional<nlohmann::ordered_json> suggestion;
-  // Notes on the suggestion's values that are filled in rather than the owner's.
-  std::vector<ConfigProblem> filled_in;
+  // Notes on the suggestion: the slips it reads through, then its values that are filled in
+  // rather than the owner's.
+  std::vector<ConfigProblem> suggestion_notes;
 };
 
 // `path` is the file as the server names it, where that is not `file` made absolute.

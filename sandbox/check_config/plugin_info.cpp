@@ -43,7 +43,9 @@ std::vector<ConfigProblem> PluginInfoProblems(const std::string& file) {
   try {
     [[maybe_unused]] const nlohmann::json document = nlohmann::json::parse(*text);
   } catch (const nlohmann::json::parse_error& error) {
-    return {{PlaceOfSyntaxError(error.what()), Severity::kWarning,
+    // The host would not load the plugin at all: that fails the check as a file the plugin
+    // would not start with does.
+    return {{PlaceOfSyntaxError(error.what()), Severity::kError,
              "not valid JSON, so the plugin host would refuse to load the plugin: " +
                  CutText(error.what(), kShownErrorBytes),
              kRepairOrRemove, "", file}};

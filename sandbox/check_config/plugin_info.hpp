@@ -11,8 +11,9 @@ namespace sandbox::check_config {
 // name and version; one that is not JSON makes it refuse to load the plugin.
 inline constexpr const char* kPluginInfoName = "PluginInfo.json";
 
-// Why the host could not read `file` as JSON, as warnings that name it: none when there is no
-// such file or it is valid JSON. Only a regular file of a few kilobytes is read, so that a FIFO
+// Why the host could not read `file` as JSON, naming it: an error when it is not JSON, since the
+// host then refuses the plugin, a warning when it cannot be read; none when there is no such file
+// or it is valid JSON. Only a regular file of a few kilobytes is read, so that a FIFO
 // or a device never holds check-config up.
 std::vector<ConfigProblem> PluginInfoProblems(const std::string& file);
 

@@ -8,6 +8,7 @@
 
 #include "config/settings.hpp"
 #include "sandbox/check_config/config_settings.hpp"
+#include "sandbox/check_config/config_slips.hpp"
 #include "sandbox/check_config/shown_value.hpp"
 #include "sandbox/check_config/text_encoding.hpp"
 
@@ -27,116 +28,6 @@ std::string Decoded(std::string text) {
   }
   return text;
 }
-
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-
-// Blanks what JSON has no place for, in place and keeping every line: comments, a comma before
-// the end of an object or a list or after another comma; gives true, false and null their small
-// letters and a text in single quotes double ones. Lines stay where they were (columns may
-// not), so that a line of the repaired text is the owner's.
-class Repair {
- public:
-  explicit Repair(std::string& text) : text_(text) {}
-
-  void Run() {
-    for (at_ = 0; at_ < text_.size(); ++at_) {
-      if (in_string_) {
-        FollowString();
-      } else {
-        Outside();
-      }
-    }
-  }
-
- private:
-  void FollowString() {
-    const char c = text_[at_];
-    if (escaped_) {
-      escaped_ = false;
-    } else {
-      escaped_ = c == '\\';
-      in_string_ = c != '"';
-    }
-  }
-
-  void Outside() {
-    const char c = text_[at_];
-    const char next = at_ + 1 < text_.size() ? text_[at_ + 1] : '\0';
-    if (c == '#' || (c == '/' && next == '/')) {
-      Blank(text_.find('\n', at_));
-    } else if (c == '/' && next == '*') {
-      const std::size_t end = text_.find("*/", at_ + 2);
-      Blank(end == std::string::npos ? end : end + 2);
-    } else if (IsLetter(c)) {
-      Word();
-    } else if (c == ',' && LastIs(",{[")) {
-      text_[at_] = ' ';
-    } else if (std::string_view(" \t\r\n").find(c) == std::string_view::npos) {
-      if ((c == '}' || c == ']') && LastIs(",")) {
-        text_[last_] = ' ';
-      }
-      if (c == '\'') {
-        SingleQuoted();
-      }
-      in_string_ = text_[at_] == '"';
-      last_ = at_;
-    }
-  }
-
-  [[nodiscard]] bool LastIs(std::string_view bytes) const {
-    return last_ != std::string::npos && bytes.find(text_[last_]) != std::string_view::npos;
-  }
-
-  // 'Breeders' as "Breeders", a double quote between them escaped; a text that runs on past its
-  // line is no text the owner closed.
-  void SingleQuoted() {
-    const std::size_t end = text_.find_first_of("'\n", at_ + 1);
-    if (end == std::string::npos || text_[end] != '\'') {
-      return;
-    }
-    text_[at_] = '"';
-    text_[end] = '"';
-    for (std::size_t quote = text_.rfind('"', end - 1); quote > at_;
-         quote = text_.rfind('"', quote - 1)) {
-      text_.insert(quote, 1, '\\');
-    }
-  }
-
-  // Blanks up to `end` (npos: the end of the text), keeping line ends.
-  void Blank(std::size_t end) {
-    end = std::min(end, text_.size());
-    for (; at_ < end; ++at_) {
-      if (text_[at_] != '\n') {
-        text_[at_] = ' ';
-      }
-    }
-    --at_;
-  }
-
-  void Word() {
-    std::size_t end = at_;
-    while (end < text_.size() && IsLetter(text_[end])) {
-      ++end;
-    }
-    const std::string_view word(text_.data() + at_, end - at_);
-    if (SameIgnoringCase(word, "true") || SameIgnoringCase(word, "false") ||
-        SameIgnoringCase(word, "null")) {
-      std::transform(text_.begin() + static_cast<std::ptrdiff_t>(at_),
-                     text_.begin() + static_cast<std::ptrdiff_t>(end),
-                     text_.begin() + static_cast<std::ptrdiff_t>(at_), [](char c) {
-                       return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                     });
-    }
-    last_ = end - 1;
-    at_ = end - 1;
-  }
-
-  std::string& text_;
-  std::size_t at_ = 0;
-  std::size_t last_ = std::string::npos;  // the last byte outside comments and spaces
-  bool in_string_ = false;
-  bool escaped_ = false;
-};
 
 // Where the owner wrote a setting, the likeliest first: in "General", under a key or in a
 // "General" of another letter case or spelling, under a misspelt key there, outside "General".
@@ -169,8 +60,15 @@ std::optional<bool> AsBoolean(const WrittenMember& member) {
   }
   if (member.type == json::value_t::string) {
     const std::string& text = member.value.get_ref<const std::string&>();
-    if (SameIgnoringCase(text, "true") || SameIgnoringCase(text, "false")) {
-      return SameIgnoringCase(text, "true");
+    for (const char* on : {"true", "yes", "on"}) {
+      if (SameIgnoringCase(text, on)) {
+        return true;
+      }
+    }
+    for (const char* off : {"false", "no", "off"}) {
+      if (SameIgnoringCase(text, off)) {
+        return false;
+      }
     }
   }
   if (member.type == json::value_t::number_integer ||
@@ -241,13 +139,12 @@ std::optional<std::size_t> StoppedOn(const WrittenConfig& read, const std::strin
 }  // namespace
 
 Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
-  std::string intended_text = Decoded(std::move(text));
-  Repair(intended_text).Run();
-  const WrittenConfig intended = ReadWrittenConfig(intended_text);
-  const std::optional<std::size_t> stopped_on = StoppedOn(intended, intended_text);
-  intended_text = std::string();
-
   Suggestion suggestion;
+  ReadThrough read = ReadThroughSlips(Decoded(std::move(text)));
+  const WrittenConfig intended = ReadWrittenConfig(read.text);
+  const std::optional<std::size_t> stopped_on = StoppedOn(intended, read.text);
+  read.text = std::string();
+  suggestion.read_through = std::move(read.notes);
   ordered_json general = ordered_json::object();
   bool any_kept = false;
   for (const cradlebond::Setting& setting : cradlebond::kSettings) {

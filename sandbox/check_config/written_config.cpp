@@ -227,6 +227,18 @@ class Collector {
   bool in_general_ = false;
 };
 
+// The plugin's reader stops after the first value, as the library reads it here: one byte past
+// it only for a number.
+std::optional<FilePosition> RestAfterTheValue(ReadingPlace& place) {
+  constexpr std::string_view kSpace = " \t\r\n";
+  for (PlaceReader byte(&place), end; byte != end; ++byte) {
+    if (kSpace.find(*byte) == std::string_view::npos) {
+      return place.next;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 FilePosition PositionOf(const std::string& text, std::size_t offset) {
@@ -302,8 +314,10 @@ WrittenConfig ReadWrittenConfig(std::istream& in) {
   Collector collector(place, written);
   try {
     errno = 0;
-    json::sax_parse(PlaceReader(&place), PlaceReader(), &collector, json::input_format_t::json,
-                    /*strict=*/false);
+    if (json::sax_parse(PlaceReader(&place), PlaceReader(), &collector, json::input_format_t::json,
+                        /*strict=*/false)) {
+      written.rest_at = RestAfterTheValue(place);
+    }
   } catch (const std::ios_base::failure&) {
     written.read_error = LastSystemReason();
   }

@@ -53,6 +53,8 @@ struct WrittenConfig {
   std::optional<std::string> read_error;
   // The count of bytes read when the JSON stopped being well-formed; none when it was to its end.
   std::optional<std::size_t> stopped_after;
+  // Where something other than space follows the first value, which the plugin never reads.
+  std::optional<FilePosition> rest_at;
 };
 
 // Reads the file's bytes from `in` as the plugin's reader does: one JSON value, a byte-order

@@ -237,30 +237,34 @@ INSTANTIATE_TEST_SUITE_P(
                   {":1:45: warning: General.AllowedGroup holds the character U+0000 (\\u0000) "
                    "after \"Bree\", and the plugin's text ends there: it uses \"Bree\"; remove "
                    "the \\u0000"}},
-        CheckCase{"TrailingCommaKeepsTheGroupRule",
-                  "{\n  \"General\": {\n    \"RequireGroupToImprint\": true,\n"
-                  "    \"AllowedGroup\": \"Breeders\",\n  }\n}\n",
-                  1,
-                  {":5:3: error: [json.exception.parse_error.101] parse error at line 5, column 3",
-                   "\n  5 |   }\n    |   ^\n"},
-                  nullptr,
-                  {":5:3: error: [json.exception.parse_error.101] parse error at line 5, column 3",
-                   ":4:31: note: JSON allows no comma after the last entry of an object or a "
-                   "list; remove this comma"},
-                  Suggested(true, "Breeders", false, "/imprint"),
-                  {":2:3: note: filled in: General.AllowAdultImprinting was missing; the "
-                   "suggested file has false",
-                   ":2:3: note: filled in: General.ImprintCommand was missing; the suggested file "
-                   "has \"/imprint\""}},
+        CheckCase{
+            "TrailingCommaKeepsTheGroupRule",
+            "{\n  \"General\": {\n    \"RequireGroupToImprint\": true,\n"
+            "    \"AllowedGroup\": \"Breeders\",\n  }\n}\n",
+            1,
+            // The mark stands under the comma, not where the reader stopped.
+            {":5:3: error: [json.exception.parse_error.101] parse error at line 5, column 3",
+             "\n  4 |     \"AllowedGroup\": \"Breeders\",\n    |" + std::string(31, ' ') + "^\n"},
+            nullptr,
+            {":5:3: error: [json.exception.parse_error.101] parse error at line 5, column 3",
+             ":4:31: note: JSON allows no comma after the last entry of an object or a "
+             "list; remove this comma"},
+            Suggested(true, "Breeders", false, "/imprint"),
+            {":2:3: note: filled in: General.AllowAdultImprinting was missing; the "
+             "suggested file has false",
+             ":2:3: note: filled in: General.ImprintCommand was missing; the suggested file "
+             "has \"/imprint\""}},
         CheckCase{"MarkUnderATabbedLine",
                   "{\"General\": {\n\t\"RequireGroupToImprint\": tru}}",
                   1,
                   // A tab is shown as spaces, so that the mark stands where the terminal shows it.
-                  {"  2 |     \"RequireGroupToImprint\": tru}}\n    |     " + std::string(28, ' ') +
+                  {"  2 |     \"RequireGroupToImprint\": tru}}\n    |     " + std::string(25, ' ') +
                        "^\n",
                    "Nothing of this file\ncould be read to suggest a good one."},
                   nullptr,
-                  {":2:30: error: [json.exception.parse_error.101]"}},
+                  {":2:30: error: [json.exception.parse_error.101]",
+                   ":2:27: note: JSON knows no word tru: a text is written in double quotes "
+                   "(\"tru\"), a setting that is on or off as true or false"}},
         CheckCase{"GeneralInTheWrongCase",
                   R"({"general": {"RequireGroupToImprint": true, "AllowedGroup": "Breeders",
  "allowAdultImprinting": true, "ImprintCommand": "/imprint"}})",
@@ -318,11 +322,9 @@ INSTANTIATE_TEST_SUITE_P(
                    ":2:15: note: General.AllowAdultImprinting must be true or false; the file "
                    "has 1",
                    ":1:2: note: General.ImprintCommand is missing"},
-                  // 1 means true; "yes" is no JSON word for anything.
-                  Suggested(false, "", true, "/imprint"),
-                  {":1:14: note: filled in: General.RequireGroupToImprint was unreadable (the "
-                   "file has \"yes\"); the suggested file has false",
-                   ":1:2: note: filled in: General.AllowedGroup was missing",
+                  // 1 means true, and so does "yes".
+                  Suggested(true, "", true, "/imprint"),
+                  {":1:2: note: filled in: General.AllowedGroup was missing",
                    ":1:2: note: filled in: General.ImprintCommand was missing"}},
         CheckCase{"GeneralNotAnObject",
                   R"({"General": [true]})",
@@ -504,15 +506,16 @@ TEST(CheckConfigOfNoFile, FailsWithTheServersWarning) {
 }
 
 // In a server's folder the host reads PluginInfo.json beside the plugin before it loads it, and
-// refuses the plugin when that is not JSON: check-config warns of such a file, and of one it
-// cannot read, never opening what is not a regular file; an absent or valid one goes unmentioned.
+// refuses the plugin when that is not JSON: check-config fails on such a file, as on a file the
+// plugin would not start with, and warns of one it cannot read, never opening what is not a
+// regular file; an absent or valid one goes unmentioned.
 TEST(CheckConfigOfAServerFolder, WarnsOfAPluginInfoTheHostCannotRead) {
   enum class Made { kNothing, kFile, kPipe, kFolder };
   struct InfoCase {
     const char* name;
     Made made;
     std::string bytes;
-    std::string warning;  // what the one problem says after "warning: "; empty: no problem
+    std::string warning;  // what the one problem says after its severity; empty: no problem
     json line = nullptr;  // where the warning points, if anywhere
     json column = nullptr;
   };
@@ -551,7 +554,8 @@ TEST(CheckConfigOfAServerFolder, WarnsOfAPluginInfoTheHostCannotRead) {
     sandbox::check_config::CheckConfigOptions options{.files = {},
                                                       .server_dir = server.Path().string()};
     std::ostringstream text;
-    EXPECT_EQ(sandbox::check_config::CheckConfigs(options, text), 0);
+    const bool refused = c.warning.rfind(kNotJson, 0) == 0;
+    EXPECT_EQ(sandbox::check_config::CheckConfigs(options, text), refused ? 1 : 0);
     options.json = true;
     options.strict = true;
     std::ostringstream json_text;
@@ -568,16 +572,21 @@ TEST(CheckConfigOfAServerFolder, WarnsOfAPluginInfoTheHostCannotRead) {
     ASSERT_EQ(verdict["diagnostics"].size(), 1U) << verdict.dump(1);
     const json& diagnostic = verdict["diagnostics"][0];
     EXPECT_EQ(diagnostic["file"], info.string());
-    EXPECT_EQ(diagnostic["severity"], "warning");
+    const std::string severity = refused ? "error" : "warning";
+    EXPECT_EQ(diagnostic["severity"], severity);
     EXPECT_EQ(diagnostic["line"], c.line);
     EXPECT_EQ(diagnostic["column"], c.column);
     EXPECT_EQ(diagnostic["hint"],
               "make it valid JSON, or delete it: the host loads the plugin without one");
     const std::string place = c.line.is_null() ? "" : ":" + c.line.dump() + ":" + c.column.dump();
     const std::string line = verdict["problems"][0];
-    EXPECT_EQ(line.rfind(info.string() + place + ": warning: ", 0), 0U) << line;
+    EXPECT_EQ(line.rfind(info.string() + place + ": " + severity + ": ", 0), 0U) << line;
     EXPECT_NE(line.find(c.warning), std::string::npos) << line;
     EXPECT_NE(text.str().find(line + "\n"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("The plugin host would not load the plugin from this folder") !=
+                  std::string::npos,
+              refused)
+        << text.str();
   }
 }
 

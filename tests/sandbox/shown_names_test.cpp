@@ -68,7 +68,7 @@ TEST(CheckConfigOfHostileNames, ShowsEveryNameEscaped) {
       std::string::npos)
       << shown;
   EXPECT_NE(shown.find(std::string("server") + kEscaped +
-                       "/ArkApi/Plugins/Cradlebond/PluginInfo.json:1:2: warning"),
+                       "/ArkApi/Plugins/Cradlebond/PluginInfo.json:1:2: error"),
             std::string::npos)
       << shown;
 }
