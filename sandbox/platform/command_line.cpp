@@ -5,6 +5,8 @@
 #include <windows.h>
 // windows.h first: shellapi.h needs its types.
 #include <shellapi.h>
+
+#include "sandbox/platform/host_text.hpp"
 #endif
 
 namespace sandbox::platform {
@@ -19,10 +21,7 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   }
   std::vector<std::string> arguments;
   for (int i = 0; i < count; ++i) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string argument(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), length, nullptr, nullptr);
-    arguments.push_back(std::move(argument));
+    arguments.push_back(Utf8FromWide(wide[i]));
   }
   LocalFree(static_cast<HLOCAL>(wide));
   return arguments;

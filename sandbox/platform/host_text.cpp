@@ -21,7 +21,7 @@ std::wstring Wide(const std::string& utf8) {
 }
 
 // `used_default`: where the code page allows asking, whether a character had no place in it.
-std::string Narrow(const std::wstring& wide, UINT code_page, BOOL* used_default) {
+std::string Narrow(std::wstring_view wide, UINT code_page, BOOL* used_default) {
   const int size = static_cast<int>(wide.size());
   // Best fit would turn "ě" into an "e" of another file's name; "?" names none.
   const DWORD flags = code_page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
@@ -56,6 +56,8 @@ std::string Joined(const std::string& folder, std::string relative) {
 }
 
 void ShowUtf8OnConsole() { SetConsoleOutputCP(CP_UTF8); }
+
+std::string Utf8FromWide(std::wstring_view wide) { return Narrow(wide, CP_UTF8, nullptr); }
 
 #else
 

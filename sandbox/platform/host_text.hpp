@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The sandbox's texts are UTF-8; a file name crosses into the system and into the plugin here.
 // The plugin, as the live host's plugins do, takes its server's folder as narrow text in the
@@ -29,5 +30,11 @@ HostPath ToHostPath(const std::filesystem::path& path);
 
 // Lets a console on standard output and error show UTF-8 text as the characters it stands for.
 void ShowUtf8OnConsole();
+
+#ifdef _WIN32
+// Text the system gives in UTF-16 (what is typed at a console, a wide argument), in UTF-8; a
+// lone surrogate becomes U+FFFD.
+std::string Utf8FromWide(std::wstring_view wide);
+#endif
 
 }  // namespace sandbox::platform
