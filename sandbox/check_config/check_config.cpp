@@ -3,8 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/shown_text.hpp"
@@ -194,8 +196,23 @@ CheckedFile PluginFilesOf(std::string server_dir) {
           platform::Joined(server_dir, plugin_info)};
 }
 
+// A folder given as the file is likely the server's, whose file in it the owner means.
+bool IsFolder(const std::string& file) {
+  std::error_code error;
+  return std::filesystem::is_directory(platform::PathFromUtf8(file), error);
+}
+
 ConfigVerdict Judge(const CheckedFile& checked) {
   ConfigVerdict verdict = JudgeConfig(checked.file, checked.path);
+  if (checked.plugin_info.empty() && IsFolder(checked.file)) {
+    std::string inside = cradlebond::kConfigFileSuffix;
+    verdict.problems.push_back(
+        {std::nullopt, Severity::kNote,
+         "a server's configuration file is " + inside.substr(1) + " below the server's folder",
+         "to check the file there, give the server's folder with --server-dir: check-config "
+         "--server-dir " +
+             checked.file});
+  }
   if (!checked.plugin_info.empty()) {
     std::vector<ConfigProblem> more = PluginInfoProblems(checked.plugin_info);
     verdict.problems.insert(verdict.problems.end(), more.begin(), more.end());

@@ -31,7 +31,12 @@ void ExplainCommand(const std::string& word, std::ostream& out) {
 void ExplainSettings(const ConfigValues& settings, std::ostream& out) {
   using cradlebond::Settings;
   ExplainCommand(settings.Text(&Settings::ImprintCommand), out);
-  if (settings.Flag(&Settings::RequireGroupToImprint)) {
+  if (settings.Flag(&Settings::RequireGroupToImprint) &&
+      settings.Text(&Settings::AllowedGroup).empty()) {
+    out << "  - the group rule is on, but no group is named ("
+        << cradlebond::SettingOf(&Settings::AllowedGroup).key
+        << " is empty): no one is a\n    member of it, so only the admins below may imprint;\n";
+  } else if (settings.Flag(&Settings::RequireGroupToImprint)) {
     out << "  - only members of the permission group "
         << QuotedText(settings.Text(&Settings::AllowedGroup))
         << " may imprint, and only their own tribe's\n"

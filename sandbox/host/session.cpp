@@ -173,15 +173,20 @@ LoadResult Session::Load(const std::filesystem::path& plugin) {
     commands_.SetCurrentLoad(0);
     result.plugin_logged = log_records_.load() > records_before;
     fields["error"] = result.error;
-    Note("cannot load the plugin: " + result.error);
+    if (!result.refused) {
+      Note("cannot load the plugin: " + result.error);
+    }
   }
+  refused_load_ = !result.loaded && result.refused;
   Emit(EventKind::kLoad, std::move(fields));
   return result;
 }
 
 void Session::Unload(bool quiet) {
   if (!IsLoaded()) {
-    Note("unload: no plugin is loaded");
+    if (!refused_load_) {
+      Note("unload: no plugin is loaded");
+    }
     return;
   }
   ::platform::CloseLibrary(plugin_);
@@ -212,8 +217,15 @@ void Session::CheckStillLoaded(std::string_view kind, const FWideString& word,
 void Session::Dispatch(Player& player, const CommandRegistry::Entry& entry, std::string_view text) {
   CheckStillLoaded("chat", entry.word, entry.load);
   const FWideString units = FromUtf8(text, true);
-  Emit(EventKind::kCommand,
-       {{"player", player.Name()}, {"text", ToUtf8(units)}, {"word", ToUtf8(entry.word)}});
+  nlohmann::ordered_json fields = {
+      {"player", player.Name()}, {"text", ToUtf8(units)}, {"word", ToUtf8(entry.word)}};
+  // The plugin answers such a player nothing; a person at the transcript is told why.
+  if (!player.HasState()) {
+    fields["no_answer"] = "no-state";
+  } else if (player.dead) {
+    fields["no_answer"] = "dead";
+  }
+  Emit(EventKind::kCommand, std::move(fields));
   // A copy: the callback may unregister its own entry.
   const ArkApi::ChatCommandCallback callback = entry.callback;
   std::optional<FString> message;

@@ -275,6 +275,9 @@ class Session {
   std::atomic<std::uint64_t> malloc_refusals_{0};
   void* permissions_library_ = nullptr;
   void* plugin_ = nullptr;
+  // The last load failed because the plugin refused to start (Windows fails the load then): the
+  // transcript's load line says so, and an unload that follows has nothing to do.
+  bool refused_load_ = false;
   std::uint64_t loads_ = 0;
   std::uint64_t loaded_load_ = 0;
   bool spoken_ = false;

@@ -104,6 +104,10 @@ AActor* World::FindTarget(const std::string& name) {
   return FindActor(name);
 }
 
+const Player* World::FirstPlayer() const {
+  return players_.empty() ? nullptr : players_.front().get();
+}
+
 bool World::HasName(const std::string& name) const { return by_name_.contains(name); }
 
 std::optional<ObjectRef> World::Resolve(const void* address) const {

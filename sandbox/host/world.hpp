@@ -123,6 +123,8 @@ class World {
   // A creature's or actor's object, as an aim target; null when the name is neither.
   [[nodiscard]] AActor* FindTarget(const std::string& name);
   [[nodiscard]] bool HasName(const std::string& name) const;
+  // The first player made, if any: the one a hint to a person names.
+  [[nodiscard]] const Player* FirstPlayer() const;
 
   [[nodiscard]] std::optional<ObjectRef> Resolve(const void* address) const;
   // How events name an object: a player's controller by the player's name, the character

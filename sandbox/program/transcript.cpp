@@ -154,6 +154,16 @@ Entry Permissions(const Event& event) {
   return {"permissions", what};
 }
 
+Entry Command(const Event& event) {
+  std::string what = "says " + Json(event["text"]) + " (handed to the plugin";
+  if (event.contains("no_answer")) {
+    what += event["no_answer"] == "dead"
+                ? ", which answers a dead player nothing"
+                : ", which answers a player without a player state nothing";
+  }
+  return {Bare(event["player"]), what + ")"};
+}
+
 Entry Expectation(const Event& event, Colours colours) {
   const std::string where = Bare(event["file"]) + ":" + Json(event["line"]);
   if (event["ok"].get<bool>()) {
@@ -215,7 +225,7 @@ Entry Describe(const Event& event, EventKind kind, Colours colours) {
     case EventKind::kChat:
       return {Bare(event["player"]), "says " + Json(event["text"]) + " (ordinary chat)"};
     case EventKind::kCommand:
-      return {Bare(event["player"]), "says " + Json(event["text"]) + " (handed to the plugin)"};
+      return Command(event);
     case EventKind::kNotification:
       return Notification(event, colours);
     case EventKind::kImprint:

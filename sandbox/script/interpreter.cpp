@@ -8,6 +8,18 @@
 #include "sandbox/prompt/interruption.hpp"
 
 namespace sandbox::script {
+namespace {
+
+// A line that starts as a chat command does is what a player types: it goes through one.
+std::string ChatHint(Session& session, std::string_view line) {
+  const std::string typed(line.substr(line.find_first_not_of(" \t")));
+  if (const Player* player = session.GetWorld().FirstPlayer()) {
+    return "a chat message comes from a player: say " + player->Name() + " " + typed;
+  }
+  return "a chat message comes from a player: make one (player alice), then say alice " + typed;
+}
+
+}  // namespace
 
 Interpreter::Interpreter(Session& session, std::filesystem::path plugin, std::ostream& messages,
                          ConfigOrigin* origin)
@@ -31,6 +43,9 @@ void Interpreter::Execute(std::string_view line, const Location& where,
     return;
   }
   const Command* found = name->quoted ? nullptr : commands_.Find(name->text);
+  if (found == nullptr && name->text.rfind('/', 0) == 0) {
+    throw ScriptError("unknown command \"" + name->text + "\": " + ChatHint(state_.session, line));
+  }
   if (found == nullptr) {
     throw ScriptError("unknown command \"" + name->text + "\"" +
                       DidYouMean(name->text, CommandNames()));

@@ -250,10 +250,22 @@ void GameCommand(CommandContext& context) {
   }
 }
 
+// A group holds ids, as the permissions plugin does; a player's name in their place is answered
+// with that player's id.
+std::uint64_t RequireId(CommandContext& context, const std::string& word) {
+  if (const Player* player = context.GetSession().GetWorld().FindPlayer(word)) {
+    throw ScriptError(
+        fmt::format("a group holds player ids, not names: {}'s id is {} (write "
+                    "that, or give the player an id of your own with id=N)",
+                    word, player->id));
+  }
+  return ParseUnsigned64(word, "a player id");
+}
+
 std::vector<std::uint64_t> RequireIds(CommandContext& context) {
   std::vector<std::uint64_t> ids;
   while (std::optional<Word> word = context.Cursor().Next()) {
-    ids.push_back(ParseUnsigned64(word->text, "a player id"));
+    ids.push_back(RequireId(context, word->text));
   }
   if (ids.empty()) {
     throw ScriptError("missing player id");

@@ -209,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"GroupRuleWithoutAGroup",
                   Settings(true, "", false, "/imprint"),
                   0,
-                  {},
+                  {"  - the group rule is on, but no group is named (AllowedGroup is empty): no one "
+                   "is a\n    member of it, so only the admins below may imprint;\n"},
                   InForce(true, "", false, "/imprint"),
                   {":1:45: warning: General.RequireGroupToImprint is true and General.AllowedGroup "
                    "is empty: only members of \"Admins\" can imprint"}},

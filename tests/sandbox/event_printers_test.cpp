@@ -104,6 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{Make(sandbox::EventKind::kCommand, 2,
                             {{"player", "carol"}, {"text", "/imprint"}, {"word", "/imprint"}}),
                        "[   2.0s] carol        says \"/imprint\" (handed to the plugin)"},
+        TranscriptCase{Make(sandbox::EventKind::kCommand, 2,
+                            {{"player", "bob"},
+                             {"text", "/imprint"},
+                             {"word", "/imprint"},
+                             {"no_answer", "dead"}}),
+                       "[   2.0s] bob          says \"/imprint\" (handed to the plugin, which "
+                       "answers a dead player nothing)"},
+        TranscriptCase{Make(sandbox::EventKind::kCommand, 2,
+                            {{"player", "dan"},
+                             {"text", "/imprint"},
+                             {"word", "/imprint"},
+                             {"no_answer", "no-state"}}),
+                       "[   2.0s] dan          says \"/imprint\" (handed to the plugin, which "
+                       "answers a player without a player state nothing)"},
         TranscriptCase{Make(sandbox::EventKind::kImprint, 2, {{"dino", "pup"}, {"quality", 1.0}}),
                        "[   2.0s] pup          imprinting quality set to 1.0"},
         TranscriptCase{
