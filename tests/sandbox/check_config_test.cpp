@@ -206,14 +206,15 @@ INSTANTIATE_TEST_SUITE_P(
                   InForce(false, "", false, "/im print"),
                   {":1:97: warning: General.ImprintCommand \"/im print\" holds U+0020, a space, at "
                    "character 4"}},
-        CheckCase{"GroupRuleWithoutAGroup",
-                  Settings(true, "", false, "/imprint"),
-                  0,
-                  {"  - the group rule is on, but no group is named (AllowedGroup is empty): no one "
-                   "is a\n    member of it, so only the admins below may imprint;\n"},
-                  InForce(true, "", false, "/imprint"),
-                  {":1:45: warning: General.RequireGroupToImprint is true and General.AllowedGroup "
-                   "is empty: only members of \"Admins\" can imprint"}},
+        CheckCase{
+            "GroupRuleWithoutAGroup",
+            Settings(true, "", false, "/imprint"),
+            0,
+            {"  - the group rule is on, but no group is named (AllowedGroup is empty): no one "
+             "is a\n    member of it, so only the admins below may imprint;\n"},
+            InForce(true, "", false, "/imprint"),
+            {":1:45: warning: General.RequireGroupToImprint is true and General.AllowedGroup "
+             "is empty: only members of \"Admins\" can imprint"}},
         CheckCase{"UnknownKeysAndOneGivenTwice",
                   "{\"General\": {\"RequireGroupToImprint\": false, \"AllowedGroup\": \"\",\n"
                   "  \"AllowAdultImprinting\": true, \"AllowAdultImprinting\": false,\n"
