@@ -19,7 +19,7 @@
 namespace sandbox::script {
 namespace {
 
-// The scale and time that `expect notify` checks, as the sandbox's contract states them: a check
+// The scale and time that `expect notify` checks, as the sandbox's reference states them: a check
 // of the plugin, so written here rather than taken from the plugin's own constants.
 constexpr float kNoticeScale = 1.4F;
 constexpr float kNoticeTime = 10.0F;
