@@ -13,6 +13,7 @@
 #if defined(__linux__)
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #endif
 
 #include "bench/allocator_counters.hpp"
@@ -198,7 +199,19 @@ class Refresher {
   std::thread thread_;
 };
 
-// Times every test of the loop by itself, and what reading the clock twice adds to each. The
+// How often the system took the processor from the calling thread so far, to run something else.
+long TimesPreempted() {
+#if defined(__linux__) && defined(RUSAGE_THREAD)
+  rusage usage{};
+  if (getrusage(RUSAGE_THREAD, &usage) == 0) {
+    return usage.ru_nivcsw;
+  }
+#endif
+  return 0;
+}
+
+// Times every test of the loop by itself, and what reading the clock twice adds to each, and
+// counts how often the testing thread was preempted meanwhile. The
 // tests that began while the refreshing thread was exchanging the lists are counted apart as
 // well: what an exchange made a test wait. They are picked by when they began, not by how long
 // they took, so a test that the machine stalled is no likelier to be among them.
@@ -206,6 +219,7 @@ void TimeEachTest(benchmark::State& state, const std::atomic<bool>& exchanging) 
   const double tick_ns = TickNanoseconds();
   LatencyHistogram tests;
   LatencyHistogram in_exchange;
+  const long preempted = TimesPreempted();
   for (auto _ : state) {
     const bool during_exchange = exchanging.load();
     const std::uint64_t start = Ticks();
@@ -216,6 +230,7 @@ void TimeEachTest(benchmark::State& state, const std::atomic<bool>& exchanging) 
       in_exchange.Record(took);
     }
   }
+  state.counters["preempted"] = static_cast<double>(TimesPreempted() - preempted);
   tests.Report(state, "", tick_ns);
   state.counters["in_exchange"] = static_cast<double>(in_exchange.Total());
   state.counters["in_exchange_max_ns"] = static_cast<double>(in_exchange.Max()) * tick_ns;

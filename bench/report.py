@@ -138,8 +138,8 @@ def counter_spread(runs, counter):
 def tails_table(runs):
     lines = [
         "| benchmark | p50 | p99 | p99.9 | max | begun in an exchange | their max | exchange p50 "
-        "| exchange p99 | exchange max | replacements | clock |",
-        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+        "| exchange p99 | exchange max | replacements | preempted | clock |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
     names = [f"BM_IsAdminMember{kind}/{n}" for n in LIST_SIZES for kind in ["Quiet", "Contended"]]
     names += [f"BM_ReplaceHold/{n}" for n in LIST_SIZES]
@@ -149,13 +149,13 @@ def tails_table(runs):
         cells = []
         for counter in ["p50_ns", "p99_ns", "p999_ns", "max_ns", "in_exchange",
                         "in_exchange_max_ns", "exchange_p50_ns", "exchange_p99_ns",
-                        "exchange_max_ns", "replacements", "clock_p50_ns"]:
+                        "exchange_max_ns", "replacements", "preempted", "clock_p50_ns"]:
             found = counter_spread(runs[name], counter)
             if found is None:
                 cells.append("")
             elif counter.endswith("max_ns"):
                 cells.append(f"{figure(found[2])}")  # the largest of every repetition
-            elif counter in ("replacements", "in_exchange"):
+            elif counter in ("replacements", "in_exchange", "preempted"):
                 cells.append(f"{found[0]:.0f}")
             elif counter == "clock_p50_ns":
                 cells.append(figure(found[0]))
