@@ -1,5 +1,7 @@
 #include "plugin/process_values.hpp"
 
+#include <optional>
+
 #include "config/settings.hpp"
 #include "permissions/member_lists.hpp"
 
@@ -13,11 +15,13 @@ void LeakValuesAtProcessExit() NO_THREAD_SAFETY_ANALYSIS {
     TArray<std::uint64_t> allowed_group_members;
     FString allowed_group;
     FString imprint_command;
+    std::optional<FString> admin_group;
   };
   // Never destroyed; moved from, the process-wide values hold no storage.
   [[maybe_unused]] static const Values* const left =
       new Values{std::move(AdminMembers), std::move(AllowedGroupMembers),
-                 std::move(PluginSettings.AllowedGroup), std::move(PluginSettings.ImprintCommand)};
+                 std::move(PluginSettings.AllowedGroup), std::move(PluginSettings.ImprintCommand),
+                 std::move(PluginSettings.AdminGroup)};
 }
 
 }  // namespace cradlebond
