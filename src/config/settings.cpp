@@ -48,6 +48,7 @@ const Setting& RowOf(Field Settings::*field) {
 
 // Holds AllowedGroup before ImprintCommand, so ImprintCommand is released first.
 Settings PluginSettings PROCESS_VALUE(CRADLEBOND_RANK_PLUGIN_SETTINGS);
+Mutex SettingsLock;
 
 std::string QualifiedKey(std::string_view key) {
   return std::string(kSettingsObject) + "." + std::string(key);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/mutex.hpp"
 #include "host/fstring.hpp"
 
 namespace cradlebond {
@@ -27,6 +28,11 @@ inline constexpr std::string_view kDefaultAdminGroup = "Admins";
 
 // The plugin's one instance; lives for one library load.
 extern Settings PluginSettings;
+
+// A reload replaces PluginSettings under this lock, and the refresh's thread reads the group
+// names under it. The chat, console and RCON commands run on the game thread, as the reload does,
+// and read the settings without it.
+extern Mutex SettingsLock;
 
 // The file's object that holds the settings.
 inline constexpr const char* kSettingsObject = "General";

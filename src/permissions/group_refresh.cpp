@@ -42,6 +42,7 @@ std::string PermissionsLibraryName() { return platform::LibraryFileName("Permiss
 bool GroupName(resident::MemberGroup group, FString* name) noexcept {
   try {
     FMemory::RequireAll();
+    MutexLock lock(SettingsLock);
     if (group == resident::MemberGroup::kAllowed) {
       *name = FString(PluginSettings.AllowedGroup);
     } else if (PluginSettings.AdminGroup) {
@@ -58,6 +59,19 @@ bool GroupName(resident::MemberGroup group, FString* name) noexcept {
                         kOutOfMemoryAdvice);
     return false;
   }
+}
+
+// An empty name has the start's warning; without the rule the group decides nothing.
+void ReportAllowedGroupMembers(std::int32_t members) {
+  std::string quoted;
+  {
+    MutexLock lock(SettingsLock);
+    if (!PluginSettings.RequireGroupToImprint || PluginSettings.AllowedGroup.Count() == 0) {
+      return;
+    }
+    quoted = QuotedSettingText(PluginSettings.AllowedGroup);
+  }
+  ReportGroupMembers(quoted, members);
 }
 
 // An answer is another plugin's record: a count that its storage does not back would be read
@@ -83,10 +97,8 @@ bool ReplaceGroup(resident::MemberGroup group, const TArray<std::uint64_t>* memb
       return false;
     }
     ReplaceMembers(group, SortedMembers(*members));
-    // An empty name has the start's warning; without the rule the group decides nothing.
-    if (group == resident::MemberGroup::kAllowed && PluginSettings.RequireGroupToImprint &&
-        PluginSettings.AllowedGroup.Count() != 0) {
-      ReportGroupMembers(QuotedSettingText(PluginSettings.AllowedGroup), members->Num());
+    if (group == resident::MemberGroup::kAllowed) {
+      ReportAllowedGroupMembers(members->Num());
     }
     return true;
   } catch (const game::MissingMember& missing) {
@@ -140,6 +152,13 @@ void Succeeded() noexcept {
 constexpr resident::RefreshSteps kRefreshSteps{&GroupName, &ReplaceGroup, &Failed, &Succeeded};
 
 }  // namespace
+
+void RefreshGroupsNow(const ResidentHandle& resident) {
+  API::Timer::Get().RecurringExecute(
+      resident.MakeRefreshTask(kRefreshSteps, PermissionsLibraryName(),
+                               Permissions::kGetGroupMembersSymbol),
+      0, 1, true);
+}
 
 void StartGroupRefresh(const ResidentHandle& resident) {
   API::Timer::Get().RecurringExecute(

@@ -11,5 +11,7 @@ namespace cradlebond {
 // (group_refresh.cpp). Failures are reported on the plugin's logger and leave the lists usable; the
 // next run tries again.
 void StartGroupRefresh(const ResidentHandle& resident);
+// One refresh more, at once, on a thread of its own: after a reload changed a group.
+void RefreshGroupsNow(const ResidentHandle& resident);
 
 }  // namespace cradlebond

@@ -10,6 +10,7 @@
 #include "host/game_functions.hpp"
 #include "host/host_api.hpp"
 #include "imprint/chat_command.hpp"
+#include "imprint/message_pieces.hpp"
 #include "permissions/group_refresh.hpp"
 #include "permissions/refresh_timing.hpp"
 #include "permissions/start_record.hpp"
@@ -101,6 +102,44 @@ bool Load() {
   }
   RegisterServerCommands(resident_library ? &*resident_library : nullptr);
   return true;
+}
+
+std::string Reload() {
+  Settings fresh;
+  nlohmann::json document;
+  const ConfigStart config = ReadConfigForStart(ConfigFilePath(), fresh, document);
+  if (config.failure) {
+    return "The configuration was not reloaded; the running settings stay. " +
+           (config.record ? config.record->text : std::string());
+  }
+  const bool word_changed = !SameText(fresh.ImprintCommand, PluginSettings.ImprintCommand);
+  if (word_changed && command_registered) {
+    command_registered = false;
+    ArkApi::GetCommands().RemoveChatCommand(PluginSettings.ImprintCommand);
+  }
+  {
+    MutexLock lock(SettingsLock);
+    PluginSettings = std::move(fresh);
+  }
+  NoteConfigRead(config.read.state);
+  if (!command_registered && PluginSettings.ImprintCommand.Count() != 0) {
+    ArkApi::GetCommands().AddChatCommand(PluginSettings.ImprintCommand, ChatCallback());
+    command_registered = true;
+  }
+  if (resident_library) {
+    RefreshGroupsNow(*resident_library);
+  }
+  std::string answer =
+      "The configuration was reloaded. " +
+      SettingsInForce(PluginSettings,
+                      resident_library ? GroupLists::kRefreshed : GroupLists::kNeverFetched);
+  if (config.record) {
+    answer += " " + config.record->text;
+  }
+  for (const ValueWarning& warning : config.value_warnings) {
+    answer += " " + warning.text;
+  }
+  return answer;
 }
 
 void Unload() {

@@ -20,6 +20,7 @@
 #include "permissions/member_lists.hpp"
 #include "permissions/refresh_reports.hpp"
 #include "permissions/start_record.hpp"
+#include "plugin/lifecycle.hpp"
 #include "plugin/missing_member_report.hpp"
 
 namespace cradlebond {
@@ -79,32 +80,34 @@ std::string StatusText() {
       FilePart(), MembersPart(), RefreshPart(), ImprintsSinceStart());
 }
 
-void StatusFailed(const std::exception& error) {
+void CommandFailed(const std::exception& error) {
   if (const auto* missing = dynamic_cast<const game::MissingMember*>(&error)) {
     ReportMissingMember(missing->Name());
     return;
   }
-  LogError("cradlebond.status failed: {}", error.what());
+  LogError("A console or RCON command of Cradlebond failed: {}", error.what());
 }
 
 // The console's answer is an info record; nothing may reach the host.
-void ConsoleStatus(APlayerController* /*controller*/, FString* /*line*/, bool /*write_to_log*/) {
+template <std::string (*answer)()>
+void ConsoleAnswer(APlayerController* /*controller*/, FString* /*line*/, bool /*write_to_log*/) {
   try {
-    LogInfo("{}", StatusText());
+    LogInfo("{}", answer());
   } catch (const std::exception& error) {
-    StatusFailed(error);
+    CommandFailed(error);
   } catch (...) {
     // Logging itself failed; nothing is left to tell.
   }
 }
 
 // The RCON client's answer is a packet of the request's id.
-void RconStatus(RCONClientConnection* connection, RCONPacket* packet, UWorld* /*world*/) {
+template <std::string (*answer)()>
+void RconAnswer(RCONClientConnection* connection, RCONPacket* packet, UWorld* /*world*/) {
   try {
-    FString answer = FString::FromUnits(ArkApi::Tools::Utf8Decode(StatusText()));
-    game::Call<game::kRconSendMessage>(connection, packet->Id, kRconResponseType, &answer);
+    FString text = FString::FromUnits(ArkApi::Tools::Utf8Decode(answer()));
+    game::Call<game::kRconSendMessage>(connection, packet->Id, kRconResponseType, &text);
   } catch (const std::exception& error) {
-    StatusFailed(error);
+    CommandFailed(error);
   } catch (...) {
     // As above.
   }
@@ -116,9 +119,15 @@ struct ServerCommand {
   resident::RconCommand rcon;
 };
 
+template <std::string (*answer)()>
+constexpr ServerCommand Answering(const char* word) {
+  return {word, &ConsoleAnswer<answer>, &RconAnswer<answer>};
+}
+
 // Every console and RCON command, in one place.
-constexpr std::array<ServerCommand, 1> kServerCommands{{
-    {"cradlebond.status", &ConsoleStatus, &RconStatus},
+constexpr std::array<ServerCommand, 2> kServerCommands{{
+    Answering<&StatusText>("cradlebond.status"),
+    Answering<&Reload>("cradlebond.reload"),
 }};
 
 }  // namespace

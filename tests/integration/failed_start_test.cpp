@@ -78,8 +78,8 @@ TEST(FailedStart, EachFailureHasItsOwnRecordAndLeavesNoCommand) {
     session.WriteConfigText(good);
     ASSERT_TRUE(session.Load());
     EXPECT_EQ(session->RegisteredCommand(), test_support::Units(u"/imprint"));
-    EXPECT_EQ(session->Commands().ConsoleCount(), 1U);
-    EXPECT_EQ(session->Commands().RconCount(), 1U);
+    EXPECT_EQ(session->Commands().ConsoleCount(), 2U);  // status and reload
+    EXPECT_EQ(session->Commands().RconCount(), 2U);
     session->Unload();
     EXPECT_EQ(session->Commands().ConsoleCount(), 0U);
     EXPECT_EQ(session->Commands().RconCount(), 0U);
