@@ -7,6 +7,12 @@
 # licence. The archive's top is
 # the server's folder, so it is unpacked there.
 #
+# A plugin built against the sandbox's stand-in host loads in the sandbox alone: its package
+# (for-sandbox) is a folder to unpack beside the sandbox, plugin-for-sandbox/, with the two
+# libraries, a readme that says where it goes, and the licence; nothing in it has a server's
+# layout. `cmake --install` still lays that build out as a server's folder, for the sandbox's
+# --server-dir.
+#
 # The sandbox package: one folder that runs where it is unpacked: cradlebond-sandbox, the
 # stand-in host and permissions libraries laid out as the build lays them out, the plugin files
 # and the examples; on Windows also the compiler's runtime, so that it needs nothing else
@@ -23,7 +29,8 @@ else()
   set(CRADLEBOND_PACKAGE_SYSTEM linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
 # Only the live build's plugin is named as the server's: a plugin built against the sandbox's
-# host loads in the sandbox alone, and its name says so.
+# host loads in the sandbox alone, and its name and layout say so.
+set(CRADLEBOND_FOR_SANDBOX_FOLDER plugin-for-sandbox)
 if(CRADLEBOND_LIVE_HOST)
   set(CRADLEBOND_SERVER_PACKAGE Cradlebond-${PROJECT_VERSION}-${CRADLEBOND_PACKAGE_SYSTEM})
 else()
@@ -42,28 +49,28 @@ import library, for a live server's plugin host.")
 elseif(MSVC)
   set(CRADLEBOND_LOADED_BY "These files are built with Visual C++ against the Cradlebond
 sandbox's stand-in host: they load in cradlebond-sandbox.exe only, and are not
-for any server (see \"Installing on a server\" in the project's README).")
+for any server.")
 elseif(WIN32)
   set(CRADLEBOND_LOADED_BY "These files are built with mingw-w64 against the Cradlebond
 sandbox's stand-in host: they load in cradlebond-sandbox.exe (the sandbox
 package) and nowhere else. A live server's plugin host needs the plugin built
-with Visual C++ against the host's own import library (the windows-msvc preset;
-see \"Installing on a server\" in the project's README).")
+with Visual C++ against the host's own import library.")
 else()
   set(CRADLEBOND_LOADED_BY "These files are built against the Cradlebond sandbox's
 stand-in host: they load in cradlebond-sandbox --plugin PATH on Linux, and in no
-live server, whose plugin host is a Windows program (see \"Installing on a
-server\" in the project's README).")
+live server, whose plugin host is a Windows program.")
 endif()
 # The sandbox's readme, in this platform's words.
 if(WIN32)
   set(CRADLEBOND_SANDBOX_COMMAND cradlebond-sandbox.exe)
+  set(CRADLEBOND_SANDBOX_FILE cradlebond-sandbox.exe)
   set(CRADLEBOND_SEPARATOR "\\")
   set(CRADLEBOND_SANDBOX_NEEDS "It needs nothing else installed.")
   set(CRADLEBOND_MISSING_LIBRARY "\"... .dll was not found\", or the program does not start: a file of the package
 is missing. Unpack the whole package again, with its permissions folder.")
 else()
   set(CRADLEBOND_SANDBOX_COMMAND ./cradlebond-sandbox)
+  set(CRADLEBOND_SANDBOX_FILE cradlebond-sandbox)
   set(CRADLEBOND_SEPARATOR "/")
   set(CRADLEBOND_SANDBOX_NEEDS "It needs the system's spdlog, fmt and libedit; on Debian 12:
   sudo apt install libspdlog1.10 libfmt9 libedit2")
@@ -71,18 +78,37 @@ else()
 install the Debian packages above; for libArkApi.so a file of the package is
 missing: unpack the whole package again, with its permissions folder.")
 endif()
+# A text file in a Windows package ends its lines with CR LF, which every Windows editor shows as
+# lines (the Notepad of Windows Server 2016 shows LF alone as one long line).
+if(WIN32)
+  set(owner_newlines NEWLINE_STYLE CRLF)
+else()
+  set(owner_newlines NEWLINE_STYLE UNIX)
+endif()
 set(owner_texts ${PROJECT_BINARY_DIR}/owner-texts)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/server-readme.txt.in
-  ${owner_texts}/server/README.txt @ONLY)
+  ${owner_texts}/server/README.txt @ONLY ${owner_newlines})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/sandbox-readme.txt.in
-  ${owner_texts}/sandbox/README.txt @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${owner_texts}/LICENSE.txt COPYONLY)
+  ${owner_texts}/sandbox/README.txt @ONLY ${owner_newlines})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/for-sandbox-readme.txt.in
+  ${owner_texts}/for-sandbox/README.txt @ONLY ${owner_newlines})
+# Copied as they are but for their line ends (none holds an @, which would be read as a
+# variable's mark).
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${owner_texts}/LICENSE.txt @ONLY ${owner_newlines})
+file(GLOB examples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.sbx
+  ${PROJECT_SOURCE_DIR}/examples/*.json)
+set(owner_examples)
+foreach(example ${examples})
+  get_filename_component(name ${example} NAME)
+  configure_file(${example} ${owner_texts}/examples/${name} @ONLY ${owner_newlines})
+  list(APPEND owner_examples ${owner_texts}/examples/${name})
+endforeach()
 # What the host's plugin manager reads beside the plugin. Its Version is a JSON number, which
 # holds the project's major and minor version only. No Dependencies: the permissions plugin is
 # optional, and the host would log every plugin listed there that is missing as an error.
 set(CRADLEBOND_PLUGIN_INFO_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/PluginInfo.json.in
-  ${owner_texts}/server/PluginInfo.json @ONLY)
+  ${owner_texts}/server/PluginInfo.json @ONLY ${owner_newlines})
 
 # Runtime libraries that a packaged file imports, found by reading its imports (objdump), so
 # that the package holds what the files need and not a list kept by hand; they are taken from
@@ -120,7 +146,7 @@ install(FILES ${owner_texts}/server/README.txt ${owner_texts}/LICENSE.txt
 # over an installed plugin never replaces it. The example ships as config.example.json; an owner
 # copies it on a first install. `cmake --install` does that copy itself, only where no
 # config.json is yet (a component of its own, which no archive holds).
-install(FILES ${PROJECT_SOURCE_DIR}/examples/config.json
+install(FILES ${owner_texts}/examples/config.json
   DESTINATION ${CRADLEBOND_PLUGIN_FOLDER} COMPONENT server RENAME config.example.json)
 install(CODE "
   set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CRADLEBOND_PLUGIN_FOLDER}\")
@@ -150,13 +176,26 @@ if(TARGET cradlebond-sandbox)
     LIBRARY DESTINATION ${sandbox_folder}/permissions ${only_by_name}
     ${no_import_libraries})
   cradlebond_install_runtime(cradlebond_sandbox_runtime ${sandbox_folder} sandbox EXCLUDE_FROM_ALL)
-  file(GLOB examples ${PROJECT_SOURCE_DIR}/examples/*.sbx ${PROJECT_SOURCE_DIR}/examples/*.json)
-  install(FILES ${examples} DESTINATION ${sandbox_folder}/examples ${only_by_name})
+  install(FILES ${owner_examples} DESTINATION ${sandbox_folder}/examples ${only_by_name})
   install(FILES ${owner_texts}/sandbox/README.txt ${owner_texts}/LICENSE.txt
     DESTINATION ${sandbox_folder} ${only_by_name})
-  set(CPACK_COMPONENTS_ALL server sandbox)
+endif()
+if(CRADLEBOND_LIVE_HOST)
+  set(plugin_component server)
 else()
-  set(CPACK_COMPONENTS_ALL server)
+  set(plugin_component for_sandbox)
+  set(for_sandbox COMPONENT for_sandbox EXCLUDE_FROM_ALL)
+  install(TARGETS Cradlebond CradlebondResident
+    LIBRARY DESTINATION ${CRADLEBOND_FOR_SANDBOX_FOLDER} ${for_sandbox}
+    RUNTIME DESTINATION ${CRADLEBOND_FOR_SANDBOX_FOLDER} ${for_sandbox}
+    ARCHIVE DESTINATION lib COMPONENT import_libraries EXCLUDE_FROM_ALL)
+  install(FILES ${owner_texts}/for-sandbox/README.txt ${owner_texts}/LICENSE.txt
+    DESTINATION ${CRADLEBOND_FOR_SANDBOX_FOLDER} ${for_sandbox})
+endif()
+if(TARGET cradlebond-sandbox)
+  set(CPACK_COMPONENTS_ALL ${plugin_component} sandbox)
+else()
+  set(CPACK_COMPONENTS_ALL ${plugin_component})
 endif()
 
 if(NOT PROJECT_IS_TOP_LEVEL)
@@ -172,6 +211,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_SYSTEM_NAME ${CRADLEBOND_PACKAGE_SYSTEM})
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_SERVER_FILE_NAME ${CRADLEBOND_SERVER_PACKAGE})
+set(CPACK_ARCHIVE_FOR_SANDBOX_FILE_NAME ${CRADLEBOND_SERVER_PACKAGE})
 set(CPACK_ARCHIVE_SANDBOX_FILE_NAME ${CRADLEBOND_SANDBOX_PACKAGE})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)

@@ -1,12 +1,13 @@
 # Makes the Linux packages into OUTPUT_DIR and tries them as an owner gets them, each unpacked
 # into an empty folder:
-# - the server package holds the plugin's folder with both libraries, the host's PluginInfo.json
-#   (check_plugin_info.py), the example configuration under its own name, the readme and the
-#   licence, and nothing else; above all no config.json, which would replace an owner's;
+# - the for-sandbox package is the folder plugin-for-sandbox with both libraries, its readme and
+#   the licence, and nothing else: nothing of a server's layout, above all no config.json; the
+#   host's PluginInfo.json is checked as built (check_plugin_info.py);
 # - the sandbox package runs the demo and check-config from its own folder, with nothing on the
-#   library path, and loads the server package's plugin as a server would (SCRIPT).
-# Needs BUILD_DIR, OUTPUT_DIR, SERVER_ARCHIVE, SANDBOX_ARCHIVE, EXPECTED (the server package's
-# files, relative to its top), PLUGIN_FILE_NAME, SCRIPT, PYTHON and VERSION (the project's).
+#   library path, and the demo with the for-sandbox package's plugin unpacked beside it.
+# Needs BUILD_DIR, OUTPUT_DIR, SERVER_ARCHIVE (the for-sandbox package), SANDBOX_ARCHIVE,
+# EXPECTED (the for-sandbox package's files, relative to its top), PLUGIN_FILE_NAME, PYTHON and
+# VERSION (the project's).
 cmake_minimum_required(VERSION 3.25)
 
 function(unpack archive folder)
@@ -58,7 +59,7 @@ unpack(${SERVER_ARCHIVE} ${server})
 check_server_files(${server})
 execute_process(
   COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_plugin_info.py
-    ${server}/ArkApi/Plugins/Cradlebond/PluginInfo.json ${VERSION}
+    ${BUILD_DIR}/owner-texts/server/PluginInfo.json ${VERSION}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${SERVER_ARCHIVE}: ${output}")
@@ -71,9 +72,7 @@ run_sandbox(0 "Dino Max Imprinted!" examples/demo.sbx)
 run_sandbox(0 "ImprintCommand" check-config examples/config.json)
 run_sandbox(1 "" check-config examples/broken-config.json)
 
-# The server package's plugin, set up as its readme says, loaded by the sandbox package's host.
-set(plugin_folder ${server}/ArkApi/Plugins/Cradlebond)
-file(COPY_FILE ${plugin_folder}/config.example.json ${plugin_folder}/config.json)
-run_sandbox(0 "Dino Max Imprinted!" --plugin ${plugin_folder}/${PLUGIN_FILE_NAME}
-  --server-dir ${server} ${SCRIPT})
+# The for-sandbox package's plugin, unpacked beside the sandbox as its readme says.
+unpack(${SERVER_ARCHIVE} ${sandbox})
+run_sandbox(0 "To play yourself" --plugin plugin-for-sandbox/${PLUGIN_FILE_NAME} examples/demo.sbx)
 file(REMOVE_RECURSE ${OUTPUT_DIR})

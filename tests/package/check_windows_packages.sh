@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The Windows packages as an owner gets them, unpacked into empty folders:
-# - every program and library in them finds each library it imports in its package, in the
-#   host (ArkApi.dll, for the server package) or in the system, and carries no debug information;
-# - the server package holds the plugin's folder, with the host's PluginInfo.json
-#   (check_plugin_info.py), and no config.json;
-# - the sandbox package runs the demo and check-config under wine from its own folder, with
-#   nothing else on the path, and loads the server package's plugin as a server would.
+# - every program and library in them finds each library it imports in its package (the
+#   for-sandbox package's in the sandbox's, where it goes) or in the system, and carries no debug
+#   information;
+# - the for-sandbox package is the folder plugin-for-sandbox, with both libraries and a readme
+#   that says it goes beside cradlebond-sandbox.exe and not into a server; nothing in it has a
+#   server's layout, and no package holds a config.json; the host's PluginInfo.json is checked
+#   as built (check_plugin_info.py);
+# - every text file (readmes, licence, examples, configurations) ends its lines with CR LF;
+# - the sandbox package runs the demo (cleanly: no note on standard error) and check-config under
+#   wine from its own folder, with nothing else on the path, and runs the demo with the
+#   for-sandbox package's plugin unpacked beside it.
 # Usage: check_windows_packages.sh BUILD_DIR WINE PYTHON
 #   WINE: the build's wine-run, its server up
 # The packages are made first, from what BUILD_DIR has built.
@@ -70,21 +75,34 @@ for zip in "$server_zip" "$sandbox_zip"; do
 done
 [ "$failures" -eq 0 ] || exit 1
 
-server=$work/server
-unpack "$server_zip" "$server"
-plugin_folder=$server/ArkApi/Plugins/Cradlebond
-for file in Cradlebond.dll CradlebondResident.dll PluginInfo.json config.example.json README.txt \
-  LICENSE.txt; do
-  [ -f "$plugin_folder/$file" ] || fail "the server package has no ArkApi/Plugins/Cradlebond/$file"
+# check_crlf FOLDER: each text file below FOLDER ends every line with CR LF.
+check_crlf() {
+  local file
+  while IFS= read -r file; do
+    if LC_ALL=C grep -qv $'\r$' "$file"; then
+      fail "${file#"$work"/} has lines that end with LF alone"
+    fi
+  done < <(find "$1" -type f \( -iname '*.txt' -o -iname '*.json' -o -iname '*.sbx' \) | sort)
+}
+
+for_sandbox=$work/for-sandbox
+unpack "$server_zip" "$for_sandbox"
+plugin_folder=$for_sandbox/plugin-for-sandbox
+for file in Cradlebond.dll CradlebondResident.dll README.txt LICENSE.txt; do
+  [ -f "$plugin_folder/$file" ] || fail "the for-sandbox package has no plugin-for-sandbox/$file"
 done
-if [ -f "$plugin_folder/PluginInfo.json" ]; then
-  "$python" "$here/check_plugin_info.py" "$plugin_folder/PluginInfo.json" "$version" ||
-    fail "the server package's PluginInfo.json"
+if [ -n "$(find "$for_sandbox" -mindepth 1 -maxdepth 1 ! -name plugin-for-sandbox)" ] ||
+  [ -n "$(find "$for_sandbox" -iname ArkApi -o -iname PluginInfo.json)" ]; then
+  fail "the for-sandbox package holds more than plugin-for-sandbox, or a server's files"
 fi
-if [ -n "$(find "$server" -iname config.json)" ]; then
-  fail "the server package holds a config.json, which an update would write over an owner's"
-fi
-check_imports "$server" ArkApi.dll
+for said in "for the sandbox only" "beside cradlebond-sandbox.exe" \
+  "do not unpack it in a server's folder"; do
+  grep -qF "$said" "$plugin_folder/README.txt" 2>/dev/null ||
+    fail "the for-sandbox package's README.txt does not say \"$said\""
+done
+"$python" "$here/check_plugin_info.py" "$build/owner-texts/server/PluginInfo.json" "$version" ||
+  fail "the server package's PluginInfo.json, as built"
+check_crlf "$for_sandbox"
 
 sandbox=$work/sandbox
 unpack "$sandbox_zip" "$sandbox"
@@ -92,6 +110,15 @@ sandbox=$sandbox/Cradlebond-sandbox-$version-windows-x64
 [ -f "$sandbox/cradlebond-sandbox.exe" ] || fail "the sandbox package has no cradlebond-sandbox.exe"
 [ -f "$sandbox/permissions/Permissions.dll" ] ||
   fail "the sandbox package has no permissions/Permissions.dll"
+for file in README.txt LICENSE.txt examples/demo.sbx examples/config.json; do
+  [ -f "$sandbox/$file" ] || fail "the sandbox package has no $file"
+done
+if [ -n "$(find "$work" -iname config.json ! -path '*/examples/*')" ]; then
+  fail "a package holds a config.json, which an update would write over an owner's"
+fi
+check_crlf "$sandbox"
+# Unpacked where its readme says, beside the sandbox.
+unpack "$server_zip" "$sandbox"
 check_imports "$sandbox"
 
 # run EXPECTED_STATUS EXPECTED_TEXT ARGUMENT...: the unpacked sandbox, from its own folder.
@@ -102,9 +129,10 @@ run() {
   # To a file: wine's services may hold on to a pipe long after the program has ended.
   (cd "$sandbox" && WINEPATH= timeout 120 "$wine" cradlebond-sandbox.exe "$@" >"$output" 2>&1 \
     </dev/null) || status=$?
-  if [ "$status" -ne "$expected" ] || ! grep -qF -- "$text" "$output"; then
+  if [ "$status" -ne "$expected" ] || ! grep -qF -- "$text" "$output" ||
+    grep -q '^note: ' "$output"; then
     fail "cradlebond-sandbox.exe $* in the unpacked sandbox package: exit $status (expected" \
-      "$expected, with \"$text\"); its output:"
+      "$expected, with \"$text\" and no note); its output:"
     sed 's/^/    /' "$output"
   else
     echo "ok   cradlebond-sandbox.exe $*"
@@ -114,12 +142,8 @@ run 0 "Dino Max Imprinted!" 'examples\demo.sbx'
 run 0 "ImprintCommand" check-config 'examples\config.json'
 run 1 "" check-config 'examples\broken-config.json'
 
-# The server package's plugin, set up as its readme says, loaded by the sandbox package's host.
-cp "$plugin_folder/config.example.json" "$plugin_folder/config.json"
-windows_path() { echo "Z:${1//\//\\}"; }
-run 0 "Dino Max Imprinted!" --plugin "$(windows_path "$plugin_folder/Cradlebond.dll")" \
-  --server-dir "$(windows_path "$server")" \
-  "$(windows_path "$here/installed_plugin.sbx")"
+# The for-sandbox package's plugin, unpacked as its readme says, played in the sandbox.
+run 0 "To play yourself" --plugin 'plugin-for-sandbox\Cradlebond.dll' 'examples\demo.sbx'
 
 if [ "$failures" -ne 0 ]; then
   echo "windows packages: $failures failures"
