@@ -16,27 +16,10 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 
-# A tmux server of this test's own, so that no one else's sessions are touched.
 socket=cradlebond-prompt-test-$$
 pane=prompt
-tmux_() { tmux -L "$socket" "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true' EXIT
-
-screen() { tmux_ capture-pane -p -J -S - -t "$pane"; }
-
-# Waits until the screen shows the fixed text; a generous limit only guards against a hang.
-wait_for() {
-  for _ in $(seq 600); do
-    if screen | grep -qF -- "$1"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "FAILED: the terminal never showed: $1"
-  echo "--- the terminal:"
-  screen
-  exit 1
-}
+# shellcheck source=terminal_pane.sh
+source "$(dirname "$0")/terminal_pane.sh"
 
 # Waits until exactly `count` lines of the screen are the text.
 wait_for_lines() {

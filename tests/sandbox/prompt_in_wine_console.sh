@@ -19,22 +19,9 @@ wine=$(command -v wine64 || dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$')
 rm -rf "$work"
 mkdir -p "$work/server"
 socket=cradlebond-wine-console-$$
-tmux_() { tmux -L "$socket" "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true' EXIT
-
-screen() { tmux_ capture-pane -p -J -S - -t prompt; }
-wait_for() {
-  for _ in $(seq 600); do
-    if screen | grep -qF -- "$1"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "FAILED: the terminal never showed: $1"
-  echo "--- the terminal:"
-  screen
-  exit 1
-}
+pane=prompt
+# shellcheck source=terminal_pane.sh
+source "$(dirname "$0")/terminal_pane.sh"
 
 server="Z:${work//\//\\}\\server"
 tmux_ new-session -d -s prompt -x 150 -y 40 \
