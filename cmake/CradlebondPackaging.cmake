@@ -79,36 +79,42 @@ install the Debian packages above; for libArkApi.so a file of the package is
 missing: unpack the whole package again, with its permissions folder.")
 endif()
 # A text file in a Windows package ends its lines with CR LF, which every Windows editor shows as
-# lines (the Notepad of Windows Server 2016 shows LF alone as one long line).
-if(WIN32)
-  set(owner_newlines NEWLINE_STYLE CRLF)
-else()
-  set(owner_newlines NEWLINE_STYLE UNIX)
-endif()
+# lines (the Notepad of Windows Server 2016 shows LF alone as one long line). configure_file
+# converts the template's line ends only, not those inside a variable's text, so the whole text
+# is converted after it.
+function(cradlebond_owner_text template output)
+  configure_file(${template} ${output} @ONLY)
+  if(WIN32)
+    file(READ ${output} text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${output} "${text}")
+  endif()
+endfunction()
 set(owner_texts ${PROJECT_BINARY_DIR}/owner-texts)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/server-readme.txt.in
-  ${owner_texts}/server/README.txt @ONLY ${owner_newlines})
-configure_file(${PROJECT_SOURCE_DIR}/packaging/sandbox-readme.txt.in
-  ${owner_texts}/sandbox/README.txt @ONLY ${owner_newlines})
-configure_file(${PROJECT_SOURCE_DIR}/packaging/for-sandbox-readme.txt.in
-  ${owner_texts}/for-sandbox/README.txt @ONLY ${owner_newlines})
+cradlebond_owner_text(${PROJECT_SOURCE_DIR}/packaging/server-readme.txt.in
+  ${owner_texts}/server/README.txt)
+cradlebond_owner_text(${PROJECT_SOURCE_DIR}/packaging/sandbox-readme.txt.in
+  ${owner_texts}/sandbox/README.txt)
+cradlebond_owner_text(${PROJECT_SOURCE_DIR}/packaging/for-sandbox-readme.txt.in
+  ${owner_texts}/for-sandbox/README.txt)
 # Copied as they are but for their line ends (none holds an @, which would be read as a
 # variable's mark).
-configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${owner_texts}/LICENSE.txt @ONLY ${owner_newlines})
+cradlebond_owner_text(${PROJECT_SOURCE_DIR}/LICENSE ${owner_texts}/LICENSE.txt)
 file(GLOB examples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.sbx
   ${PROJECT_SOURCE_DIR}/examples/*.json)
 set(owner_examples)
 foreach(example ${examples})
   get_filename_component(name ${example} NAME)
-  configure_file(${example} ${owner_texts}/examples/${name} @ONLY ${owner_newlines})
+  cradlebond_owner_text(${example} ${owner_texts}/examples/${name})
   list(APPEND owner_examples ${owner_texts}/examples/${name})
 endforeach()
 # What the host's plugin manager reads beside the plugin. Its Version is a JSON number, which
 # holds the project's major and minor version only. No Dependencies: the permissions plugin is
 # optional, and the host would log every plugin listed there that is missing as an error.
 set(CRADLEBOND_PLUGIN_INFO_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
-configure_file(${PROJECT_SOURCE_DIR}/packaging/PluginInfo.json.in
-  ${owner_texts}/server/PluginInfo.json @ONLY ${owner_newlines})
+cradlebond_owner_text(${PROJECT_SOURCE_DIR}/packaging/PluginInfo.json.in
+  ${owner_texts}/server/PluginInfo.json)
 
 # Runtime libraries that a packaged file imports, found by reading its imports (objdump), so
 # that the package holds what the files need and not a list kept by hand; they are taken from

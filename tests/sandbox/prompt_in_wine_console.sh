@@ -27,7 +27,7 @@ server="Z:${work//\//\\}\\server"
 tmux_ new-session -d -s prompt -x 150 -y 40 \
   "env WINEPREFIX='$prefix' WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES='mscoree,mshtml,winedbg.exe=d' '$wine' '$sandbox' --server-dir '$server'; echo 'sandbox ended'; sleep 60"
 wait_for "Type help for the commands"
-wait_for "sandbox> "
+wait_for "sandbox>"
 tmux_ send-keys -t prompt -l 'config text "jürgen"'
 tmux_ send-keys -t prompt Enter
 tmux_ send-keys -t prompt -l 'quit'
