@@ -10,6 +10,7 @@
 #include "sandbox/host/removed_members.hpp"
 #include "sandbox/host/running_session.hpp"
 #include "sandbox/host/trace.hpp"
+#include "sandbox/platform/faulting_page.hpp"
 
 namespace {
 
@@ -35,6 +36,13 @@ bool RemovedForPlugin(const std::string& name) {
          session->GameMembersRemoved().Contains(name);
 }
 
+// The real host's miss: the name is added to its table with offset 0.
+void Missed(const std::string& name) {
+  if (sandbox::Session* session = sandbox::Session::Current()) {
+    session->GameMembersRemoved().Missed(name);
+  }
+}
+
 [[noreturn]] void NoSuchField(const void* object, const std::string& name) {
   sandbox::PluginBug("looked up the member \"" + name + "\" of " +
                      *sandbox::RunningSession("GetAddress").GetWorld().Describe(object) +
@@ -43,6 +51,22 @@ bool RemovedForPlugin(const std::string& name) {
 
 unsigned long long AddressNumber(const void* address) {
   return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address));
+}
+
+// The host's answer for a field of no object is the field's offset, which the plugin's start
+// asks only to have the name in the host's table. The sandbox's objects of different kinds hold
+// a field at different offsets, so it answers one past the first word, where no real field is.
+constexpr unsigned long long kOffsetOfNoObject = sizeof(void*);
+
+// A field of no object is a question of the plugin's start; anywhere else it is a read through
+// null that the game would crash on, which ResolveObject refuses.
+bool AskedAtStart(const void* base) {
+  const sandbox::Session* session = sandbox::Session::Current();
+  return base == nullptr && session != nullptr && session->GameMembersRemoved().InStart();
+}
+
+bool IsField(const std::string& name) {
+  return name == game::kPlayerStateField.name || name == game::kTargetingTeamField.name;
 }
 
 }  // namespace
@@ -60,22 +84,25 @@ std::vector<std::string> GameMemberNames() {
 
 void* GetAddress(const std::string& name) {
   sandbox::TraceLookup(name.c_str(), nullptr);
-  if (RemovedForPlugin(name)) {
-    return nullptr;
-  }
-  void* function = sandbox::FindGameFunction(name);
+  void* function = RemovedForPlugin(name) ? nullptr : sandbox::FindGameFunction(name);
   if (function == nullptr) {
-    sandbox::PluginBug("GetAddress was asked for \"" + name +
-                       "\", which is no game function the sandbox knows");
+    Missed(name);
+    return sandbox::platform::FaultingPage();
   }
   return function;
 }
 
 unsigned long long GetAddress(const void* base, const std::string& name) {
-  const sandbox::ObjectRef ref = sandbox::ResolveObject(base, "GetAddress");
+  const bool at_start = AskedAtStart(base);
+  const sandbox::ObjectRef ref =
+      at_start ? sandbox::ObjectRef{} : sandbox::ResolveObject(base, "GetAddress");
   sandbox::TraceLookup(name.c_str(), base);
-  if (RemovedForPlugin(name)) {
-    return 0;
+  if (RemovedForPlugin(name) || !IsField(name)) {
+    Missed(name);
+    return AddressNumber(base);
+  }
+  if (at_start) {
+    return kOffsetOfNoObject;
   }
   if (name == game::kPlayerStateField.name && ref.kind == sandbox::ObjectKind::kController) {
     return AddressNumber(&ref.player->Controller().player_state);
@@ -89,13 +116,19 @@ unsigned long long GetAddress(const void* base, const std::string& name) {
 }
 
 BitField GetBitField(const void* base, const std::string& name) {
-  const sandbox::ObjectRef ref = sandbox::ResolveObject(base, "GetBitField");
+  const bool at_start = AskedAtStart(base);
+  const sandbox::ObjectRef ref =
+      at_start ? sandbox::ObjectRef{} : sandbox::ResolveObject(base, "GetBitField");
   sandbox::TraceLookup(name.c_str(), base);
-  if (RemovedForPlugin(name)) {
-    // The rest as for the member, so that a reader who ignores the missing word reads through it.
-    return BitField{0, sandbox::kBabyBitPosition, 1, ~0ULL};
+  const bool known = name == game::kIsBabyBitField.name;
+  if (RemovedForPlugin(name) || !known) {
+    Missed(name);
+    return BitField{AddressNumber(base), 0, 0, 0};
   }
-  if (name == game::kIsBabyBitField.name && ref.kind == sandbox::ObjectKind::kCreature) {
+  if (at_start) {
+    return BitField{kOffsetOfNoObject, sandbox::kBabyBitPosition, 1, 0};
+  }
+  if (ref.kind == sandbox::ObjectKind::kCreature) {
     return BitField{AddressNumber(&ref.creature->flags), sandbox::kBabyBitPosition, 1, ~0ULL};
   }
   NoSuchField(base, name);

@@ -158,7 +158,9 @@ LoadResult Session::Load(const std::filesystem::path& plugin) {
   const std::uint64_t records_before = log_records_.load();
   const std::uint64_t errors_before = error_records_.load();
   LoadResult result;
+  removed_members_.StartBegins();
   plugin_ = ::platform::OpenLibrary(path, result.error);
+  removed_members_.StartEnds();
   result.loaded = plugin_ != nullptr;
   result.refused = error_records_.load() > errors_before;
   nlohmann::ordered_json fields = {{"loaded", result.loaded}, {"command", CommandJson()}};
@@ -170,6 +172,7 @@ LoadResult Session::Load(const std::filesystem::path& plugin) {
     result.error.clear();
     loaded_load_ = loads_;
   } else {
+    removed_members_.LoadEnds();
     commands_.SetCurrentLoad(0);
     result.plugin_logged = log_records_.load() > records_before;
     fields["error"] = result.error;
@@ -190,6 +193,7 @@ void Session::Unload(bool quiet) {
     return;
   }
   ::platform::CloseLibrary(plugin_);
+  removed_members_.LoadEnds();
   plugin_ = nullptr;
   loaded_load_ = 0;
   commands_.SetCurrentLoad(0);

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // The host's description of a named bit field inside a game object, as the host returns it by
-// value. An offset of 0 means that the host found no such field.
+// value. A width of 0 means that the host holds no such field: the record then stands at the
+// object's own address, whose word is no field.
 struct BitField {
   unsigned long long offset;    // the address of the 32-bit word that holds the field
   unsigned long bit_position;   // 32 bits on Windows, 64 on Linux: the offsets stay the same

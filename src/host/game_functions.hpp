@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "host/fmemory.hpp"
 #include "host/fstring.hpp"
 #include "host/game_members.hpp"
 #include "host/game_objects.hpp"
@@ -44,12 +45,15 @@ inline constexpr NamedField<void*> kPlayerStateField{"AController.PlayerState"};
 inline constexpr NamedField<std::int32_t> kTargetingTeamField{"AActor.TargetingTeam"};
 inline constexpr NamedBitField kIsBabyBitField{"APrimalDinoCharacter.bIsBaby"};
 
-// Makes the kept name (LookupName) of every game member above. A load does this first: the names
-// are then made before the library entry has finished attaching, and so are released only after
-// it has ended the load, when no command that needs them can still be running.
-inline void KeepGameMemberNames() {
-  KeepNames<kGetPlayerCharacter, kGetAimedActor, kDinoStaticClass, kIsA, kUpdateImprintingQuality,
-            kNotify, kRconSendMessage, kPlayerStateField, kTargetingTeamField, kIsBabyBitField>();
+// Asks the host for every game member the plugin looks up, the allocator's included, and makes
+// their kept names (LookupName). A load does this first, on the loading thread: every insert the
+// host makes for a name it does not hold happens there, before any thread of the load exists;
+// and the names are made before the library entry has finished attaching, so they are released
+// only after it has ended the load, when no command that needs them can still be running.
+inline void AskEveryGameMember() {
+  AskEvery<kMalloc, kRealloc, kFree, kGetPlayerCharacter, kGetAimedActor, kDinoStaticClass, kIsA,
+           kUpdateImprintingQuality, kNotify, kRconSendMessage, kPlayerStateField,
+           kTargetingTeamField, kIsBabyBitField>();
 }
 
 }  // namespace game

@@ -82,7 +82,7 @@ void Log(const ConfigRecord& record) {
 }  // namespace
 
 bool Load() {
-  game::KeepGameMemberNames();
+  game::AskEveryGameMember();
   CreatePluginLogger(resident_library ? &*resident_library : nullptr);
   const ConfigStart config = ReadConfig();
   NoteConfigRead(config.read.state);

@@ -1,5 +1,6 @@
 #include "resident/resident_interface.hpp"
 
+#include "host/game_members.hpp"
 #include "resident/kept_records.hpp"
 #include "resident/load_lock.hpp"
 #include "resident/log_formatter.hpp"
@@ -8,6 +9,14 @@
 
 namespace resident {
 namespace {
+
+// This library gives the permissions plugin's answers back through the game's allocator, so it
+// needs the host's answer for a function it does not hold as much as the plugin does; a load
+// begins on the loading thread, before any of its tasks exists.
+void BeginLoadAskingTheHost() {
+  game::AskMissingFunctionAnswer();
+  BeginLoad();
+}
 
 void MakeTask(void (*target)(), std::function<void()>* task) {
   // Read without the load lock: a task that is entering the plugin may itself make tasks.
@@ -42,10 +51,12 @@ void MakeRconCallback(RconCommand command, ArkApi::RconCommandCallback* callback
 
 extern "C" const resident::Interface* CradlebondResidentInterface() {
   static const resident::Interface table{
-      resident::kInterfaceVersion, &resident::BeginLoad,       &resident::EndLoad,
-      &resident::MakeTask,         &resident::MakeRefreshTask, &resident::MakeChatCallback,
-      &resident::MakeLogFormatter, &resident::TakeReentries,   &resident::HoldsLoadLock,
-      &resident::MakeRecordWriter, &resident::KeepRecord,      &resident::MakeConsoleCallback,
+      resident::kInterfaceVersion, &resident::BeginLoadAskingTheHost,
+      &resident::EndLoad,          &resident::MakeTask,
+      &resident::MakeRefreshTask,  &resident::MakeChatCallback,
+      &resident::MakeLogFormatter, &resident::TakeReentries,
+      &resident::HoldsLoadLock,    &resident::MakeRecordWriter,
+      &resident::KeepRecord,       &resident::MakeConsoleCallback,
       &resident::MakeRconCallback};
   return &table;
 }

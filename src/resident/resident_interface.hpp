@@ -31,7 +31,7 @@ class formatter;
 // with; every change to what follows it is a new version.
 namespace resident {
 
-inline constexpr std::uint32_t kInterfaceVersion = 6;
+inline constexpr std::uint32_t kInterfaceVersion = 7;
 
 // Why a refresh ended early, for RefreshSteps::failed.
 enum class RefreshFailure : std::int32_t {
@@ -82,7 +82,8 @@ using RconCommand = void (*)(RCONClientConnection* connection, RCONPacket* packe
 
 struct Interface {
   std::uint32_t version;
-  // Begins a new load: tasks made from now on enter the plugin until end_load.
+  // Begins a new load: tasks made from now on enter the plugin until end_load. Called on the
+  // loading thread; it asks the host what it answers for a function it does not hold.
   void (*begin_load)();
   // Ends the current load: from now on no task or callback of that load enters the plugin, and it
   // waits for a step or a chat command that is running right now on another thread (not for one

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "real_plugin_host.hpp"
@@ -103,6 +105,88 @@ INSTANTIATE_TEST_SUITE_P(
                       Removal{"APrimalDinoCharacter.UpdateImprintingQuality", 0.0F},
                       Removal{"AShooterPlayerController.ClientServerSOTFNotificationCustom", 1.0F}),
     [](const ::testing::TestParamInfo<Removal>& param) {
+      std::string name = param.param.member;
+      std::replace(name.begin(), name.end(), '.', '_');
+      return name;
+    });
+
+// A member missing when the plugin starts, as on a server after an update. The start asks for
+// every name on the loading thread, so the host adds the missing name to its table there and
+// nowhere else (a miss later, on a refresh's thread, is a race inside the real host, and the
+// sandbox aborts on it); then commands and refreshes skip what needs it, with no notice that
+// says otherwise, and name it once a load.
+struct StartRemoval {
+  const char* member;
+  const char* answer;  // the notice the command still gives, or ""
+  float quality;
+};
+
+class GameUpdateBeforeTheStart : public ::testing::TestWithParam<StartRemoval> {};
+
+TEST_P(GameUpdateBeforeTheStart, TheStartAddsTheNameAndWhatNeedsItIsSkipped) {
+  const StartRemoval& removal = GetParam();
+  constexpr std::int64_t kSeconds = 1'000'000;
+  RealPluginHost session;
+  session.Configure({.group = "Breeders"});
+  session->GetWorld().AddPlayer("alice", {.id = 1, .team = 1}).aim =
+      &session->GetWorld().AddCreature("pup", 1, true);
+  session->GameMembersRemoved().Remove(removal.member);
+
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE("load " + std::to_string(load));
+    static_cast<void>(session.Load());
+    for (int command = 0; command < 2; ++command) {
+      session->Command("alice", "/imprint");
+      EXPECT_EQ(session->LastNotifications().size(), *removal.answer == '\0' ? 0U : 1U);
+      EXPECT_EQ(session.LastAnswer(), removal.answer);
+      session->Wait(70 * kSeconds);
+    }
+    EXPECT_EQ(session->CreatureNamed("pup").imprinting_quality, removal.quality);
+    session->CreatureNamed("pup").imprinting_quality = 0.0F;
+    session->Unload();
+
+    // Each reporter names the member once a load, and at least one does.
+    const std::size_t command_records =
+        session.CountLogs("error", std::string("Game member not found: ") + removal.member + ".");
+    const std::size_t refresh_records = session.CountLogs(
+        "warning", std::string("Group members not refreshed: the host finds no game member ") +
+                       removal.member + ".");
+    const std::size_t start_records = session.CountLogs(
+        "error",
+        std::string("Cradlebond did not start: the host finds no game member ") + removal.member);
+    EXPECT_LE(command_records, static_cast<std::size_t>(load));
+    EXPECT_LE(refresh_records, static_cast<std::size_t>(load));
+    EXPECT_LE(start_records, static_cast<std::size_t>(load));
+    EXPECT_GE(command_records + refresh_records + start_records, static_cast<std::size_t>(load));
+  }
+
+  // The first start added the member and the missing function's name; the second found both.
+  const std::vector<sandbox::MemberInsert> inserts = session->GameMembersRemoved().Inserts();
+  ASSERT_EQ(inserts.size(), 2U);
+  for (const sandbox::MemberInsert& insert : inserts) {
+    EXPECT_TRUE(insert.in_start) << insert.name;
+    EXPECT_EQ(insert.thread, std::this_thread::get_id()) << insert.name;
+  }
+  EXPECT_EQ(inserts[1].name, removal.member);
+  EXPECT_EQ(session->CallbackErrors(), 0U) << session->FirstCallbackError();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMemberThePluginUses, GameUpdateBeforeTheStart,
+    ::testing::Values(StartRemoval{"FMemory.Malloc", "", 0.0F},
+                      StartRemoval{"FMemory.Realloc", "Dino Max Imprinted!", 1.0F},
+                      StartRemoval{"FMemory.Free", "", 0.0F},
+                      StartRemoval{"AController.PlayerState", "", 0.0F},
+                      StartRemoval{"AActor.TargetingTeam", "", 0.0F},
+                      StartRemoval{"AShooterPlayerController.GetPlayerCharacter", "", 0.0F},
+                      StartRemoval{"APrimalCharacter.GetAimedActor", "", 0.0F},
+                      StartRemoval{"APrimalDinoCharacter.GetPrivateStaticClass", "", 0.0F},
+                      StartRemoval{"UObjectBaseUtility.IsA", "", 0.0F},
+                      StartRemoval{"APrimalDinoCharacter.bIsBaby", "", 0.0F},
+                      StartRemoval{"APrimalDinoCharacter.UpdateImprintingQuality", "", 0.0F},
+                      StartRemoval{"AShooterPlayerController.ClientServerSOTFNotificationCustom",
+                                   "", 1.0F}),
+    [](const ::testing::TestParamInfo<StartRemoval>& param) {
       std::string name = param.param.member;
       std::replace(name.begin(), name.end(), '.', '_');
       return name;

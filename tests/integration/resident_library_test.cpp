@@ -60,12 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Installation{"missing", {}, "cannot bind the resident library"},
         Installation{"of_another_version", OTHER_RESIDENT,
-                     "is of another version of Cradlebond (interface 7, this plugin needs "
-                     "interface 6). It stays loaded until the server ends: restart the server"},
+                     "is of another version of Cradlebond (interface 8, this plugin needs "
+                     "interface 7). It stays loaded until the server ends: restart the server"},
         Installation{"without_an_interface",
                      sandbox::ExecutableDirectory() / "permissions" /
                          platform::LibraryFileName("Permissions"),
-                     "(an earlier interface, this plugin needs interface 6)"}),
+                     "(an earlier interface, this plugin needs interface 7)"}),
     test_support::NameField());
 
 // The resident library's gate on its own: a close waits for a step that is running, unless the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_plugin_host.hpp"
@@ -169,9 +170,10 @@ TEST_F(GameMembers, ImprintingAndNotificationsBecomeEvents) {
                           R"("color":[1.0,0.0,0.0,0.0],"scale":1.4,"time":10.0})");
 }
 
-// A game update that renamed members: the plugin's lookups find nothing under the old names,
-// the host's own uses still find them, and a member found again works as before.
-TEST_F(GameMembers, RemovedMembersAreNotFoundForThePluginOnly) {
+// A game update that renamed members: the plugin's lookups find nothing under the old names and
+// get the real host's answers, which are never null; the host's own uses still find them, and a
+// member found again works as before.
+TEST_F(GameMembers, RemovedMembersGetTheRealHostsAnswersForThePluginOnly) {
   sandbox::RemovedMembers& removed = session->GameMembersRemoved();
   const std::vector<std::string> names = sandbox::GameMemberNames();
   EXPECT_EQ(names.size(), 13U);
@@ -179,14 +181,31 @@ TEST_F(GameMembers, RemovedMembersAreNotFoundForThePluginOnly) {
     removed.Remove(name);
   }
   AShooterPlayerController* controller = &alice->Controller();
-  for (const char* function : {"FMemory.Malloc", "FMemory.Free", "UObjectBaseUtility.IsA",
-                               "APrimalDinoCharacter.UpdateImprintingQuality"}) {
-    EXPECT_EQ(GetAddress(function), nullptr) << function;
+  // The code base: one address for every function the host does not hold, names of no member
+  // included, and none of the sandbox's functions.
+  void* const code_base = GetAddress(game::kNoSuchFunction.name);
+  EXPECT_NE(code_base, nullptr);
+  for (const char* function :
+       {"FMemory.Malloc", "FMemory.Free", "UObjectBaseUtility.IsA",
+        "APrimalDinoCharacter.UpdateImprintingQuality", "AShooterPlayerController.Teleport"}) {
+    EXPECT_EQ(GetAddress(function), code_base) << function;
   }
-  EXPECT_EQ(GetAddress(controller, game::kPlayerStateField.name), 0U);
-  EXPECT_EQ(GetAddress(pup, game::kTargetingTeamField.name), 0U);
-  EXPECT_EQ(GetBitField(pup, game::kIsBabyBitField.name).offset, 0U);
+  EXPECT_EQ(GetAddress(controller, game::kPlayerStateField.name),
+            reinterpret_cast<std::uintptr_t>(controller));
+  EXPECT_EQ(GetAddress(pup, game::kTargetingTeamField.name), reinterpret_cast<std::uintptr_t>(pup));
+  EXPECT_EQ(GetAddress(pup, "AActor.bHidden"), reinterpret_cast<std::uintptr_t>(pup));
+  const BitField baby = GetBitField(pup, game::kIsBabyBitField.name);
+  EXPECT_EQ(baby.offset, reinterpret_cast<std::uintptr_t>(pup));
+  EXPECT_EQ(baby.num_bits, 0U);
+
+  // What the plugin's lookups make of them, once this library has asked the host's answer.
+  game::AskMissingFunctionAnswer();
   EXPECT_THROW(game::Call<game::kDinoStaticClass>(), game::MissingMember);
+  EXPECT_EQ(game::FindIfThere<game::kFree>(), nullptr);
+  EXPECT_THROW(static_cast<void>(game::ReadField<game::kTargetingTeamField>(pup)),
+               game::MissingMember);
+  EXPECT_THROW(static_cast<void>(game::ReadField<game::kPlayerStateField>(controller)),
+               game::MissingMember);
   EXPECT_THROW(static_cast<void>(game::BitFieldIsSet<game::kIsBabyBitField>(pup)),
                game::MissingMember);
   {
@@ -197,12 +216,100 @@ TEST_F(GameMembers, RemovedMembersAreNotFoundForThePluginOnly) {
 
   removed.Restore(game::kIsBabyBitField.name);
   EXPECT_TRUE(game::BitFieldIsSet<game::kIsBabyBitField>(pup));
-  EXPECT_EQ(GetAddress(pup, game::kTargetingTeamField.name), 0U);
+  EXPECT_EQ(GetAddress(pup, game::kTargetingTeamField.name), reinterpret_cast<std::uintptr_t>(pup));
   for (const std::string& name : names) {
     removed.Restore(name);
   }
   EXPECT_EQ(game::ReadField<game::kTargetingTeamField>(pup), 7);
+  EXPECT_NE(GetAddress(game::kFree.name), code_base);
   EXPECT_THROW(removed.Remove("APrimalDinoCharacter.bIsAdult"), sandbox::Error);
+}
+
+// Each miss adds the name to the host's table once, on the thread that looked it up; a name
+// found again and taken away again is added again.
+TEST_F(GameMembers, AMissAddsTheNameOnceWithItsThread) {
+  sandbox::RemovedMembers& removed = session->GameMembersRemoved();
+  removed.Remove(game::kFree.name);
+  removed.Remove(game::kIsBabyBitField.name);
+  static_cast<void>(GetAddress(game::kFree.name));
+  std::thread([] { static_cast<void>(GetAddress(game::kFree.name)); }).join();
+  std::thread::id other;
+  std::thread([&] {
+    other = std::this_thread::get_id();
+    static_cast<void>(GetBitField(pup, game::kIsBabyBitField.name));
+  }).join();
+  removed.Restore(game::kFree.name);
+  removed.Remove(game::kFree.name);
+  static_cast<void>(GetAddress(game::kFree.name));
+  static_cast<void>(GetAddress(game::kMalloc.name));
+
+  std::vector<std::string> inserted;
+  for (const sandbox::MemberInsert& insert : removed.Inserts()) {
+    inserted.push_back(insert.name);
+    EXPECT_FALSE(insert.in_start) << insert.name;
+    EXPECT_EQ(insert.thread,
+              insert.name == game::kIsBabyBitField.name ? other : std::this_thread::get_id())
+        << insert.name;
+  }
+  EXPECT_EQ(inserted, (std::vector<std::string>{"FMemory.Free", "APrimalDinoCharacter.bIsBaby",
+                                                "FMemory.Free"}));
+}
+
+// Where a miss is the plugin's fault: a name missing when its start began must be asked there,
+// on the loading thread; a miss after the start, on any thread, would be a race in the real
+// host. A name taken away after the start began is the script's doing and only recorded.
+TEST(MemberInsertsDeathTest, OnlyTheStartMayAddANameThatWasMissingWhenItBegan) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string name = game::kFree.name;
+  enum class When { kNoLoad, kInStart, kInStartOnAnotherThread, kAfterStart, kAfterTheLoad };
+  struct Case {
+    const char* what;
+    When when;
+    bool removed_in_load;
+    bool fault;
+  };
+  const std::vector<Case> cases{
+      {"no load", When::kNoLoad, false, false},
+      {"in the start", When::kInStart, false, false},
+      {"in the start on another thread", When::kInStartOnAnotherThread, false, true},
+      {"after the start", When::kAfterStart, false, true},
+      {"after the start, taken away in the load", When::kAfterStart, true, false},
+      {"after the load", When::kAfterTheLoad, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto run = [&] {
+      sandbox::RemovedMembers table;
+      if (!c.removed_in_load) {
+        table.Remove(name);
+      }
+      if (c.when != When::kNoLoad) {
+        table.StartBegins();
+      }
+      if (c.removed_in_load) {
+        table.Remove(name);
+      }
+      if (c.when == When::kAfterStart || c.when == When::kAfterTheLoad) {
+        table.StartEnds();
+      }
+      if (c.when == When::kAfterTheLoad) {
+        table.LoadEnds();
+      }
+      if (c.when == When::kInStartOnAnotherThread) {
+        std::thread([&] { table.Missed(name); }).join();
+      } else {
+        table.Missed(name);
+      }
+      return table.Inserts();
+    };
+    if (c.fault) {
+      EXPECT_DEATH(run(), "plugin bug: .*FMemory.Free.*which the host does not hold");
+    } else {
+      const std::vector<sandbox::MemberInsert> inserts = run();
+      ASSERT_EQ(inserts.size(), 1U);
+      EXPECT_EQ(inserts[0].in_start, c.when == When::kInStart);
+    }
+  }
 }
 
 class TracedGameMembers : public GameMembers {
@@ -236,17 +343,29 @@ TEST_F(TracedGameMembers, LookupsAndCallsAreEventsExceptTheHostsOwn) {
 
 using GameMembersDeathTest = GameMembers;
 
-TEST_F(GameMembersDeathTest, UnknownNamesAndObjectsAbort) {
+TEST_F(GameMembersDeathTest, UnknownObjectsAndWrongMembersAbort) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   int not_an_object = 0;
-  EXPECT_DEATH(GetAddress("AShooterPlayerController.Teleport"),
-               "plugin bug: .*AShooterPlayerController.Teleport");
   EXPECT_DEATH(GetAddress(&not_an_object, game::kTargetingTeamField.name), "no live game object");
+  EXPECT_DEATH(GetAddress(nullptr, game::kTargetingTeamField.name), "a null object");
+  EXPECT_DEATH(GetBitField(static_cast<const void*>(nullptr), game::kIsBabyBitField.name),
+               "a null object");
   EXPECT_DEATH(GetAddress(pup, game::kPlayerStateField.name), "pup, which has no such member");
   EXPECT_DEATH(GetBitField(rock, game::kIsBabyBitField.name), "rock, which has no such member");
   EXPECT_DEATH(game::Call<game::kUpdateImprintingQuality>(
                    static_cast<APrimalDinoCharacter*>(static_cast<AActor*>(rock)), 1.0F),
                "rock, which is not a creature");
+}
+
+// The host's answer for a function it does not hold is a real address, and a call through it
+// fails at once, as it crashes a server.
+TEST_F(GameMembersDeathTest, ACallOfAMissingFunctionFaults) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  session->GameMembersRemoved().Remove(game::kDinoStaticClass.name);
+  auto* missing = reinterpret_cast<game::SignatureOf<game::kDinoStaticClass>*>(
+      GetAddress(game::kDinoStaticClass.name));
+  ASSERT_NE(missing, nullptr);
+  EXPECT_DEATH(missing(), "");
 }
 
 }  // namespace
