@@ -53,7 +53,8 @@ sandbox::Session& RunningPlugin() {
     sandbox::Creature& pup = world.AddCreature("pup", 1, true);
     world.AddPlayer("breeder", {.id = 1, .team = 1}).aim = &pup;
     world.AddPlayer("ghost", {.id = 2, .team = 1, .dead = true}).aim = &pup;
-    world.AddPlayer("stranger", {.id = 3, .team = 2}).aim = &pup;
+    // Differs from the pup's team only above the low 16 bits.
+    world.AddPlayer("stranger", {.id = 3, .team = 65'537}).aim = &pup;
     world.AddPlayer("idle", {.id = 4, .team = 1});
     if (!made->Load() || (*made)->Commands().First() == nullptr) {
       Finding("the plugin did not start");

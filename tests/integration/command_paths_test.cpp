@@ -2,6 +2,7 @@
 // account before and after, and a lookup by name before every game call.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,26 @@ struct CommandPath {
 
 class CommandPaths : public ::testing::TestWithParam<CommandPath> {};
 
+// Teams as a server has them: a tribe's team is a large 32-bit number, and a player outside any
+// tribe has a small one. The pairs below differ only above the low 8 and 16 bits, so a read of
+// the team narrower than 32 bits takes them for one tribe.
+constexpr std::int32_t kTribe = 1'234'567'890;
+constexpr std::int32_t kLoner = 1;
+constexpr std::int32_t kAboveTheLowByte = kLoner + (1 << 8);     // 257
+constexpr std::int32_t kAboveTheLow16Bits = kLoner + (1 << 16);  // 65,537
+
 TEST_P(CommandPaths, AnswerOnceBalanceTheAllocatorAndLookUpEveryMember) {
   const CommandPath& path = GetParam();
   RealPluginHost session(/*trace=*/true);
   session.Configure({.group = "Breeders"});
   sandbox::World& world = session->GetWorld();
-  world.AddCreature("pup", 1, true);
-  world.AddCreature("grown", 1, false);
-  world.AddCreature("stranger", 2, true);
-  world.AddActor("rock", 1);
+  world.AddCreature("pup", kTribe, true);
+  world.AddCreature("grown", kTribe, false);
+  world.AddCreature("stranger", kTribe + 1, true);
+  world.AddCreature("loners_pup", kLoner, true);
+  world.AddCreature("pup_of_257", kAboveTheLowByte, true);
+  world.AddCreature("pup_of_65537", kAboveTheLow16Bits, true);
+  world.AddActor("rock", kTribe);
   world.AddPlayer("player", path.player);
   if (*path.target != '\0') {
     session->PlayerNamed("player").aim = &session->TargetNamed(path.target);
@@ -61,7 +73,8 @@ TEST_P(CommandPaths, AnswerOnceBalanceTheAllocatorAndLookUpEveryMember) {
   EXPECT_GT(calls, 0);
 }
 
-const sandbox::PlayerSetup kAlive{.id = 77, .team = 1};
+const sandbox::PlayerSetup kAlive{.id = 77, .team = kTribe};
+const sandbox::PlayerSetup kAloneAlive{.id = 77, .team = kLoner};
 
 INSTANTIATE_TEST_SUITE_P(
     EveryOutcome, CommandPaths,
@@ -72,12 +85,20 @@ INSTANTIATE_TEST_SUITE_P(
         CommandPath{"aims_at_nothing", kAlive, "", "/imprint", "Invalid target!"},
         CommandPath{"aims_at_an_actor", kAlive, "rock", "/imprint", "Invalid target!"},
         CommandPath{"other_tribe", kAlive, "stranger", "/imprint", "Dino is not in your tribe!"},
+        CommandPath{"alone", kAloneAlive, "loners_pup", "/imprint", "Dino Max Imprinted!"},
+        CommandPath{"team_differs_above_the_low_byte", kAloneAlive, "pup_of_257", "/imprint",
+                    "Dino is not in your tribe!"},
+        CommandPath{"team_differs_above_the_low_16_bits", kAloneAlive, "pup_of_65537", "/imprint",
+                    "Dino is not in your tribe!"},
         CommandPath{"adult", kAlive, "grown", " /imprint  now ", "Dino is not a baby!"},
-        CommandPath{"dead", {.id = 77, .team = 1, .dead = true}, "pup", "/imprint", ""},
-        CommandPath{
-            "no_player_state", {.id = 77, .team = 1, .has_state = false}, "pup", "/imprint", ""},
+        CommandPath{"dead", {.id = 77, .team = kTribe, .dead = true}, "pup", "/imprint", ""},
+        CommandPath{"no_player_state",
+                    {.id = 77, .team = kTribe, .has_state = false},
+                    "pup",
+                    "/imprint",
+                    ""},
         CommandPath{"no_character",
-                    {.id = 77, .team = 1, .has_character = false},
+                    {.id = 77, .team = kTribe, .has_character = false},
                     "pup",
                     "/imprint",
                     "Invalid target!"}),
