@@ -55,7 +55,8 @@ unsigned long long AddressNumber(const void* address) {
 
 // The host's answer for a field of no object is the field's offset, which the plugin's start
 // asks only to have the name in the host's table. The sandbox's objects of different kinds hold
-// a field at different offsets, so it answers one past the first word, where no real field is.
+// a field at different offsets, so it answers the second word's, as any real field lies past
+// the first, the virtual table pointer.
 constexpr unsigned long long kOffsetOfNoObject = sizeof(void*);
 
 // A field of no object is a question of the plugin's start; anywhere else it is a read through
