@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A member missing when the plugin starts, as on a server after an update. The start asks for
 // every name on the loading thread, so the host adds the missing name to its table there and
 // nowhere else (a miss later, on a refresh's thread, is a race inside the real host, and the
-// sandbox aborts on it); then commands and refreshes skip what needs it, with no notice that
-// says otherwise, and name it once a load.
+// sandbox aborts on it); then the chat, console and RCON commands and the refreshes skip what
+// needs it, with no notice that says otherwise, and name it once a load.
 struct StartRemoval {
   const char* member;
   const char* answer;  // the notice the command still gives, or ""
@@ -139,6 +139,8 @@ TEST_P(GameUpdateBeforeTheStart, TheStartAddsTheNameAndWhatNeedsItIsSkipped) {
       session->Command("alice", "/imprint");
       EXPECT_EQ(session->LastNotifications().size(), *removal.answer == '\0' ? 0U : 1U);
       EXPECT_EQ(session.LastAnswer(), removal.answer);
+      session->RunLine(sandbox::ServerLine::kRcon, "cradlebond.status");
+      session->RunLine(sandbox::ServerLine::kConsole, "cradlebond.status");
       session->Wait(70 * kSeconds);
     }
     EXPECT_EQ(session->CreatureNamed("pup").imprinting_quality, removal.quality);
@@ -173,19 +175,19 @@ TEST_P(GameUpdateBeforeTheStart, TheStartAddsTheNameAndWhatNeedsItIsSkipped) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryMemberThePluginUses, GameUpdateBeforeTheStart,
-    ::testing::Values(StartRemoval{"FMemory.Malloc", "", 0.0F},
-                      StartRemoval{"FMemory.Realloc", "Dino Max Imprinted!", 1.0F},
-                      StartRemoval{"FMemory.Free", "", 0.0F},
-                      StartRemoval{"AController.PlayerState", "", 0.0F},
-                      StartRemoval{"AActor.TargetingTeam", "", 0.0F},
-                      StartRemoval{"AShooterPlayerController.GetPlayerCharacter", "", 0.0F},
-                      StartRemoval{"APrimalCharacter.GetAimedActor", "", 0.0F},
-                      StartRemoval{"APrimalDinoCharacter.GetPrivateStaticClass", "", 0.0F},
-                      StartRemoval{"UObjectBaseUtility.IsA", "", 0.0F},
-                      StartRemoval{"APrimalDinoCharacter.bIsBaby", "", 0.0F},
-                      StartRemoval{"APrimalDinoCharacter.UpdateImprintingQuality", "", 0.0F},
-                      StartRemoval{"AShooterPlayerController.ClientServerSOTFNotificationCustom",
-                                   "", 1.0F}),
+    ::testing::Values(
+        StartRemoval{"FMemory.Malloc", "", 0.0F},
+        StartRemoval{"FMemory.Realloc", "Dino Max Imprinted!", 1.0F},
+        StartRemoval{"FMemory.Free", "", 0.0F}, StartRemoval{"AController.PlayerState", "", 0.0F},
+        StartRemoval{"AActor.TargetingTeam", "", 0.0F},
+        StartRemoval{"AShooterPlayerController.GetPlayerCharacter", "", 0.0F},
+        StartRemoval{"APrimalCharacter.GetAimedActor", "", 0.0F},
+        StartRemoval{"APrimalDinoCharacter.GetPrivateStaticClass", "", 0.0F},
+        StartRemoval{"UObjectBaseUtility.IsA", "", 0.0F},
+        StartRemoval{"APrimalDinoCharacter.bIsBaby", "", 0.0F},
+        StartRemoval{"APrimalDinoCharacter.UpdateImprintingQuality", "", 0.0F},
+        StartRemoval{"AShooterPlayerController.ClientServerSOTFNotificationCustom", "", 1.0F},
+        StartRemoval{"RCONClientConnection.SendMessageW", "Dino Max Imprinted!", 1.0F}),
     [](const ::testing::TestParamInfo<StartRemoval>& param) {
       std::string name = param.param.member;
       std::replace(name.begin(), name.end(), '.', '_');
