@@ -1,8 +1,10 @@
-// The configuration reader on arbitrary file bytes. Every file ends one of two ways: all four
-// settings read, holding the file's own values, or one of the JSON library's three exception
-// kinds (parse_error, type_error, out_of_range). Either way the game allocator's account is
+// The configuration reader on arbitrary file bytes. Every file ends one of three ways: all four
+// settings read, holding the file's own values, one of the JSON library's three exception
+// kinds (parse_error, type_error, out_of_range), or the reader's refusal of a file too large or
+// too deep to be a configuration (only where it is one). Either way the game allocator's account is
 // back where it was once the settings are gone. Anything else is a finding: another exception,
 // a setting that differs from the file, an unbalanced account, or a crash.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -92,6 +94,16 @@ void CheckSettings(const cradlebond::Settings& settings, const nlohmann::json& d
   }
 }
 
+// A refusal needs a file larger than any configuration, or more opening brackets than the
+// deepest nesting allows.
+void CheckRefusal(const std::uint8_t* data, std::size_t size, const char* what) {
+  const auto openings = static_cast<std::size_t>(std::count_if(
+      data, data + size, [](std::uint8_t byte) { return byte == '[' || byte == '{'; }));
+  if (size <= cradlebond::kLargestConfigFile && openings <= cradlebond::kDeepestConfigNesting) {
+    Finding(std::string("a refusal of a small shallow file: ") + what);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -110,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const nlohmann::json::parse_error&) {
     } catch (const nlohmann::json::type_error&) {
     } catch (const nlohmann::json::out_of_range&) {
+    } catch (const cradlebond::ConfigFileRefused& error) {
+      CheckRefusal(data, size, error.what());
     } catch (const std::exception& error) {
       Finding(std::string("unexpected exception: ") + error.what());
     } catch (...) {

@@ -274,6 +274,7 @@ std::vector<ConfigProblem> ExplainRefusal(const std::string& text, const Written
               {std::nullopt, Severity::kNote, "a number in the file is too large to be read",
                "write a smaller one"}};
     case ReaderRefusal::Kind::kRead:
+    case ReaderRefusal::Kind::kBounds:
     case ReaderRefusal::Kind::kOther:
       return {{std::nullopt, Severity::kError, CutText(refusal.what, kShownErrorBytes)}};
     case ReaderRefusal::Kind::kSettings:

@@ -13,9 +13,10 @@ namespace sandbox::check_config {
 
 // How the plugin's reader refused a file, kept once its document is gone.
 struct ReaderRefusal {
-  // kRead: the system could not read the file (`what` is its reason); kOther: not the JSON
-  // library's (a nesting too deep for memory).
-  enum class Kind { kSyntax, kNumber, kSettings, kRead, kOther };
+  // kRead: the system could not read the file (`what` is its reason); kBounds: the file is
+  // larger or deeper than any configuration, and was not parsed (`what` says which); kOther:
+  // not the JSON library's (memory).
+  enum class Kind { kSyntax, kNumber, kSettings, kRead, kBounds, kOther };
   Kind kind = Kind::kSettings;
   std::string what;  // the reader's own text
   // The file's value and its "General", as the reader left them, shown short.

@@ -20,9 +20,9 @@
 namespace sandbox::check_config {
 namespace {
 
-// The plugin reads a file of any size as it streams by; explaining it means holding it, more
-// than once. No file of four settings comes near this, and none over it is held.
-constexpr std::size_t kLargestExplainedFile = 16 * 1024 * 1024;
+// Explaining a file means holding it; the plugin reads none larger than this, and a file that
+// has grown past it since the reader's read is not held either.
+constexpr std::size_t kLargestExplainedFile = cradlebond::kLargestConfigFile;
 
 // Remarks that stand on their own come in the file's order, after the error and its notes.
 void Append(std::vector<ConfigProblem>& to, std::vector<ConfigProblem> more) {
@@ -120,6 +120,8 @@ ReaderAnswer AskTheReader(const std::string& path) {
       std::rethrow_exception(start.failure);
     } catch (const std::system_error& error) {
       answer.refusal = ReaderRefusal{ReaderRefusal::Kind::kRead, error.code().message(), "", {}};
+    } catch (const cradlebond::ConfigFileRefused& error) {
+      answer.refusal = ReaderRefusal{ReaderRefusal::Kind::kBounds, error.what(), "", {}};
     } catch (const std::exception& error) {
       answer.refusal = RefusalOf(error, document);
     }
@@ -187,6 +189,12 @@ ConfigVerdict& Refused(ConfigVerdict& verdict, const ReaderRefusal& refusal,
   verdict.refused = true;
   if (refusal.kind == ReaderRefusal::Kind::kRead) {
     verdict.problems.push_back({std::nullopt, Severity::kError, "cannot be read: " + refusal.what});
+    return verdict;
+  }
+  // What the plugin does not read is not read to explain it either: no configuration is so
+  // large or so deep, and holding it could cost what the plugin's bound saves.
+  if (refusal.kind == ReaderRefusal::Kind::kBounds) {
+    verdict.problems.push_back({std::nullopt, Severity::kError, refusal.what});
     return verdict;
   }
   ReadAgain again = OpenAgain(verdict, identity);

@@ -7,11 +7,11 @@
 #include <charconv>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <ios>
-#include <new>
+#include <istream>
 #include <optional>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <variant>
@@ -25,6 +25,7 @@
 #include "host/host_api.hpp"
 #include "host/text_units.hpp"
 #include "platform/library_entry.hpp"
+#include "platform/read_only_file.hpp"
 
 PROCESS_VALUES_FROM(CRADLEBOND_RANK_CONFIG_DOCUMENT)
 
@@ -61,19 +62,38 @@ void ReadSetting(nlohmann::json& document, const Setting& setting, Settings& set
       setting.field);
 }
 
-const char* KindOfNonFile(fs::file_type type) {
+const char* KindOfNonFile(platform::FileType type) {
   switch (type) {
-    case fs::file_type::directory:
+    case platform::FileType::kFolder:
       return "a folder";
-    case fs::file_type::fifo:
+    case platform::FileType::kFifo:
       return "a FIFO (named pipe)";
-    case fs::file_type::socket:
+    case platform::FileType::kSocket:
       return "a socket";
+    case platform::FileType::kDevice:
+      return "a device";
+    case platform::FileType::kRegular:
+    case platform::FileType::kOther:
+      break;
+  }
+  return "an unknown kind of file";
+}
+
+platform::FileType TypeOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::regular:
+      return platform::FileType::kRegular;
+    case fs::file_type::directory:
+      return platform::FileType::kFolder;
+    case fs::file_type::fifo:
+      return platform::FileType::kFifo;
+    case fs::file_type::socket:
+      return platform::FileType::kSocket;
     case fs::file_type::block:
     case fs::file_type::character:
-      return "a device";
+      return platform::FileType::kDevice;
     default:
-      return "an unknown kind of file";
+      return platform::FileType::kOther;
   }
 }
 
@@ -89,7 +109,8 @@ std::optional<ConfigReadResult> WhyNotOpened(const std::string& path) {
     return ConfigReadResult{ConfigFileState::kUnreadable, error.message()};
   }
   if (status.type() != fs::file_type::regular) {
-    return ConfigReadResult{ConfigFileState::kNotARegularFile, KindOfNonFile(status.type())};
+    return ConfigReadResult{ConfigFileState::kNotARegularFile,
+                            KindOfNonFile(TypeOf(status.type()))};
   }
   return std::nullopt;
 }
@@ -98,16 +119,80 @@ std::string SystemReason(int reason, const char* otherwise) {
   return reason != 0 ? std::generic_category().message(reason) : std::string(otherwise);
 }
 
-// The stream's buffer throws on a failed read (EIO), with a text of its own that names
-// neither the file nor the cause; the system's reason is what an owner can act on.
-void ExtractDocument(std::ifstream& file, nlohmann::json& document) {
-  errno = 0;
-  try {
-    file >> document;
-  } catch (const std::ios_base::failure&) {
-    const int reason = errno;
-    throw std::system_error(reason != 0 ? reason : EIO, std::generic_category());
+// The file's bytes, once its open has shown it is still a regular file: what lies at the path
+// may have been replaced since WhyNotOpened looked. Nothing when it cannot be read (`result`
+// then says why); a file larger than any configuration is refused, the read failing.
+std::optional<std::string> ReadBytes(const std::string& path, ConfigReadResult& result) {
+  platform::ReadOnlyFile file = platform::ReadOnlyFile::Open(path);
+  if (!file.IsOpen()) {
+    result = file.Error() == ENOENT
+                 ? ConfigReadResult{ConfigFileState::kAbsent, {}}
+                 : ConfigReadResult{ConfigFileState::kUnreadable,
+                                    SystemReason(file.Error(), "it cannot be opened")};
+    return std::nullopt;
   }
+  if (file.Type() != platform::FileType::kRegular) {
+    result = {ConfigFileState::kNotARegularFile, KindOfNonFile(file.Type())};
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = platform::ReadAtMost(file, kLargestConfigFile);
+  if (bytes) {
+    return bytes;
+  }
+  if (file.Error() != 0) {
+    throw std::system_error(file.Error(), std::generic_category());
+  }
+  throw ConfigFileRefused(fmt::format(
+      "the file is larger than {} KiB ({} bytes), which no configuration comes near (one is a "
+      "few hundred bytes), so it is not read; write it anew from config.example.json",
+      kLargestConfigFile / 1024, kLargestConfigFile));
+}
+
+// Whether arrays and objects nest deeper than `limit` anywhere in `bytes`, counted outside
+// strings; also after the first value or a mistake, since a file so deep anywhere is no
+// configuration.
+bool NestsDeeperThan(std::string_view bytes, std::size_t limit) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char byte : bytes) {
+    if (escaped) {
+      escaped = false;
+    } else if (in_string) {
+      escaped = byte == '\\';
+      in_string = byte != '"';
+    } else if (byte == '"') {
+      in_string = true;
+    } else if (byte == '[' || byte == '{') {
+      if (++depth > limit) {
+        return true;
+      }
+    } else if ((byte == ']' || byte == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// The bytes as a stream buffer, without a copy: the JSON library's stream extraction reads one
+// value and leaves what follows it unread, as the plugin always has.
+class BytesBuffer : public std::streambuf {
+ public:
+  explicit BytesBuffer(std::string& bytes) {
+    setg(bytes.data(), bytes.data(), bytes.data() + bytes.size());
+  }
+};
+
+void ParseDocument(std::string& bytes, nlohmann::json& document) {
+  if (NestsDeeperThan(bytes, kDeepestConfigNesting)) {
+    throw ConfigFileRefused(fmt::format(
+        "the file nests arrays or objects more than {} deep, which no configuration comes near "
+        "(its settings are two deep), so it is not read; write it anew from config.example.json",
+        kDeepestConfigNesting));
+  }
+  BytesBuffer buffer(bytes);
+  std::istream in(&buffer);
+  in >> document;
 }
 
 // As the log writes it: a path may hold what a record must not (WriteLogRecord), and check-config
@@ -116,16 +201,6 @@ void EscapeRecord(ConfigStart& start) {
   if (start.record) {
     start.record->text = ShownText(start.record->text);
   }
-}
-
-// The first bytes, which tell a file of UTF-16 from one of UTF-8; the stream is left at its start.
-std::string Head(std::ifstream& file) {
-  std::string head(kHeadBytes, '\0');
-  file.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(file.gcount()));
-  file.clear();
-  file.seekg(0);
-  return head;
 }
 
 }  // namespace
@@ -140,14 +215,14 @@ ConfigReadResult ReadConfigFrom(const std::string& path, Settings& settings,
   if (std::optional<ConfigReadResult> not_opened = WhyNotOpened(path)) {
     return *not_opened;
   }
-  errno = 0;
-  std::ifstream file(path);
-  if (!file.is_open()) {
-    return {ConfigFileState::kUnreadable, SystemReason(errno, "it cannot be opened")};
+  ConfigReadResult result;
+  std::optional<std::string> bytes = ReadBytes(path, result);
+  if (!bytes) {
+    return result;
   }
-  at.head = Head(file);
-  ExtractDocument(file, document);
-  file.close();
+  at.head = bytes->substr(0, kHeadBytes);
+  ParseDocument(*bytes, document);
+  bytes.reset();
   for (const Setting& setting : kSettings) {
     at.reading = &setting;
     ReadSetting(document, setting, settings);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,19 @@ inline constexpr const char* kConfigFileSuffix = "/ArkApi/Plugins/Cradlebond/con
 
 // The host's current directory followed by kConfigFileSuffix.
 std::string ConfigFilePath();
+
+// A configuration is a few hundred bytes, its settings two levels deep. A file far beyond
+// either is refused before it is parsed: parsing it could cost the server's process gigabytes,
+// and a failed allocation inside the JSON library's destructors ends the process.
+inline constexpr std::size_t kLargestConfigFile = 64 * 1024;
+inline constexpr std::size_t kDeepestConfigNesting = 64;
+
+// A file refused for its size or its nesting (kLargestConfigFile, kDeepestConfigNesting); its
+// text says which, for the record.
+class ConfigFileRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // What became of the file when the settings were not taken from it. None of these is an error:
 // the settings keep their values. Only an absent file is what an owner may well mean.
@@ -36,11 +50,14 @@ struct ConfigReadResult {
 };
 
 // Reads the file at `path` into `settings`, through `document`. A path that holds no regular
-// file is never opened, since opening a FIFO or a device may block for good; it changes
-// nothing, as does a file that cannot be opened, and the result says which. Otherwise each
-// setting is stored as soon as it has been read, and the first bad value ends the read with
-// the JSON library's exception (parse_error, type_error or out_of_range), the file closed. A
-// file that opens but cannot be read ends it with a std::system_error of the system's reason.
+// file is never read, since reading a FIFO or a device may block for good: it is not opened
+// when it is seen as such before, and its open never waits when it was put there since. It
+// changes nothing, as does a file that cannot be opened, and the result says which. A file
+// larger or deeper than a configuration ever is ends the read with ConfigFileRefused, before
+// it is parsed. Otherwise each setting is stored as soon as it has been read, and the first
+// bad value ends the read with the JSON library's exception (parse_error, type_error or
+// out_of_range), the file closed. A file that opens but cannot be read ends it with a
+// std::system_error of the system's reason.
 // `progress`, when given, is left at the row being read when the read ended (null when it ended
 // before the first key), with the file's first bytes.
 struct ReadProgress {

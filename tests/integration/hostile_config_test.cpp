@@ -63,8 +63,15 @@ struct BadFile {
   const char* error;  // what the error record carries of the reader's text
 };
 
+// A nesting of `depth` arrays, closed.
+std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+constexpr const char* kTooLarge =
+    "the file is larger than 64 KiB (65536 bytes), which no configuration comes near";
+constexpr const char* kTooDeep =
+    "the file nests arrays or objects more than 64 deep, which no configuration comes near";
+
 TEST(HostileConfig, BadFilesRefuseTheStartAndTheHostRunsOn) {
-  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
   const std::vector<BadFile> files = {
       {"empty", "", "[json.exception.parse_error.101]"},
       {"only a byte-order mark", "\xEF\xBB\xBF", "[json.exception.parse_error.101]"},
@@ -73,7 +80,24 @@ TEST(HostileConfig, BadFilesRefuseTheStartAndTheHostRunsOn) {
        "[json.exception.parse_error.101]"},
       {"ends inside an escape", R"({"General": {"AllowedGroup": "\u00)",
        "[json.exception.parse_error.101]"},
-      {"unclosed deep nesting", std::string(100'000, '['), "[json.exception.parse_error.101]"},
+      {"unclosed nesting", std::string(60, '['), "[json.exception.parse_error.101]"},
+      // Refused before they are parsed: a file of millions of keys or of brackets would cost the
+      // server's process gigabytes, and the end of it if an allocation failed in a destructor.
+      {"unclosed deep nesting", std::string(65, '['), kTooDeep},
+      {"a hundred thousand brackets", std::string(100'000, '['), kTooLarge},
+      {"one byte more than 64 KiB", std::string(64 * 1024 + 1, ' ') + kGood, kTooLarge},
+      {"millions of keys",
+       [] {
+         std::string keys = R"({"General": {)";
+         for (int i = 0; i < 2'000'000; ++i) {
+           keys += "\"k" + std::to_string(i) + "\":0,";
+         }
+         return keys + "}}";
+       }(),
+       kTooLarge},
+      {"deep nesting beside the settings", R"({"Other": )" + Nested(64) + ", " + kGood.substr(1),
+       kTooDeep},
+      {"deep nesting after the value", kGood + Nested(65), kTooDeep},
       {"overlong encoding", WithValues("\xC0\xAF", "/imprint"), "[json.exception.parse_error.101]"},
       {"encoded surrogate", WithValues("\xED\xA0\x80", "/imprint"),
        "[json.exception.parse_error.101]"},
@@ -85,9 +109,10 @@ TEST(HostileConfig, BadFilesRefuseTheStartAndTheHostRunsOn) {
        "[json.exception.parse_error.101]"},
       {"number out of range", R"({"General": {}, "Other": -1e400})",
        "[json.exception.out_of_range.406]"},
-      {"deep nesting for General", R"({"General": )" + deep + "}",
+      {"nesting for General", R"({"General": )" + Nested(63) + "}",
        "[json.exception.type_error.305]"},
-      {"deep nesting for a flag", R"({"General": {"RequireGroupToImprint": )" + deep + "}}",
+      {"the deepest nesting for a flag",
+       R"({"General": {"RequireGroupToImprint": )" + Nested(62) + "}}",
        "[json.exception.type_error.302] type must be boolean, but is array"},
       {"word missing", R"({"General": {"RequireGroupToImprint": false, "AllowedGroup": "",
        "AllowAdultImprinting": false}})",
@@ -121,9 +146,9 @@ TEST(HostileConfig, AFileThatCannotBeReadIsRefusedWithTheSystemsReason) {
 #endif
 
 // The reader quotes what it last read: for a string that never ends, the rest of the file.
-TEST(HostileConfig, AHugeBadFileWritesOneRecordOfAFewKilobytes) {
+TEST(HostileConfig, ALargeBadFileWritesOneRecordOfAFewKilobytes) {
   RealPluginHost session;
-  session.WriteConfigText(R"({"General": {"AllowedGroup": ")" + std::string(10'000'000, 'a'));
+  session.WriteConfigText(R"({"General": {"AllowedGroup": ")" + std::string(60'000, 'a'));
   ASSERT_EQ(session.Load(), !RealPluginHost::kRefusalFailsTheLoad);
   EXPECT_EQ(session->RegisteredCommand(), std::nullopt);
   std::vector<std::string> errors;
@@ -137,7 +162,7 @@ TEST(HostileConfig, AHugeBadFileWritesOneRecordOfAFewKilobytes) {
                             ": [json.exception.parse_error.101] parse error at line 1, column ";
   EXPECT_EQ(record.substr(0, start.size()), start);
   // What to do follows the cut.
-  EXPECT_NE(record.find("aaaa [... 9996065 more bytes cut]. The file is not valid JSON at line 1"),
+  EXPECT_NE(record.find("aaaa [... 56062 more bytes cut]. The file is not valid JSON at line 1"),
             std::string::npos)
       << record.substr(4000);
   if (session->IsLoaded()) {
@@ -162,21 +187,22 @@ struct OddFile {
 };
 
 TEST(HostileConfig, OddButGoodFilesStartWithTheirWord) {
-  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
-  const std::string huge_group(4'000'000, 'g');
-  const std::string huge_word = "/" + std::string(3'000'000, 'w');
+  const std::string huge_group(60'000, 'g');
+  const std::string huge_word = "/" + std::string(60'000, 'w');
   std::string emoji_word = "/";
-  for (int i = 0; i < 500'000; ++i) {
+  for (int i = 0; i < 15'000; ++i) {
     emoji_word += "\xF0\x9F\x98\x80";  // two units each
   }
   const std::vector<OddFile> files = {
-      {"deep nesting beside the settings", R"({"Other": )" + deep + ", " + kGood.substr(1),
+      {"the deepest nesting beside the settings",
+       R"({"Other": )" + Nested(63) + ", " + kGood.substr(1), test_support::Units(u"/imprint")},
+      {"a file of exactly 64 KiB", kGood + std::string(64 * 1024 - kGood.size(), ' '),
        test_support::Units(u"/imprint")},
-      {"a group name of four million characters", WithValues(huge_group, "/imprint"),
+      {"a group name of sixty thousand characters", WithValues(huge_group, "/imprint"),
        test_support::Units(u"/imprint")},
-      {"a word of three million characters", WithValues("", huge_word),
+      {"a word of sixty thousand characters", WithValues("", huge_word),
        sandbox::FromUtf8(huge_word)},
-      {"a word of a million units outside the basic plane", WithValues("", emoji_word),
+      {"a word of thirty thousand units outside the basic plane", WithValues("", emoji_word),
        sandbox::FromUtf8(emoji_word)},
       {"a zero character cuts the word", WithValues("", "/imp\\u0000rint"),
        test_support::Units(u"/imp")},
@@ -191,7 +217,7 @@ TEST(HostileConfig, OddButGoodFilesStartWithTheirWord) {
 }
 
 TEST(HostileConfig, AHugeWordStillMatchesItsMessage) {
-  const std::string huge_word = "/" + std::string(3'000'000, 'w');
+  const std::string huge_word = "/" + std::string(60'000, 'w');
   RealPluginHost session;
   session.WriteConfigText(WithValues("", huge_word));
   session->GetWorld().AddPlayer("alice", {});

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr int kMany = 20'000;
+// As many as fit in the largest file the plugin reads.
+constexpr int kMany = 2'000;
 constexpr const char* kSettings =
     R"("RequireGroupToImprint": false, "AllowedGroup": "", "AllowAdultImprinting": false, )"
     R"("ImprintCommand": "/imprint")";
@@ -43,13 +44,13 @@ std::string FileOf(const ManyOfAKind& kind) {
 TEST(CheckConfigOfManyMistakes, ShowsAFewOfEachKindAndCountsTheRest) {
   const std::vector<ManyOfAKind> kinds = {
       {"unknown keys", UnknownKey, true,
-       "... and 19995 more keys in \"General\" that are not settings"},
+       "... and 1995 more keys in \"General\" that are not settings"},
       {"a setting given again and again", RepeatedSetting, true,
-       "... and 19995 more settings given again"},
+       "... and 1995 more settings given again"},
       {"keys beside \"General\"", UnknownKey, false,
-       "... and 19995 more keys outside \"General\" that are not read"},
+       "... and 1995 more keys outside \"General\" that are not read"},
       {"\"General\" given again and again", RepeatedGeneral, false,
-       "... and 19995 more \"General\" objects given again"},
+       "... and 1995 more \"General\" objects given again"},
   };
   const sandbox::TemporaryDirectory folder;
   for (const ManyOfAKind& kind : kinds) {

@@ -398,17 +398,23 @@ TEST(CheckConfigOfAHostileFile, ShowsValuesCutAndNeverRecursesIntoThem) {
     int status;
     bool cut;  // whether a value or the reader's text is shown cut
   };
-  const std::string deep(100'000, '[');
-  const std::string huge(10'000'000, 'a');
+  const auto nested = [](std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+  };
+  const std::string settings =
+      "{\"General\": {\"RequireGroupToImprint\": false, \"AllowedGroup\": \"\", "
+      "\"AllowAdultImprinting\": false, \"ImprintCommand\": \"/imprint\", \"More\": ";
+  // The largest value that leaves a file within the 64 KiB the plugin reads.
+  const std::string huge(30'000, 'a');
   const std::vector<Hostile> files = {
-      {"deep_top.json", deep + std::string(100'000, ']'), 1, false},
-      {"deep_general.json", "{\"General\": " + deep + std::string(100'000, ']') + "}", 1, false},
-      {"deep_unclosed.json", deep, 1, false},
-      {"deep_ignored.json",
-       "{\"General\": {\"RequireGroupToImprint\": false, \"AllowedGroup\": \"\", "
-       "\"AllowAdultImprinting\": false, \"ImprintCommand\": \"/imprint\", \"More\": " +
-           deep + std::string(100'000, ']') + "}}",
-       0, false},
+      {"deep_top.json", nested(65), 1, false},
+      {"deep_general.json", "{\"General\": " + nested(65) + "}", 1, false},
+      {"deep_unclosed.json", std::string(65, '['), 1, false},
+      {"deep_ignored.json", settings + nested(65) + "}}", 1, false},
+      {"deepest_ignored.json", settings + nested(62) + "}}", 0, false},
+      {"brackets_of_megabytes.json", std::string(10'000'000, '['), 1, false},
+      {"megabytes_of_keys.json", "{\"General\": {\"" + std::string(10'000'000, 'k') + "\": 1}}", 1,
+       false},
       {"huge_value.json",
        "{\"General\": {\"RequireGroupToImprint\": true, \"AllowedGroup\": \"" + huge +
            "\", \"AllowAdultImprinting\": false, \"ImprintCommand\": \"" + huge + "\"}}",
@@ -434,8 +440,8 @@ TEST(CheckConfigOfAHostileFile, ShowsValuesCutAndNeverRecursesIntoThem) {
 TEST(CheckConfigOfAFileWithEscapes, PrintsNoControlCharacter) {
   const sandbox::TemporaryDirectory folder;
   // A C1 control (U+009B) and DEL act on some terminals as well.
-  const std::string esc = "\x1b]0;owned\x07\x1b[2J\r\x08\x7F\xC2\x9B";
-  const std::string escaped = "\\u001b[2J\\u0007\\r\\u007f\\u009b";
+  const std::string esc = "\x1b]0;owned\x07\x1b[2J\r\x08\x7F\xC2\x9B\xE2\x80\xAE";
+  const std::string escaped = "\\u001b[2J\\u0007\\r\\u007f\\u009b\\u202e";
   const std::vector<std::string> files = {
       // Raw in the line that a syntax error shows, and in the reader's text.
       "{\"General\": {\"RequireGroupToImprint\": true,\t" + esc + "}}",
@@ -454,14 +460,14 @@ TEST(CheckConfigOfAFileWithEscapes, PrintsNoControlCharacter) {
       std::ostringstream out;
       sandbox::check_config::CheckConfig(file.string(), json_output, out);
       const std::string shown = out.str();
-      // JSON may hold DEL and C1 as they are; the words escape them.
-      const auto control = std::find_if(shown.begin(), shown.end(), [json_output](char c) {
+      // JSON leaves DEL, C1 and the bidirectional controls as they are; the output escapes
+      // them as JSON does the others, so they never reach the terminal either way.
+      const auto control = std::find_if(shown.begin(), shown.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && byte != '\n') || (byte == 0x7F && !json_output);
+        return (byte < 0x20 && byte != '\n') || byte == 0x7F;
       });
-      if (!json_output) {
-        EXPECT_EQ(shown.find("\xC2\x9B"), std::string::npos) << "file " << i << ":\n" << shown;
-      }
+      EXPECT_EQ(shown.find("\xC2\x9B"), std::string::npos) << "file " << i << ":\n" << shown;
+      EXPECT_EQ(shown.find("\xE2\x80\xAE"), std::string::npos) << "file " << i << ":\n" << shown;
       EXPECT_EQ(control, shown.end())
           << "file " << i << (json_output ? " (json)" : "") << " shows byte "
           << static_cast<int>(control == shown.end() ? 0 : *control) << " in:\n"
