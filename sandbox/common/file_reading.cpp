@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "sandbox/platform/regular_file.hpp"
+
 namespace sandbox {
 namespace {
 
@@ -52,6 +54,12 @@ std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, bool
   if (std::optional<std::string> reason = WhyNoFile(path, regular_only)) {
     return reason;
   }
+  // What was checked may have been replaced since by a FIFO, whose ordinary open would wait
+  // for a writer; a file that must be regular is opened as one, without waiting.
+  if (regular_only) {
+    std::string reason;
+    return platform::OpenRegularFile(path, reason) ? std::nullopt : std::optional(reason);
+  }
   errno = 0;
   const std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -66,10 +74,13 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, bool
     error = *reason;
     return std::nullopt;
   }
-  const std::size_t expected = ExpectedSize(path);
-  if (expected > limit) {
+  if (ExpectedSize(path) > limit) {
     error = TooLarge(limit);
     return std::nullopt;
+  }
+  if (regular_only) {
+    const platform::OpenedFile file = platform::OpenRegularFile(path, error);
+    return file ? ReadOpenedBytes(file.get(), error, limit) : std::nullopt;
   }
   errno = 0;
   std::ifstream in(path, std::ios::binary);
@@ -78,8 +89,6 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, bool
     return std::nullopt;
   }
   std::string bytes;
-  // Reserved whole, so that growing the text never holds it twice.
-  bytes.reserve(expected);
   std::array<char, 64 * 1024> chunk{};
   // A failed read sets badbit, and the stream keeps the system's error in errno.
   while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {

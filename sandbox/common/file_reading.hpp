@@ -15,8 +15,9 @@ inline constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max(
 
 // Why `path` cannot be read as a file, in the system's words where it has some ("No such file
 // or directory", "it is a folder"); nothing when it can be opened for reading. With
-// `regular_only`, anything but a regular file (a FIFO, a device) is refused before it is
-// opened, so that nothing waits on it.
+// `regular_only`, anything but a regular file (a FIFO, a device) is refused: before it is
+// opened when it is seen as such, and by an open that never waits when it has been put there
+// since, so that nothing waits on it.
 std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, bool regular_only);
 
 // The file's bytes; nothing, with the reason in `error`, when they cannot be read (as

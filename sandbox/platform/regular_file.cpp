@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/read_only_file.hpp"
+
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -22,50 +24,40 @@ std::string SystemReason(int reason) {
   return std::generic_category().message(reason != 0 ? reason : EIO);
 }
 
+// The open never waits (a FIFO's would, for a writer) and judges the handle it opened.
+OpenedFile OpenAny(const std::filesystem::path& path, std::string& error) {
+  ::platform::ReadOnlyFile file = ::platform::ReadOnlyFile::Open(path);
+  if (!file.IsOpen()) {
+    error = SystemReason(file.Error());
+    return nullptr;
+  }
+  if (file.Type() != ::platform::FileType::kRegular) {
+    error = kNotRegular;
+    return nullptr;
+  }
+  const std::intptr_t handle = file.Release();
 #ifdef _WIN32
-
-// Named pipes and devices have no place among a folder's files here, so a path that names a
-// file opens without waiting; the handle's type still tells a disk file from a console.
-OpenedFile OpenAny(const std::filesystem::path& path, std::string& error) {
-  errno = 0;
-  OpenedFile file(_wfopen(path.c_str(), L"rb"));
-  if (!file) {
+  const int descriptor = _open_osfhandle(handle, _O_RDONLY | _O_BINARY);
+  if (descriptor == -1) {
     error = SystemReason(errno);
+    CloseHandle(reinterpret_cast<HANDLE>(handle));
     return nullptr;
   }
-  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())));
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
-    error = kNotRegular;
-    return nullptr;
+  OpenedFile opened(_fdopen(descriptor, "rb"));
+  if (!opened) {
+    error = SystemReason(errno);
+    _close(descriptor);
   }
-  return file;
-}
-
 #else
-
-OpenedFile OpenAny(const std::filesystem::path& path, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  const int descriptor = static_cast<int>(handle);
+  OpenedFile opened(::fdopen(descriptor, "rb"));
+  if (!opened) {
     error = SystemReason(errno);
-    return nullptr;
+    ::close(descriptor);
   }
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    error = kNotRegular;
-    ::close(fd);
-    return nullptr;
-  }
-  // Reads of a regular file never wait anyway; the flag only kept the open from waiting.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  OpenedFile file(::fdopen(fd, "rb"));
-  if (!file) {
-    error = SystemReason(errno);
-    ::close(fd);
-  }
-  return file;
-}
-
 #endif
+  return opened;
+}
 
 }  // namespace
 

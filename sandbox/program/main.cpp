@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shown_text.hpp"
 #include "platform/dynamic_library.hpp"
 #include "sandbox/check_config/check_config.hpp"
 #include "sandbox/common/script_error.hpp"
@@ -79,7 +80,7 @@ bool OpenScripts(const Options& options, std::vector<std::unique_ptr<LineSource>
     try {
       sources.push_back(SourceFor(script));
     } catch (const sandbox::ScriptError& error) {
-      std::cerr << script << ": " << error.what() << std::endl;
+      std::cerr << cradlebond::ShownText(script + ": " + error.what()) << std::endl;
       return false;
     }
   }
@@ -189,6 +190,19 @@ int RunSession(const Options& options, const char* argv0) {
   return interpreter.ExitStatus();
 }
 
+// A check that cannot finish (memory, a failed write) fails, and says why; it never ends the
+// process otherwise.
+int CheckConfigs(const sandbox::check_config::CheckConfigOptions& options) {
+  try {
+    return sandbox::check_config::CheckConfigs(options, std::cout);
+  } catch (const std::exception& error) {
+    std::cout << std::flush;
+    std::cerr << "cradlebond-sandbox check-config: the check could not finish: "
+              << cradlebond::ShownText(error.what()) << std::endl;
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,12 +244,12 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : 2;
   }
   if (check) {
-    return sandbox::check_config::CheckConfigs(options.check_config, std::cout);
+    return CheckConfigs(options.check_config);
   }
   try {
     return RunSession(options, argv[0]);
   } catch (const sandbox::Error& error) {
-    std::cerr << "cradlebond-sandbox: " << error.what() << std::endl;
+    std::cerr << "cradlebond-sandbox: " << cradlebond::ShownText(error.what()) << std::endl;
     return 2;
   }
 }

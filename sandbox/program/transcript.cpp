@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/shown_text.hpp"
 #include "imprint/result_notification.hpp"
 #include "sandbox/check_config/shown_value.hpp"
 #include "sandbox/script/notice_color.hpp"
@@ -48,15 +49,17 @@ std::string Json(const ordered_json& value) {
   if (IsLongText(value)) {
     return check_config::QuotedText(value.get_ref<const std::string&>(), kLongestShownText);
   }
-  return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+  return cradlebond::ShownText(value.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
 }
 
-// Strings bare, everything else as JSON.
+// Strings bare, everything else as JSON. Either way what a terminal would act on is escaped:
+// a record, a name or a path may hold ESC or a line break that forges a transcript line.
 std::string Bare(const ordered_json& value) {
   if (IsLongText(value)) {
     return check_config::CutText(value.get_ref<const std::string&>(), kLongestShownText);
   }
-  return value.is_string() ? value.get<std::string>() : Json(value);
+  return value.is_string() ? cradlebond::ShownText(value.get_ref<const std::string&>())
+                           : Json(value);
 }
 
 std::string Count(const ordered_json& count, const char* one, const char* many) {
@@ -275,7 +278,9 @@ std::string Clock(double seconds) {
 std::string TranscriptLine(const Event& event, Colours colours) {
   const EventKind kind = KindOf(event);
   if (kind == EventKind::kEcho) {
-    return Paint(event["text"].get<std::string>(), kBold, colours);
+    return Paint(
+        cradlebond::ShownText(event["text"].get<std::string>(), cradlebond::LineFeeds::kKept),
+        kBold, colours);
   }
   const Entry entry = Describe(event, kind, colours);
   return fmt::format("[{}] {:<12} {}", Clock(event["t"].get<double>()), entry.who, entry.what);

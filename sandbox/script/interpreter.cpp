@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "common/shown_text.hpp"
 #include "sandbox/common/nearest_word.hpp"
 #include "sandbox/common/script_error.hpp"
 #include "sandbox/host/errors.hpp"
@@ -90,7 +91,9 @@ bool Interpreter::Run(prompt::LineSource& source) {
 bool Interpreter::StopAt(const prompt::LineSource& source, const Location& where,
                          const char* message) {
   std::cout << std::flush;
-  std::cerr << source.Where(where.line) << ": " << message << std::endl;
+  // A script's name and what its line said may hold what a terminal acts on, or a line break
+  // that would forge another error.
+  std::cerr << cradlebond::ShownText(source.Where(where.line) + ": " + message) << std::endl;
   // At a prompt the person sees the error and goes on; it does not decide the exit status.
   if (!source.StopsAtError()) {
     return false;
