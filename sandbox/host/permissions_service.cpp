@@ -65,7 +65,7 @@ GroupAnswer AnswerGroupMembers(const FString& group) {
     ::platform::CloseLibrary(::platform::OpenLibrary(platform::SystemLibraryFileName(), ignored));
   }
   if (session.GetPermissionsMode() == PermissionsMode::kThrowing) {
-    GroupAnswer answer{{}, "the permissions plugin failed (sandbox mode throwing)"};
+    GroupAnswer answer{{}, session.PermissionsThrowText()};
     session.Emit(EventKind::kPermissions, {{"group", name}, {"error", *answer.failure}});
     return answer;
   }

@@ -142,6 +142,16 @@ class Session {
   // platform's loader before it answers, as a permissions plugin that opens a driver may.
   void SetPermissionsUseLoader(bool use) { permissions_use_loader_.store(use); }
   [[nodiscard]] bool PermissionsUseLoader() const { return permissions_use_loader_.load(); }
+  // What GetGroupMembers throws in the throwing mode, which tests make as long or as odd as a
+  // foreign plugin's text may be.
+  void SetPermissionsThrowText(std::string text) {
+    const std::lock_guard lock(permissions_throw_text_lock_);
+    permissions_throw_text_ = std::move(text);
+  }
+  [[nodiscard]] std::string PermissionsThrowText() const {
+    const std::lock_guard lock(permissions_throw_text_lock_);
+    return permissions_throw_text_;
+  }
   // Told by the stand-in permissions library when a query begins.
   void NoteQueryBegun() { queries_begun_.fetch_add(1); }
 
@@ -271,6 +281,8 @@ class Session {
   std::atomic<PermissionsMode> permissions_mode_{PermissionsMode::kPresent};
   std::atomic<PermissionsCorruption> permissions_corruption_{PermissionsCorruption::kOff};
   std::atomic<bool> permissions_use_loader_{false};
+  mutable std::mutex permissions_throw_text_lock_;
+  std::string permissions_throw_text_ = "the permissions plugin failed (sandbox mode throwing)";
   std::atomic<std::uint64_t> queries_begun_{0};
   std::atomic<std::uint64_t> malloc_refusals_{0};
   void* permissions_library_ = nullptr;

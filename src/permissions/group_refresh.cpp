@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/owner_advice.hpp"
+#include "common/shown_text.hpp"
 #include "config/setting_text.hpp"
 #include "config/settings.hpp"
 #include "host/fmemory.hpp"
@@ -52,10 +53,11 @@ bool GroupName(resident::MemberGroup group, FString* name) noexcept {
     }
     return true;
   } catch (const game::MissingMember& missing) {
-    ReportRefreshFailed(missing.what(), kGameUpdateAdvice);
+    ReportRefreshFailed(RefreshFailureKind::kGameMember, missing.what(), kGameUpdateAdvice);
     return false;
   } catch (const std::exception& error) {
-    ReportRefreshFailed(fmt::format("cannot make the group name: {}", error.what()),
+    ReportRefreshFailed(RefreshFailureKind::kMemory,
+                        fmt::format("cannot make the group name: {}", error.what()),
                         kOutOfMemoryAdvice);
     return false;
   }
@@ -89,6 +91,7 @@ bool ReplaceGroup(resident::MemberGroup group, const TArray<std::uint64_t>* memb
   try {
     if (!WellFormed(*members)) {
       ReportRefreshFailed(
+          RefreshFailureKind::kMalformedAnswer,
           fmt::format("GetGroupMembers of {} answered with a malformed array (count {}, "
                       "capacity {}, {})",
                       PermissionsLibraryName(), members->Num(), members->Max(),
@@ -102,15 +105,18 @@ bool ReplaceGroup(resident::MemberGroup group, const TArray<std::uint64_t>* memb
     }
     return true;
   } catch (const game::MissingMember& missing) {
-    ReportRefreshFailed(fmt::format("cannot copy the members: {}", missing.what()),
+    ReportRefreshFailed(RefreshFailureKind::kGameMember,
+                        fmt::format("cannot copy the members: {}", missing.what()),
                         kGameUpdateAdvice);
     return false;
   } catch (const std::bad_alloc&) {
-    ReportRefreshFailed(fmt::format("cannot copy the {} members", members->Num()),
+    ReportRefreshFailed(RefreshFailureKind::kMemory,
+                        fmt::format("cannot copy the {} members", members->Num()),
                         kOutOfMemoryAdvice);
     return false;
   } catch (const std::exception& error) {
-    ReportRefreshFailed(fmt::format("cannot copy the members: {}", error.what()),
+    ReportRefreshFailed(RefreshFailureKind::kMemory,
+                        fmt::format("cannot copy the members: {}", error.what()),
                         kOutOfMemoryAdvice);
     return false;
   }
@@ -120,17 +126,22 @@ void Failed(resident::RefreshFailure failure, const char* detail) noexcept {
   try {
     switch (failure) {
       case resident::RefreshFailure::kCannotBind:
-        ReportRefreshFailed(fmt::format("cannot bind {}: {}", PermissionsLibraryName(), detail),
-                            "Install the permissions plugin; Cradlebond uses it once the server "
-                            "has loaded it, and never loads it itself.");
+        ReportRefreshFailed(
+            RefreshFailureKind::kCannotBind,
+            fmt::format("cannot bind {}: {}", PermissionsLibraryName(), QuotedInRecord(detail)),
+            "Install the permissions plugin; Cradlebond uses it once the server "
+            "has loaded it, and never loads it itself.");
         break;
       case resident::RefreshFailure::kThrew:
-        ReportRefreshFailed(
-            fmt::format("GetGroupMembers of {} failed: {}", PermissionsLibraryName(), detail),
-            kPermissionsPluginAdvice);
+        // The text is the permissions plugin's: of any length, and holding anything.
+        ReportRefreshFailed(RefreshFailureKind::kThrew,
+                            fmt::format("GetGroupMembers of {} failed: {}",
+                                        PermissionsLibraryName(), QuotedInRecord(detail)),
+                            kPermissionsPluginAdvice);
         break;
       case resident::RefreshFailure::kThrewUnknown:
-        ReportRefreshFailed(fmt::format("GetGroupMembers of {} failed with an unknown exception",
+        ReportRefreshFailed(RefreshFailureKind::kThrew,
+                            fmt::format("GetGroupMembers of {} failed with an unknown exception",
                                         PermissionsLibraryName()),
                             kPermissionsPluginAdvice);
         break;

@@ -1,18 +1,59 @@
 #include "permissions/refresh_reports.hpp"
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "common/logger.hpp"
+#include "common/mutex.hpp"
 #include "config/settings.hpp"
 #include "permissions/refresh_timing.hpp"
 
 namespace cradlebond {
 namespace {
 
-// Whether the last refresh that ended failed. Atomic: the host's timer may run two refreshes
-// at once on different threads.
-std::atomic<bool> failing{false};
+constexpr std::size_t kKinds = static_cast<std::size_t>(RefreshFailureKind::kThrew) + 1;
+
+struct KindHistory {
+  std::optional<std::uint64_t> warned_at;  // the refresh whose warning was the last of its kind
+  std::uint64_t failed_since = 0;          // refreshes that failed so after that warning
+};
+
+// The host's timer may run two refreshes at once on different threads.
+struct RefreshHistory {
+  Mutex lock;
+  std::uint64_t refreshes GUARDED_BY(lock) = 0;
+  bool failing GUARDED_BY(lock) = false;
+  bool warned_of_streak GUARDED_BY(lock) = false;  // whether this streak's start was warned of
+  std::array<KindHistory, kKinds> kinds GUARDED_BY(lock){};
+};
+
+RefreshHistory history;
+
+// Counts the refresh that failed so. The count of the refreshes that failed in the same way
+// since the last warning of it when this one is warned of, nothing when it is not.
+std::optional<std::uint64_t> CountIfWarned(RefreshFailureKind kind) {
+  MutexLock locked(history.lock);
+  const std::uint64_t refresh = ++history.refreshes;
+  KindHistory& of_kind = history.kinds[static_cast<std::size_t>(kind)];
+  if (history.failing) {
+    ++of_kind.failed_since;
+    return std::nullopt;
+  }
+  history.failing = true;
+  history.warned_of_streak =
+      !of_kind.warned_at || refresh - *of_kind.warned_at >= kRefreshesBetweenWarnings;
+  if (!history.warned_of_streak) {
+    ++of_kind.failed_since;
+    return std::nullopt;
+  }
+  const std::uint64_t failed_since = of_kind.failed_since;
+  of_kind = {refresh, 0};
+  return failed_since;
+}
 
 enum class EmptyGroup { kNotSeen, kWarned, kMembersAgain };
 std::atomic<EmptyGroup> empty_group{EmptyGroup::kNotSeen};
@@ -34,19 +75,37 @@ bool Advance(EmptyGroup from, EmptyGroup to) {
 
 }  // namespace
 
-void ReportRefreshFailed(std::string_view reason, std::string_view advice) {
+void ReportRefreshFailed(RefreshFailureKind kind, std::string_view reason,
+                         std::string_view advice) {
   NoteRefreshEnded(RefreshOutcome::kFailed);
-  if (!failing.exchange(true)) {
-    LogWarning(
-        "Group members not refreshed: {}. {} The lists that were not refreshed keep their "
-        "members; every refresh (each {} s) tries again, and the log says when one works.",
-        reason, advice, kRefreshIntervalSeconds);
+  // Written after the history's lock is given back: a record may wait for the logging library.
+  const std::optional<std::uint64_t> failed_since = CountIfWarned(kind);
+  if (!failed_since) {
+    return;
   }
+  const std::string since =
+      *failed_since == 0
+          ? std::string()
+          : fmt::format(
+                " {} more refreshes failed so since this was last written, which is at "
+                "most once in {} refreshes.",
+                *failed_since, kRefreshesBetweenWarnings);
+  LogWarning(
+      "Group members not refreshed: {}. {} The lists that were not refreshed keep their "
+      "members; every refresh (each {} s) tries again, and the log says when one works.{}",
+      reason, advice, kRefreshIntervalSeconds, since);
 }
 
 void ReportRefreshWorked() {
   NoteRefreshEnded(RefreshOutcome::kWorked);
-  if (failing.exchange(false)) {
+  bool warned = false;
+  {
+    MutexLock locked(history.lock);
+    ++history.refreshes;
+    warned = history.failing && history.warned_of_streak;
+    history.failing = false;
+  }
+  if (warned) {
     LogInfo("Group members refreshed again: the permissions plugin answers.");
   }
 }

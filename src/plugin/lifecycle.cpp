@@ -7,6 +7,7 @@
 #include "common/logger.hpp"
 #include "config/read_config.hpp"
 #include "config/settings.hpp"
+#include "host/fmemory.hpp"
 #include "host/game_functions.hpp"
 #include "host/host_api.hpp"
 #include "imprint/chat_command.hpp"
@@ -84,6 +85,9 @@ void Log(const ConfigRecord& record) {
 bool Load() {
   game::AskEveryGameMember();
   CreatePluginLogger(resident_library ? &*resident_library : nullptr);
+  // The settings are the start's first blocks of the game's allocator: without its Free they
+  // could never be given back, and every load would leave them behind.
+  FMemory::RequireFree();
   const ConfigStart config = ReadConfig();
   NoteConfigRead(config.read.state);
   if (config.record) {

@@ -26,13 +26,24 @@ struct KeptRecord {
 struct KeptRecords {
   std::mutex mutex;
   std::vector<KeptRecord> records;  // guarded by `mutex`
-  // records.size(), so that the end of every hold, nearly always with nothing kept, takes no lock.
+  std::size_t dropped = 0;          // guarded by `mutex`: past the bound since the last write
+  // records.size() + dropped, so that the end of every hold, nearly always with nothing kept,
+  // takes no lock.
   std::atomic<std::size_t> count{0};
 };
 
 KeptRecords& TheKeptRecords() {
   static auto* kept = new KeptRecords();
   return *kept;
+}
+
+// Said once, after the records that were kept: what was lost, and that it is the host's doing.
+std::string DroppedText(std::size_t dropped) {
+  return std::to_string(dropped) +
+         " more records of Cradlebond made during one call of the host were not written: at most " +
+         std::to_string(kMostKept) +
+         " wait for the end of a call, and this one went on long enough to make more. The "
+         "records above are the first; the host kept the call from ending, so see its own records.";
 }
 
 }  // namespace
@@ -43,8 +54,10 @@ void KeepRecord(RecordLevel level, const char* text) noexcept {
     const std::lock_guard lock(kept.mutex);
     if (kept.records.size() < kMostKept) {
       kept.records.push_back({level, text});
-      kept.count.store(kept.records.size());
+    } else {
+      ++kept.dropped;
     }
+    kept.count.store(kept.records.size() + kept.dropped);
   } catch (...) {
     // Out of memory: the record is lost, as one the logging library could not write would be.
   }
@@ -56,9 +69,11 @@ void WriteKeptRecords() noexcept {
     return;
   }
   std::vector<KeptRecord> taken;
+  std::size_t dropped = 0;
   try {
     const std::lock_guard lock(kept.mutex);
     taken.swap(kept.records);
+    dropped = std::exchange(kept.dropped, 0);
     kept.count.store(0);
   } catch (...) {
     return;  // the lock failed; the records wait for the next hold's end
@@ -69,6 +84,13 @@ void WriteKeptRecords() noexcept {
       WriteRecord(record.level, record.text);
     } catch (...) {
       // The logging library failed (out of memory); the next record may still get through.
+    }
+  }
+  if (dropped != 0) {
+    try {
+      WriteRecord(RecordLevel::kWarning, DroppedText(dropped));
+    } catch (...) {
+      // As above.
     }
   }
 }

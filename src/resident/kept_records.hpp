@@ -10,11 +10,11 @@
 // records are written by this library (record_writer.hpp).
 namespace resident {
 
-// Safe from any thread; a record beyond the bound is dropped.
+// Safe from any thread; a record beyond the bound is dropped, and counted.
 void KeepRecord(RecordLevel level, const char* text) noexcept;
 
 // Writes every record kept so far, by any thread, in the order kept, on the calling thread,
-// which holds no hold.
+// which holds no hold; then, when any were dropped, one warning that says how many.
 void WriteKeptRecords() noexcept;
 
 }  // namespace resident

@@ -211,13 +211,23 @@ TEST(KeptRecords, AFloodInsideOneHoldWaitsForItsEndAndIsBounded) {
     callback(nullptr, nullptr, EChatSendMode::Type{});
     EXPECT_EQ(flood.written_inside, before) << "written before the hold ended";
     const std::vector<Written> records = sinks->Records();
-    const std::size_t written = records.size() - before;
-    EXPECT_LT(written, static_cast<std::size_t>(kFloodRecords));
+    // The records kept, then one that counts the rest.
+    ASSERT_GE(records.size(), before + 2);
+    const std::size_t kept = records.size() - before - 1;
+    EXPECT_LT(kept, static_cast<std::size_t>(kFloodRecords));
     // Every game member a load names once, each one record, fits in.
-    EXPECT_GE(written, cradlebond::OnceNames::kSlots);
-    for (std::size_t i = 0; i < written; ++i) {
+    EXPECT_GE(kept, cradlebond::OnceNames::kSlots);
+    for (std::size_t i = 0; i < kept; ++i) {
       EXPECT_EQ(records[before + i].text, FloodText(flood.round, static_cast<int>(i)));
-      EXPECT_FALSE(records[before + i].inside_hold);
+    }
+    EXPECT_EQ(records.back().text,
+              std::to_string(kFloodRecords - kept) +
+                  " more records of Cradlebond made during one call of the host were not "
+                  "written: at most 64 wait for the end of a call, and this one went on long "
+                  "enough to make more. The records above are the first; the host kept the call "
+                  "from ending, so see its own records.");
+    for (std::size_t i = before; i < records.size(); ++i) {
+      EXPECT_FALSE(records[i].inside_hold);
     }
     before = records.size();
   }
