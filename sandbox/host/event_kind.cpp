@@ -6,7 +6,7 @@
 namespace sandbox {
 namespace {
 
-constexpr std::array<std::pair<EventKind, std::string_view>, 17> kNames{{
+constexpr std::array<std::pair<EventKind, std::string_view>, 18> kNames{{
     {EventKind::kLoad, "load"},
     {EventKind::kUnload, "unload"},
     {EventKind::kChat, "chat"},
@@ -24,6 +24,7 @@ constexpr std::array<std::pair<EventKind, std::string_view>, 17> kNames{{
     {EventKind::kCallbackError, "callback-error"},
     {EventKind::kConsole, "console"},
     {EventKind::kRcon, "rcon"},
+    {EventKind::kChatDropped, "chat-dropped"},
 }};
 
 // The table is in the enum's order, so a kind is its own index.
@@ -36,7 +37,7 @@ constexpr bool InEnumOrder() {
   return true;
 }
 static_assert(InEnumOrder());
-static_assert(static_cast<std::size_t>(EventKind::kRcon) + 1 == kNames.size());
+static_assert(static_cast<std::size_t>(EventKind::kChatDropped) + 1 == kNames.size());
 
 }  // namespace
 

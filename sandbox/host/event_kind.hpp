@@ -25,6 +25,7 @@ enum class EventKind {
   kCallbackError,
   kConsole,
   kRcon,
+  kChatDropped,
 };
 
 std::string_view EventKindName(EventKind kind);

@@ -274,6 +274,10 @@ void Session::Say(const std::string& player_name, std::string_view text) {
   Player& player = PlayerNamed(player_name);
   BeginMessage();
   const FWideString units = FromUtf8(text, true);
+  if (!chat_limit_.Passes(player.Name(), timer_.NowMicroseconds())) {
+    Emit(EventKind::kChatDropped, {{"player", player.Name()}, {"text", ToUtf8(units)}});
+    return;
+  }
   if (const CommandRegistry::Entry* entry = commands_.Match(units)) {
     Dispatch(player, *entry, text);
     return;

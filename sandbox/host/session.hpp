@@ -20,6 +20,7 @@
 
 #include "host/linear_color.hpp"
 #include "host/text_units.hpp"
+#include "sandbox/host/chat_limit.hpp"
 #include "sandbox/host/command_registry.hpp"
 #include "sandbox/host/errors.hpp"
 #include "sandbox/host/event_log.hpp"
@@ -164,9 +165,12 @@ class Session {
   [[nodiscard]] bool IsLoaded() const { return plugin_ != nullptr; }
 
   // Chat. Text is UTF-8 where a lone surrogate may stand as its three-byte form. Say hands the
-  // message to a matching chat command, or emits `chat`; Command hands it to the registered
-  // command, whatever it says (false, with a note, when none is registered).
+  // message to a matching chat command, or emits `chat`, unless the chat limit drops it
+  // (`chat-dropped`); Command hands it to the registered command, whatever it says (false, with
+  // a note, when none is registered).
   void Say(const std::string& player, std::string_view text);
+  // The host's limit on how often a player may chat (chat_limit.hpp); off at the start.
+  void SetChatLimit(bool on) { chat_limit_.SetOn(on); }
   bool Command(const std::string& player, std::string_view text);
   // The notifications since the last Say or Command began.
   [[nodiscard]] std::vector<Notification> LastNotifications() const;
@@ -274,6 +278,7 @@ class Session {
   CommandRegistry commands_;
   PermissionGroups groups_;
   RemovedMembers removed_members_;
+  ChatLimit chat_limit_;
   std::string timer_failure_;
   std::function<void()> notification_hook_;
   // Atomic: the stand-in library reads them in a query on the worker thread while a script

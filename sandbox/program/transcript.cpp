@@ -229,6 +229,9 @@ Entry Describe(const Event& event, EventKind kind, Colours colours) {
       return {Bare(event["player"]), "says " + Json(event["text"]) + " (ordinary chat)"};
     case EventKind::kCommand:
       return Command(event);
+    case EventKind::kChatDropped:
+      return {Bare(event["player"]),
+              "says " + Json(event["text"]) + " (dropped by the chat limit)"};
     case EventKind::kNotification:
       return Notification(event, colours);
     case EventKind::kImprint:

@@ -12,6 +12,7 @@
 #include "permissions/refresh_timing.hpp"
 #include "sandbox/common/file_reading.hpp"
 #include "sandbox/common/script_error.hpp"
+#include "sandbox/host/chat_limit.hpp"
 #include "sandbox/host/host_logger.hpp"
 #include "sandbox/platform/host_text.hpp"
 #include "sandbox/prompt/interruption.hpp"
@@ -131,6 +132,19 @@ void ConsoleCommand(CommandContext& context) { LineCommand(context, ServerLine::
 
 void RconCommand(CommandContext& context) { LineCommand(context, ServerLine::kRcon); }
 
+void HostCommand(CommandContext& context) {
+  const std::string setting = context.Require("chat-limit").text;
+  if (setting != "chat-limit") {
+    throw ScriptError("host takes chat-limit, not " + setting);
+  }
+  const std::string use = context.Require("on or off").text;
+  context.RequireNoMoreWords();
+  if (use != "on" && use != "off") {
+    throw ScriptError("host chat-limit is on or off, not " + use);
+  }
+  context.GetSession().SetChatLimit(use == "on");
+}
+
 void CommandCommand(CommandContext& context) {
   const std::string player = context.Require("player name").text;
   if (context.Cursor().AtEnd()) {
@@ -213,6 +227,15 @@ void AddLineCommands(CommandTable& table) {
   table.Add("command", &CommandCommand,
             {"Server", "hands a text to the plugin's chat command, whatever it says",
              "command PLAYER TEXT", ""});
+  table.Add(
+      "host", &HostCommand,
+      {"Server", "turns the host's limit on how often a player may chat on or off",
+       "host chat-limit on|off",
+       fmt::format(
+           "on: as a server does, a player's message sent less than {} s (host clock) after that\n"
+           "player's last message that went through is dropped before any command sees it (event\n"
+           "chat-dropped); command is not limited. off (the start): every message goes through.",
+           kChatLimitMicroseconds / 1'000'000)});
 }
 
 void AddClockAndOutputCommands(CommandTable& table) {

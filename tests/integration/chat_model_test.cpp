@@ -1,14 +1,18 @@
-// Random sessions of chat, each message checked against a small model of the host's rule and
-// the plugin's. The host reads a message as zero-terminated text, splits it on spaces (empty
-// pieces dropped) and hands it to the command whose word its first piece is, ASCII letters in
-// either case; any other message is ordinary chat. The plugin imprints when that piece is its
-// word exactly and answers "Invalid chat command!" otherwise. The messages are made of pieces
-// at the edges of both rules: the word in other cases, longer and shorter words, NULs, spaces,
-// tabs and letters outside ASCII.
+// Random sessions of chat, each message checked against a small model of the host's rules and
+// the plugin's. With its chat limit on, the host drops a player's message sent less than a
+// second after that player's last one that went through. It reads a message as zero-terminated
+// text, splits it on spaces (empty pieces dropped) and hands it to the command whose word its
+// first piece is, ASCII letters in either case; any other message is ordinary chat. The plugin
+// imprints when that piece is its word exactly and answers "Invalid chat command!" otherwise.
+// The messages are made of pieces at the edges of these rules: the word in other cases, longer
+// and shorter words, NULs, spaces, tabs and letters outside ASCII; two players speak, at times
+// on either side of the limit, which is turned on and off.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -24,10 +28,14 @@ using namespace std::string_view_literals;
 constexpr int kSessions = 200;
 constexpr int kMessagesPerSession = 30;
 
-enum class Outcome { kChat, kImprinted, kInvalid };
+constexpr std::int64_t kSecond = 1'000'000;
+
+enum class Outcome { kDropped, kChat, kImprinted, kInvalid };
 
 const char* Name(Outcome outcome) {
   switch (outcome) {
+    case Outcome::kDropped:
+      return "dropped";
     case Outcome::kChat:
       return "ordinary chat";
     case Outcome::kImprinted:
@@ -62,7 +70,7 @@ std::vector<std::u16string> Pieces(const std::u16string& message) {
   return pieces;
 }
 
-Outcome Expected(const std::u16string& message, const std::u16string& word) {
+Outcome Matched(const std::u16string& message, const std::u16string& word) {
   const std::vector<std::u16string> pieces = Pieces(message);
   if (pieces.empty() || pieces[0].size() != word.size() ||
       !std::equal(word.begin(), word.end(), pieces[0].begin(), AsciiCaseEqual)) {
@@ -70,6 +78,21 @@ Outcome Expected(const std::u16string& message, const std::u16string& word) {
   }
   return pieces[0] == word ? Outcome::kImprinted : Outcome::kInvalid;
 }
+
+struct ChatModel {
+  std::u16string word;
+  bool limit = false;
+  std::map<std::string, std::int64_t> last_through;
+
+  Outcome Say(const std::string& player, std::int64_t now, const std::u16string& message) {
+    const auto last = last_through.find(player);
+    if (limit && last != last_through.end() && now < last->second + kSecond) {
+      return Outcome::kDropped;
+    }
+    last_through[player] = now;
+    return Matched(message, word);
+  }
+};
 
 std::u16string Units(const std::string& utf8) {
   const FWideString units = sandbox::FromUtf8(utf8);
@@ -116,6 +139,10 @@ std::string Shown(const std::string& message) {
 }
 
 Outcome Observed(RealPluginHost& session) {
+  if (!session->Events().OfKind(sandbox::EventKind::kChatDropped).empty()) {
+    EXPECT_TRUE(session->LastNotifications().empty());
+    return Outcome::kDropped;
+  }
   if (!session->Events().OfKind(sandbox::EventKind::kChat).empty()) {
     return Outcome::kChat;
   }
@@ -127,22 +154,36 @@ Outcome Observed(RealPluginHost& session) {
   return Outcome::kInvalid;
 }
 
+// Between messages: no time, less than the limit, just the limit, or more.
+constexpr std::array kPauses = {std::int64_t{0}, kSecond / 2, kSecond - 1, kSecond,
+                                3 * kSecond / 2};
+
 void RunSession(unsigned seed) {
   std::mt19937 random(seed);
   const std::string word(kWords[random() % kWords.size()]);
+  ChatModel model{.word = Units(word), .limit = false, .last_through = {}};
   RealPluginHost session;
   session.Configure({.require_group = false, .group = "", .allow_adults = false, .command = word});
   sandbox::Creature& pup = session->GetWorld().AddCreature("pup", 1, true);
-  session->GetWorld().AddPlayer("alice", {.id = 1, .team = 1}).aim = &pup;
+  for (const char* player : {"alice", "bob"}) {
+    session->GetWorld().AddPlayer(player, {}).aim = &pup;
+  }
   ASSERT_TRUE(session.Load());
   for (int step = 0; step < kMessagesPerSession; ++step) {
+    if (random() % 8 == 0) {
+      model.limit = !model.limit;
+      session->SetChatLimit(model.limit);
+    }
+    session->Wait(kPauses[random() % kPauses.size()]);
+    const std::string player = random() % 3 == 0 ? "bob" : "alice";
     const std::string message = RandomMessage(random);
-    const Outcome expected = Expected(Units(message), Units(word));
+    const Outcome expected = model.Say(player, session->Timer().NowMicroseconds(), Units(message));
     session->ForgetRecords();
-    session->Say("alice", message);
+    session->Say(player, message);
     const Outcome observed = Observed(session);
     ASSERT_EQ(Name(observed), Name(expected))
-        << "session " << seed << ", word " << word << ", message \"" << Shown(message) << "\"";
+        << "session " << seed << ", word " << word << ", limit " << (model.limit ? "on" : "off")
+        << ", " << player << " at " << session->Now() << " s: \"" << Shown(message) << "\"";
   }
   session->Unload();
 }

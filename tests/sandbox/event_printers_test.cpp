@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                              {"no_answer", "no-state"}}),
                        "[   2.0s] dan          says \"/imprint\" (handed to the plugin, which "
                        "answers a player without a player state nothing)"},
+        TranscriptCase{Make(sandbox::EventKind::kChatDropped, 2.5,
+                            {{"player", "carol"}, {"text", "/imprint"}}),
+                       "[   2.5s] carol        says \"/imprint\" (dropped by the chat limit)"},
         TranscriptCase{Make(sandbox::EventKind::kImprint, 2, {{"dino", "pup"}, {"quality", 1.0}}),
                        "[   2.0s] pup          imprinting quality set to 1.0"},
         TranscriptCase{
