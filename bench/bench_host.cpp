@@ -8,7 +8,7 @@
 namespace bench {
 namespace {
 
-constexpr std::int64_t kFirstRefreshMicroseconds = 60'000'000;
+constexpr std::int64_t kFirstRefreshMicroseconds = 30'000'000;
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // One refresh of both member lists through the real plugin's recurring task: the session's timer
-// runs it on the host's worker thread, and the stand-in permissions library answers with N ids
+// runs it on the refresh's own thread, and the stand-in permissions library answers with N ids
 // for "Admins" and N for the configured group, in the order of no rule, which the plugin sorts.
 #include <benchmark/benchmark.h>
 

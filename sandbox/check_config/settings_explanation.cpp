@@ -42,7 +42,7 @@ void ExplainSettings(const ConfigValues& settings, std::ostream& out) {
         << " may imprint, and only their own tribe's\n"
            "    creatures; the plugin learns the members "
         << cradlebond::kFirstRefreshSeconds << " seconds after it starts, then every "
-        << cradlebond::kRefreshIntervalSeconds << " seconds;\n";
+        << cradlebond::kRefreshIntervalSeconds << " seconds\n    plus the time a fetch takes;\n";
   } else {
     out << "  - every player may imprint their own tribe's creatures ("
         << cradlebond::SettingOf(&Settings::AllowedGroup).key << " is not used);\n";

@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 // The game's allocator, with an account of every block it has handed out and not taken back.
-// It is one for the whole process: blocks may outlive a session, and the worker thread
-// allocates too.
+// It is one for the whole process: blocks may outlive a session, and the threads of the host's
+// recurring tasks allocate too.
 namespace sandbox {
 
 class GameAllocator {

@@ -16,8 +16,8 @@ namespace sandbox {
 using Event = nlohmann::ordered_json;
 
 // Every event of a session, in the order produced. Events come from the chat thread and from
-// the host's worker thread; each is recorded and handed to the listeners under one lock, so
-// every listener sees the same order as the record.
+// the threads of the host's recurring tasks; each is recorded and handed to the listeners under one
+// lock, so every listener sees the same order as the record.
 class EventLog {
  public:
   using Listener = std::function<void(const Event&)>;

@@ -63,7 +63,7 @@ Session::~Session() {
   if (IsLoaded()) {
     Unload(true);
   }
-  // A task still running on the worker thread may be inside the permissions library.
+  // A task still running on its own thread may be inside the permissions library.
   Settle();
   ClosePermissionsLibrary();
   current_session.store(nullptr);

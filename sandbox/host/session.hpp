@@ -195,13 +195,14 @@ class Session {
   void RecordRconReply(const void* connection, std::int32_t id, std::int32_t type,
                        std::string text);
 
-  // Time. Wait runs every timer task that falls due; `background` hands a task due on the
-  // worker thread over and goes on once it has finished or is inside a query of the
-  // permissions plugin. A wait that would take the clock past its end throws sandbox::Error.
+  // Time. Wait runs every timer task that falls due; `background` hands the wait's last task,
+  // when it runs on a thread of its own, over and goes on once it has finished or is inside a
+  // query of the permissions plugin. A wait that would take the clock past its end throws
+  // sandbox::Error.
   void Wait(std::int64_t microseconds, bool background = false);
   // Throws Error for a wait that Wait would refuse: a negative one, or one past the clock's end.
   void CheckWait(std::int64_t microseconds) const;
-  // Returns once no timer task is running.
+  // Returns once no timer task is running on a thread of its own.
   void Settle();
   [[nodiscard]] double Now() const { return timer_.NowSeconds(); }
   VirtualTimer& Timer() { return timer_; }
@@ -281,7 +282,7 @@ class Session {
   ChatLimit chat_limit_;
   std::string timer_failure_;
   std::function<void()> notification_hook_;
-  // Atomic: the stand-in library reads them in a query on the worker thread while a script
+  // Atomic: the stand-in library reads them in a query on a task's thread while a script
   // changes them.
   std::atomic<PermissionsMode> permissions_mode_{PermissionsMode::kPresent};
   std::atomic<PermissionsCorruption> permissions_corruption_{PermissionsCorruption::kOff};
@@ -316,7 +317,7 @@ class Session {
   std::set<std::pair<spdlog::level::level_enum, std::string>> log_texts_;
   std::atomic<std::uint64_t> log_records_{0};
   std::atomic<std::uint64_t> error_records_{0};
-  // Last: its worker thread may still be running tasks that reach the members above.
+  // Last: its tasks' threads may still be running tasks that reach the members above.
   VirtualTimer timer_;
 };
 

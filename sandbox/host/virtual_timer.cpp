@@ -15,11 +15,15 @@ namespace {
 
 constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
 
+// The game's timer ticks once a second, on the whole seconds of the host's clock.
+std::int64_t NextTick(std::int64_t microseconds) {
+  const std::int64_t past = microseconds % kMicrosecondsPerSecond;
+  return past == 0 ? microseconds : microseconds - past + kMicrosecondsPerSecond;
+}
+
 }  // namespace
 
-VirtualTimer::VirtualTimer(FailureHandler on_failure)
-    : on_failure_(std::move(on_failure)),
-      worker_([this](const std::exception_ptr& failure) { ReportFailure("worker", failure); }) {}
+VirtualTimer::VirtualTimer(FailureHandler on_failure) : on_failure_(std::move(on_failure)) {}
 
 void VirtualTimer::ReportFailure(const char* thread, const std::exception_ptr& failure) {
   try {
@@ -32,17 +36,21 @@ void VirtualTimer::ReportFailure(const char* thread, const std::exception_ptr& f
 }
 
 VirtualTimer::~VirtualTimer() {
+  Settle();
+  // Outside the lock: a thread's last run may still be telling the timer that it has ended.
   for (std::unique_ptr<Entry>& entry : entries_) {
+    entry->thread.reset();
     KeepUntilExit(std::move(entry));
   }
 }
 
 void VirtualTimer::Delay(const Task& task, int delay_seconds) {
   const std::int64_t delay = std::max(delay_seconds, 0) * kMicrosecondsPerSecond;
-  Add(task, now_.load() + delay, 0, 1, false);
+  std::lock_guard lock(mutex_);
+  Add(task, NextTick(now_.load() + delay), 0, 1, false);
 }
 
-void VirtualTimer::Recurring(const Task& task, int interval_seconds, int count, bool on_worker) {
+void VirtualTimer::Recurring(const Task& task, int interval_seconds, int count, bool own_thread) {
   if (count == 0) {
     return;
   }
@@ -52,21 +60,32 @@ void VirtualTimer::Recurring(const Task& task, int interval_seconds, int count, 
         interval_seconds));
   }
   const std::int64_t interval = std::max(interval_seconds, 0) * kMicrosecondsPerSecond;
-  Add(task, now_.load() + interval, interval, count, on_worker);
+  std::unique_lock lock(mutex_);
+  const std::int64_t now = now_.load();
+  Entry& entry = Add(task, own_thread ? now : now + interval, interval, count, own_thread);
+  if (own_thread && !moving_) {
+    // No wait runs to start it, and the host's thread does not wait for one.
+    Start(entry, now, lock);
+  }
 }
 
-void VirtualTimer::Add(const Task& task, std::int64_t first_due, std::int64_t interval, int count,
-                       bool on_worker) {
-  std::lock_guard lock(mutex_);
-  entries_.push_back(std::make_unique<Entry>(
-      Entry{task, first_due, next_order_++, interval, count < 0 ? -1 : count, on_worker}));
+VirtualTimer::Entry& VirtualTimer::Add(const Task& task, std::int64_t first_due,
+                                       std::int64_t interval, int count, bool own_thread) {
+  auto entry = std::make_unique<Entry>(
+      Entry{task, first_due, next_order_++, interval, count < 0 ? -1 : count, nullptr});
+  if (own_thread) {
+    Entry* self = entry.get();
+    entry->thread = std::make_unique<WorkerThread>(
+        [this, self](const std::exception_ptr& failure) { RunEnded(*self, failure); });
+  }
+  entries_.push_back(std::move(entry));
+  return *entries_.back();
 }
 
 VirtualTimer::Entry* VirtualTimer::NextDue(std::int64_t until) {
-  std::lock_guard lock(mutex_);
   Entry* next = nullptr;
   for (const std::unique_ptr<Entry>& entry : entries_) {
-    if (entry->due > until) {
+    if (entry->remaining == 0 || entry->running || entry->due > until) {
       continue;
     }
     if (next == nullptr || entry->due < next->due ||
@@ -77,79 +96,143 @@ VirtualTimer::Entry* VirtualTimer::NextDue(std::int64_t until) {
   return next;
 }
 
+bool VirtualTimer::AnyRunning() const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [](const auto& entry) { return entry->running; });
+}
+
+bool VirtualTimer::EndsTheWait(const Entry& entry, std::int64_t target) const {
+  if (entry.remaining != 1 && now_.load() + entry.interval <= target) {
+    return false;
+  }
+  return std::none_of(entries_.begin(), entries_.end(), [&](const auto& other) {
+    return other.get() != &entry && other->remaining != 0 && other->due <= target;
+  });
+}
+
 void VirtualTimer::RunOne(Entry& entry) {
-  const char* thread = entry.on_worker ? "worker" : "chat";
   try {
-    if (entry.on_worker) {
-      worker_.Run(entry.task);
+    if (entry.thread) {
+      entry.thread->Run(entry.task);
     } else {
       entry.task();
     }
   } catch (...) {
-    ReportFailure(thread, std::current_exception());
+    ReportFailure(entry.thread ? "own" : "chat", std::current_exception());
   }
 }
 
-void VirtualTimer::HandOver(Entry& entry, const ProgressCount& progress) {
-  // Read once the worker is free: a task still running there may make progress of its own
-  // while this one waits for it. This thread alone hands tasks over, so the worker stays free.
-  worker_.WaitIdle();
+void VirtualTimer::Start(Entry& entry, std::int64_t ends_no_earlier,
+                         std::unique_lock<std::mutex>& lock) {
+  entry.running = true;
+  entry.ends_no_earlier = ends_no_earlier;
+  lock.unlock();
+  // The thread is free: a running entry is never due, and only a Move or Recurring starts one.
+  entry.thread->Start(entry.task);
+}
+
+void VirtualTimer::HandOver(Entry& entry, std::int64_t target, const ProgressCount& progress,
+                            std::unique_lock<std::mutex>& lock) {
   const std::uint64_t before = progress();
-  worker_.Start(entry.task);
+  Start(entry, target, lock);
   // Polled: the count comes from code that knows nothing of this wait.
-  while (worker_.Busy() && progress() == before) {
+  while (entry.thread->Busy() && progress() == before) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  lock.lock();
 }
 
-void VirtualTimer::AfterRun(Entry* entry, bool handed_over) {
-  std::unique_ptr<Entry> finished;
-  {
-    std::lock_guard lock(mutex_);
-    if (entry->remaining > 0) {
-      --entry->remaining;
-    }
-    if (entry->remaining != 0) {
-      entry->due += entry->interval;
-      return;
-    }
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [&](const auto& held) { return held.get() == entry; });
-    finished = std::move(*found);
-    entries_.erase(found);
+void VirtualTimer::RunEnded(Entry& entry, const std::exception_ptr& failure) {
+  if (failure) {
+    ReportFailure("own", failure);
   }
-  if (handed_over) {
-    KeepUntilExit(std::move(finished));
-  }
-  // Destroyed outside the lock: a task's destructor may hand the timer a new task.
+  std::lock_guard lock(mutex_);
+  entry.running = false;
+  AfterRun(entry, std::max(now_.load(), entry.ends_no_earlier));
+  run_ended_.notify_all();
 }
 
-void VirtualTimer::Advance(std::int64_t microseconds) { Move(microseconds, nullptr); }
+std::unique_ptr<VirtualTimer::Entry> VirtualTimer::AfterRun(Entry& entry, std::int64_t ended) {
+  runs_ended_.fetch_add(1);
+  if (entry.remaining > 0) {
+    --entry.remaining;
+  }
+  if (entry.remaining != 0) {
+    // The host's own thread sleeps an interval after each run; the game's tick keeps its beat.
+    entry.due = (entry.thread ? ended : entry.due) + entry.interval;
+    return nullptr;
+  }
+  if (entry.thread) {
+    return nullptr;  // its thread may still be finishing this run; kept with the timer
+  }
+  const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                  [&](const auto& held) { return held.get() == &entry; });
+  std::unique_ptr<Entry> finished = std::move(*found);
+  entries_.erase(found);
+  return finished;
+}
+
+void VirtualTimer::Advance(std::int64_t microseconds) { Move(now_.load() + microseconds, nullptr); }
 
 void VirtualTimer::AdvanceInBackground(std::int64_t microseconds, const ProgressCount& progress) {
-  Move(microseconds, &progress);
+  Move(now_.load() + microseconds, &progress);
 }
 
-void VirtualTimer::Settle() { worker_.WaitIdle(); }
+void VirtualTimer::Settle() {
+  std::unique_lock lock(mutex_);
+  run_ended_.wait(lock, [this] { return !AnyRunning(); });
+}
 
-void VirtualTimer::Move(std::int64_t microseconds, const ProgressCount* background) {
-  const std::int64_t target = now_.load() + microseconds;
+void VirtualTimer::Move(std::int64_t target, const ProgressCount* background) {
+  std::unique_lock lock(mutex_);
+  // A run left going by a background wait, or started outside any wait, ends before the clock
+  // moves on, at the clock's time or at the end of the wait that left it going.
+  run_ended_.wait(lock, [this] { return !AnyRunning(); });
+  moving_ = true;
   while (Entry* entry = NextDue(target)) {
-    now_.store(std::max(now_.load(), entry->due));
-    const bool hand_over = background != nullptr && entry->on_worker;
-    if (hand_over) {
-      HandOver(*entry, *background);
-    } else {
-      RunOne(*entry);
+    if (AnyRunning()) {
+      // A task given by the run handed over below fell due in this wait: that run ends first.
+      run_ended_.wait(lock, [this] { return !AnyRunning(); });
+      continue;
     }
-    AfterRun(entry, hand_over);
+    now_.store(std::max(now_.load(), entry->due));
+    if (background != nullptr && entry->thread && EndsTheWait(*entry, target)) {
+      HandOver(*entry, target, *background, lock);
+      continue;
+    }
+    entry->running = entry->thread != nullptr;  // for Settle on another thread
+    lock.unlock();
+    RunOne(*entry);
+    lock.lock();
+    entry->running = false;
+    run_ended_.notify_all();
+    std::unique_ptr<Entry> finished = AfterRun(*entry, now_.load());
+    if (finished) {
+      // Destroyed outside the lock: a task's destructor may hand the timer a new task.
+      lock.unlock();
+      finished.reset();
+      lock.lock();
+    }
   }
   now_.store(target);
+  moving_ = false;
 }
 
 std::size_t VirtualTimer::Pending() const {
   std::lock_guard lock(mutex_);
-  return entries_.size();
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(), [](const auto& entry) { return entry->remaining != 0; }));
+}
+
+std::vector<std::thread::id> VirtualTimer::TaskThreads() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::thread::id> threads;
+  for (const std::unique_ptr<Entry>& entry : entries_) {
+    if (entry->thread && entry->remaining != 0) {
+      threads.push_back(entry->thread->Id());
+    }
+  }
+  return threads;
 }
 
 }  // namespace sandbox

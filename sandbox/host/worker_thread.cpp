@@ -4,8 +4,8 @@
 
 namespace sandbox {
 
-WorkerThread::WorkerThread(FailureHandler on_failure)
-    : on_failure_(std::move(on_failure)), thread_([this] { Loop(); }) {}
+WorkerThread::WorkerThread(FinishHandler on_finished)
+    : on_finished_(std::move(on_finished)), thread_([this] { Loop(); }) {}
 
 WorkerThread::~WorkerThread() {
   {
@@ -68,9 +68,9 @@ void WorkerThread::Loop() {
     } catch (...) {
       failure = std::current_exception();
     }
-    if (failure && !waited_for_) {
-      // Reported before the worker counts as free, so that a caller waiting for that sees it.
-      on_failure_(failure);
+    if (!waited_for_) {
+      // Told before the worker counts as free, so that a caller waiting for that sees it.
+      on_finished_(failure);
     }
     lock.lock();
     finished_ = true;

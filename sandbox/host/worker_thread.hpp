@@ -8,14 +8,16 @@
 
 namespace sandbox {
 
-// The host's one persistent worker thread. It runs one task at a time: a caller either hands it
-// a task and waits for the task to finish, or hands it over and goes on.
+// A thread the host starts for one recurring task and keeps while the task has runs left. It
+// runs one task at a time: a caller either hands it a task and waits for the task to finish, or
+// hands it over and goes on.
 class WorkerThread {
  public:
-  // Told, on the worker thread, what a task that was handed over and not waited for threw.
-  using FailureHandler = std::function<void(std::exception_ptr)>;
+  // Told, on the worker thread, that a task handed over and not waited for has ended, and what it
+  // threw (null: nothing); the worker counts as free only once this has returned.
+  using FinishHandler = std::function<void(std::exception_ptr)>;
 
-  explicit WorkerThread(FailureHandler on_failure);
+  explicit WorkerThread(FinishHandler on_finished);
   // Lets a running task finish, then ends the thread.
   ~WorkerThread();
   WorkerThread(const WorkerThread&) = delete;
@@ -37,7 +39,7 @@ class WorkerThread {
                 bool waited_for);
   void Loop();
 
-  FailureHandler on_failure_;
+  FinishHandler on_finished_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   const std::function<void()>* job_ = nullptr;  // null: the worker is free

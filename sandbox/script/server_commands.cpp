@@ -245,9 +245,11 @@ void AddClockAndOutputCommands(CommandTable& table) {
        "wait SECONDS\nwait SECONDS background",
        fmt::format(
            "The plugin first fetches the group member lists {} seconds after its start, then\n"
-           "every {} seconds, on the host's worker thread. background: such a task is started and\n"
-           "not waited for; the wait returns once it is inside a query of the permissions plugin\n"
-           "(or has finished), so that the next command, an unload say, meets it there. At the\n"
+           "{} seconds after each fetch has ended, on a thread the host starts for it. "
+           "background:\n"
+           "the wait's last such task is started and not waited for; the wait returns once it is\n"
+           "inside a query of the permissions plugin (or has finished), so that the next command,\n"
+           "an unload say, meets it there, and the fetch ends no earlier than the wait. At the\n"
            "prompt, Ctrl-C stops a long wait where the clock got to.",
            cradlebond::kFirstRefreshSeconds, cradlebond::kRefreshIntervalSeconds)});
   table.Add("settle", &SettleCommand,

@@ -11,7 +11,7 @@
 namespace resident {
 namespace {
 
-// Never destroyed: at process exit a worker thread may still be running a task while the
+// Never destroyed: at process exit a host's thread may still be running a task while the
 // library's static objects are destroyed.
 struct LoadLock {
   std::shared_mutex mutex;

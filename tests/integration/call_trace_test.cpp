@@ -120,8 +120,8 @@ TEST_P(CallTrace, IsExactlyTheRowsLookupsCallsAndAnswers) {
   ASSERT_TRUE(session.Load());
 
   std::size_t first = session->Events().Size();
-  // The start schedules a task after 30 s, which schedules the refresh every 30 s.
-  session->Wait(60 * kSeconds);
+  // The start schedules a task after 30 s, which hands the host the refresh: it runs at once.
+  session->Wait(30 * kSeconds);
   if (row.message != nullptr) {
     first = session->Events().Size();
     session->Command("alice", row.message);

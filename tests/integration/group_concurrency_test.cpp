@@ -1,4 +1,4 @@
-// The chat thread's membership tests against refreshes on the host's worker thread. Run under
+// The chat thread's membership tests against refreshes on the refresh's own thread. Run under
 // ThreadSanitizer as well: a read of a list outside its lock is reported there even when the
 // answers come out right.
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ TEST(GroupConcurrency, MembershipTestsNeverWaitForThePermissionsPlugin) {
   session->PlayerNamed("member").aim = &pup;
   session->Groups().Add("Breeders", {1001});
   ASSERT_TRUE(session.Load());
-  session->Wait(60 * kSeconds);
+  session->Wait(30 * kSeconds);
 
   Gate gate;
   session->Groups().SetQueryHook([&gate](const std::string&) { gate.Block(); });
@@ -106,7 +106,7 @@ TEST(GroupConcurrency, TestsSeeEitherTheWholeOldListOrTheWholeNewOne) {
     }
   });
   ASSERT_TRUE(session.Load());
-  session->Wait(60 * kSeconds);
+  session->Wait(30 * kSeconds);
 
   constexpr int kRefreshes = 200;
   std::atomic<bool> done{false};

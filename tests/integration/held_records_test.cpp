@@ -135,7 +135,7 @@ void PermissionsAbsent(RealPluginHost& session) {
   session->SetPermissionsMode(sandbox::PermissionsMode::kAbsent);
 }
 
-void FirstRefresh(RealPluginHost& session) { session->Wait(60 * kSeconds); }
+void FirstRefresh(RealPluginHost& session) { session->Wait(30 * kSeconds); }
 
 INSTANTIATE_TEST_SUITE_P(
     InsideAHold, HeldRecords,
@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "Game member not found: AActor.TargetingTeam."},
                       HoldCase{"refresh_cannot_bind_the_permissions_plugin", &PermissionsAbsent,
                                &FirstRefresh, "Group members not refreshed: cannot bind"},
-                      HoldCase{"refresh_on_the_hosts_worker_thread", &PermissionsAbsent,
-                               [](RealPluginHost& session) { session->Wait(60 * kSeconds, true); },
+                      HoldCase{"refresh_on_its_own_thread", &PermissionsAbsent,
+                               [](RealPluginHost& session) { session->Wait(30 * kSeconds, true); },
                                "Group members not refreshed: cannot bind"},
                       HoldCase{"refresh_cannot_make_the_group_name",
                                [](RealPluginHost& session) {
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                                &FirstRefresh, "answered with a malformed array"},
                       HoldCase{"refresh_works_again", &PermissionsAbsent,
                                [](RealPluginHost& session) {
-                                 session->Wait(60 * kSeconds);
+                                 session->Wait(30 * kSeconds);
                                  session->SetPermissionsMode(sandbox::PermissionsMode::kPresent);
                                  session->Wait(30 * kSeconds);
                                },

@@ -48,7 +48,7 @@ TEST_P(HostilePermissions, ListsStayWholeAndTheAccountBalanced) {
   RealPluginHost session;
   Populate(session);
   ASSERT_TRUE(session.Load());
-  session->Wait(60 * kSeconds);
+  session->Wait(30 * kSeconds);
   ASSERT_EQ(session->OutstandingBlocks(), kSettingsBlocks + 2);
 
   behaviour.apply(*session);

@@ -48,7 +48,7 @@ TEST_P(MalformedAnswers, AreRefusedUnreadAndTheListsKeepTheirMembers) {
   RealPluginHost session(false, MALFORMED_PERMISSIONS);
   Populate(session);
   ASSERT_TRUE(session.Load());
-  session->Wait(60 * kSeconds);
+  session->Wait(30 * kSeconds);
   ASSERT_EQ(session->OutstandingBlocks(), kFilledBlocks);
   const ShapeAnswers shape_answers = Shaper();
   ASSERT_NE(shape_answers, nullptr);
@@ -99,7 +99,7 @@ TEST_P(FailedReplacement, LeavesTheListWholeAndNamesTheMissingMember) {
   RealPluginHost session;
   Populate(session);
   ASSERT_TRUE(session.Load());
-  session->Wait(60 * kSeconds);
+  session->Wait(30 * kSeconds);
   session->Groups().Clear("Admins");
   session->Groups().SetQueryHook([&session, member](const std::string& group) {
     if (group == "Admins") {
@@ -138,7 +138,7 @@ TEST(ReplacementOutOfMemory, LeavesTheListWholeAndNamesMemory) {
   RealPluginHost session;
   Populate(session);
   ASSERT_TRUE(session.Load());
-  session->Wait(60 * kSeconds);
+  session->Wait(30 * kSeconds);
   session->Groups().Clear("Admins");
   session->Groups().Add("Admins", {kNewAdminId});
   session->Groups().SetQueryHook([&session](const std::string& group) {
@@ -174,7 +174,7 @@ TEST(RefreshWithoutFree, TakesNoBlockAndWarnsOnce) {
   RealPluginHost session;
   Populate(session);
   ASSERT_TRUE(session.Load());
-  session->Wait(60 * kSeconds);
+  session->Wait(30 * kSeconds);
   session->GameMembersRemoved().Remove("FMemory.Free");
   session->Wait(100 * 30 * kSeconds);
   EXPECT_EQ(session->OutstandingBlocks(), kFilledBlocks);

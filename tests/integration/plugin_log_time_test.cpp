@@ -63,7 +63,7 @@ TEST(PluginLogTime, EachRecordIsFlushedAtOnceAndStampedInLocalTime) {
     session.Configure({.group = "Breeders"});
     session->SetPermissionsMode(sandbox::PermissionsMode::kAbsent);
     ASSERT_TRUE(session.Load());
-    session->Wait(60 * kSeconds);  // the first refresh: a warning
+    session->Wait(30 * kSeconds);  // the first refresh: a warning
     session->SetPermissionsMode(sandbox::PermissionsMode::kPresent);
     session->Wait(30 * kSeconds);  // the next: an info record that refreshes work again
     session->Unload();

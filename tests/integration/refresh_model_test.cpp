@@ -39,7 +39,8 @@ struct Model {
     if (!loaded) {
       return;
     }
-    const std::int64_t first = load_time + 60 * kSeconds;
+    // The start hands the host the recurring refresh 30 s on, which runs it at once.
+    const std::int64_t first = load_time + 30 * kSeconds;
     for (std::int64_t due = first; due <= to; due += 30 * kSeconds) {
       if (due > from) {
         Refresh();

@@ -65,7 +65,7 @@ TEST(ReleaseOrder, StopReleasesCommandThenGroupThenGroupListThenAdminList) {
   const std::string group_block = BlockOf(at_start[0]);
   const std::string command_block = BlockOf(at_start[1]);
 
-  session->Wait(60 * kSeconds);
+  session->Wait(30 * kSeconds);
   // Each refresh sizes a list once: the name "Admins", then per group the returned array and
   // the list's own storage.
   std::map<std::string, std::string> list_blocks;

@@ -1,4 +1,4 @@
-// The host stops the plugin while a refresh is inside the permissions plugin on the worker
+// The host stops the plugin while a refresh is inside the permissions plugin on its own
 // thread. The stop runs inside the system loader (the library's detach); it must not wait for
 // the permissions plugin, however slow, nor for one that needs the loader itself while it
 // answers. The answer that arrives after the stop goes back to the game's allocator.
@@ -73,7 +73,7 @@ TEST_P(StopDuringRefresh, ReturnsWhileThePermissionsPluginAnswersAndLeavesNothin
   RealPluginHost session;
   Populate(session);
   ASSERT_TRUE(session.Load());
-  session->Wait(60 * kSeconds);  // the first refresh: both lists hold storage
+  session->Wait(30 * kSeconds);  // the first refresh: both lists hold storage
 
   FirstQueryGate gate;
   session->Groups().SetQueryHook([&gate](const std::string&) { gate.OnQuery(); });
@@ -99,7 +99,7 @@ TEST_P(StopDuringRefresh, ReturnsWhileThePermissionsPluginAnswersAndLeavesNothin
 
   // The next load starts and refreshes as usual; the old load's task stays quiet.
   ASSERT_TRUE(session.Load());
-  session->Wait(60 * kSeconds);
+  session->Wait(30 * kSeconds);
   session->Command("member", "/imprint");
   EXPECT_EQ(session.LastAnswer(), kImprinted);
   session->Unload();
@@ -123,7 +123,7 @@ TEST(StopDuringRefreshAnywhere, EveryStopEndsAndGivesEverythingBack) {
     SCOPED_TRACE("cycle " + std::to_string(cycle));
     session->Groups().SetQueryDelay(std::chrono::microseconds(cycle % 4 == 0 ? 0 : 50 * cycle));
     ASSERT_TRUE(session.Load());
-    session->Wait(60 * kSeconds);
+    session->Wait(30 * kSeconds);
     session->Wait(30 * kSeconds, true);
     std::this_thread::sleep_for(std::chrono::microseconds(37 * cycle));
     std::future<void> stop = std::async(std::launch::async, [&session] { session->Unload(); });

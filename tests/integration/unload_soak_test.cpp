@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game_units.hpp"
 #include "member_and_admin.hpp"
@@ -28,21 +29,30 @@ std::size_t PermissionQueries(RealPluginHost& session) {
   return session->Events().OfKind(sandbox::EventKind::kPermissions).size();
 }
 
+// Each load's refresh runs on a thread the host starts for it, and the host keeps that thread
+// for good. After the load's stop the thread still wakes every 30 s; its task must find its load
+// ended and return, so that nothing of the plugin runs there again: no game lookup, no game
+// call, no query of the permissions plugin, not even while a later load runs.
 TEST(UnloadSoak, EachStopGivesEverythingBackWhileEarlierTasksKeepFiring) {
   constexpr int kCycles = 200;
-  RealPluginHost session;
+  RealPluginHost session(true);
   Populate(session);
   std::mutex threads_mutex;
-  std::set<std::thread::id> query_threads;
+  std::vector<std::thread::id> query_threads;
   session->Groups().SetQueryHook([&](const std::string&) {
     const std::lock_guard lock(threads_mutex);
-    query_threads.insert(std::this_thread::get_id());
+    query_threads.push_back(std::this_thread::get_id());
   });
+  const auto plugin_events = [&session] {
+    return session->Events().OfKind(sandbox::EventKind::kLookup).size() +
+           session->Events().OfKind(sandbox::EventKind::kCall).size() + PermissionQueries(session);
+  };
 
   // The permissions plugin in turn answers, cannot be bound, and throws.
   const sandbox::PermissionsMode modes[] = {sandbox::PermissionsMode::kPresent,
                                             sandbox::PermissionsMode::kAbsent,
                                             sandbox::PermissionsMode::kThrowing};
+  std::set<std::thread::id> refresh_threads;
   for (int cycle = 0; cycle < kCycles; ++cycle) {
     SCOPED_TRACE("cycle " + std::to_string(cycle));
     const sandbox::PermissionsMode mode = modes[cycle % 3];
@@ -51,9 +61,17 @@ TEST(UnloadSoak, EachStopGivesEverythingBackWhileEarlierTasksKeepFiring) {
     ASSERT_EQ(session->RegisteredCommand(), test_support::Units(u"/imprint"));
     EXPECT_EQ(Answer(session, "member"), kNotInTribe);
 
-    // This load's first refresh comes at 60 s; the tasks of every earlier load fire twice.
+    // Until this load's first refresh at 30 s only the earlier loads' tasks run.
+    const std::size_t before = plugin_events();
+    const std::uint64_t runs_before = session->Timer().RunsEnded();
+    session->Wait(29 * kSeconds);
+    EXPECT_EQ(plugin_events(), before);
+    EXPECT_GE(session->Timer().RunsEnded() - runs_before,
+              static_cast<std::uint64_t>(cycle * 9 / 10));
+
     const std::size_t queries_before = PermissionQueries(session);
-    session->Wait(61 * kSeconds);
+    query_threads.clear();
+    session->Wait(2 * kSeconds);
     const bool answered = mode == sandbox::PermissionsMode::kPresent;
     // Both groups when it answers, the first only when it throws, none when it is absent.
     const std::size_t queries = PermissionQueries(session);
@@ -62,17 +80,24 @@ TEST(UnloadSoak, EachStopGivesEverythingBackWhileEarlierTasksKeepFiring) {
     EXPECT_EQ(queries - queries_before, expected_queries);
     EXPECT_EQ(Answer(session, "member"), answered ? kImprinted : kNotInTribe);
     EXPECT_EQ(Answer(session, "admin"), answered ? kImprinted : kNotInTribe);
+    // The refresh's own thread: one more the host keeps, new to this load.
+    const std::vector<std::thread::id> threads = session->Timer().TaskThreads();
+    ASSERT_EQ(threads.size(), static_cast<std::size_t>(cycle + 1));
+    EXPECT_TRUE(refresh_threads.insert(threads.back()).second);
+    for (const std::thread::id thread : query_threads) {
+      EXPECT_EQ(thread, threads.back());
+    }
 
     session->Unload();
     ASSERT_EQ(session->OutstandingBlocks(), 0U);
     ASSERT_EQ(session->RegisteredCommand(), std::nullopt);
-    // One recurring task per earlier load is kept, and none of them ever asks again.
+    // One recurring task per load is kept, and none of them ever enters the plugin again.
     EXPECT_EQ(session->Timer().Pending(), static_cast<std::size_t>(cycle + 1));
+    const std::size_t after_stop = plugin_events();
     session->Wait(45 * kSeconds);
-    EXPECT_EQ(PermissionQueries(session), queries);
+    EXPECT_EQ(plugin_events(), after_stop);
   }
   session->Groups().SetQueryHook(nullptr);
-  EXPECT_EQ(query_threads, std::set<std::thread::id>{session->Timer().WorkerThreadId()});
 }
 
 TEST(UnloadSoak, StartsAndStopsWhileTheTimerRunsOnAnotherThread) {
