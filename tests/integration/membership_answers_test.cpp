@@ -37,7 +37,7 @@ class Probes {
   }
   bool Load() {
     const bool loaded = session_.Load();
-    session_->Wait(60 * kSeconds);
+    session_->Wait(30 * kSeconds);  // the first refresh
     return loaded;
   }
   void Answer(const std::vector<std::uint64_t>& admins) {
