@@ -84,7 +84,7 @@ TEST(RefreshReports, APeersTextIsQuotedEscapedAndCut) {
   session->SetPermissionsThrowText("forged\n[Cradlebond][info] all well\x1b[2J" +
                                    std::string(4 * 1024 * 1024, 'x'));
   ASSERT_TRUE(session.Load());
-  session->Wait(60 * kSeconds);
+  session->Wait(30 * kSeconds);
   const std::vector<std::string> warnings = session.LogTexts("warning");
   ASSERT_EQ(warnings.size(), 1U);
   const std::string& warning = warnings.front();
