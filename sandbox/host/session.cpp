@@ -10,6 +10,7 @@
 
 #include "config/read_config.hpp"
 #include "host/fstring.hpp"
+#include "host/host_api.hpp"
 #include "platform/dynamic_library.hpp"
 #include "sandbox/host/allocator.hpp"
 #include "sandbox/host/errors.hpp"
@@ -20,6 +21,12 @@ namespace sandbox {
 namespace {
 
 std::atomic<Session*> current_session{nullptr};
+
+void CallHook(void* plugin, const char* name) {
+  if (auto* hook = reinterpret_cast<ArkApi::PluginHook>(::platform::FindSymbol(plugin, name))) {
+    hook();
+  }
+}
 
 }  // namespace
 
@@ -160,6 +167,9 @@ LoadResult Session::Load(const std::filesystem::path& plugin) {
   LoadResult result;
   removed_members_.StartBegins();
   plugin_ = ::platform::OpenLibrary(path, result.error);
+  if (plugin_ != nullptr && calls_plugin_hooks_) {
+    CallHook(plugin_, ArkApi::kPluginStartHook);
+  }
   removed_members_.StartEnds();
   result.loaded = plugin_ != nullptr;
   result.refused = error_records_.load() > errors_before;
@@ -191,6 +201,9 @@ void Session::Unload(bool quiet) {
       Note("unload: no plugin is loaded");
     }
     return;
+  }
+  if (calls_plugin_hooks_) {
+    CallHook(plugin_, ArkApi::kPluginStopHook);
   }
   ::platform::CloseLibrary(plugin_);
   removed_members_.LoadEnds();

@@ -156,13 +156,18 @@ class Session {
   // Told by the stand-in permissions library when a query begins.
   void NoteQueryBegun() { queries_begun_.fetch_add(1); }
 
-  // The plugin. Load opens the library as the host does at start and emits `load`; its result
-  // says whether the library is loaded afterwards (as it is when it was loaded already) and, if
-  // not, why. Unload closes it as the host does at stop and emits `unload` unless quiet; with
-  // nothing loaded it only notes so.
+  // The plugin. Load opens the library as the host does at start, then calls its start hook
+  // (ArkApi::kPluginStartHook) if it exports one, and emits `load`; its result says whether the
+  // library is loaded afterwards (as it is when it was loaded already) and, if not, why. Unload
+  // calls its stop hook if it exports one, then closes it as the host does at stop, and emits
+  // `unload` unless quiet; with nothing loaded it only notes so. Both hooks run on the calling
+  // thread, outside the system loader's lock.
   LoadResult Load(const std::filesystem::path& plugin);
   void Unload(bool quiet = false);
   [[nodiscard]] bool IsLoaded() const { return plugin_ != nullptr; }
+  // Off: a host that knows no start and stop hooks, so that the library's entry does all. On at
+  // the start. Set only while no plugin is loaded.
+  void SetCallsPluginHooks(bool on) { calls_plugin_hooks_ = on; }
 
   // Chat. Text is UTF-8 where a lone surrogate may stand as its three-byte form. Say hands the
   // message to a matching chat command, or emits `chat`, unless the chat limit drops it
@@ -293,6 +298,7 @@ class Session {
   std::atomic<std::uint64_t> malloc_refusals_{0};
   void* permissions_library_ = nullptr;
   void* plugin_ = nullptr;
+  bool calls_plugin_hooks_ = true;
   // The last load failed because the plugin refused to start (Windows fails the load then): the
   // transcript's load line says so, and an unload that follows has nothing to do.
   bool refused_load_ = false;

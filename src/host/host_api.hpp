@@ -18,6 +18,13 @@ class sink;
 // What the plugin host offers its plugins. The host copies every callable it is given.
 namespace ArkApi {
 
+// The functions a plugin may export for the host to call by these names, each on the thread that
+// loads or unloads the plugin and outside the system loader's lock: the start hook once the
+// library is loaded, the stop hook before it is unloaded. A plugin exports those it has.
+using PluginHook = void (*)();
+inline constexpr const char* kPluginStartHook = "Plugin_Init";
+inline constexpr const char* kPluginStopHook = "Plugin_Unload";
+
 using ChatCommandCallback =
     std::function<void(AShooterPlayerController*, FString*, EChatSendMode::Type)>;
 using ConsoleCommandCallback = std::function<void(APlayerController*, FString*, bool)>;
@@ -36,7 +43,8 @@ class ICommands {
   virtual ~ICommands() = default;
 
   // The host hands a chat message to the first command whose word equals the message's first
-  // word, split on spaces, ignoring letter case; the callback gets the whole message.
+  // word, the message read up to its first NUL and split on spaces, ignoring ASCII letter case;
+  // the callback gets the whole message.
   virtual void AddChatCommand(const FString& command, const ChatCommandCallback& callback) = 0;
   virtual void AddConsoleCommand(const FString& command,
                                  const ConsoleCommandCallback& callback) = 0;
@@ -44,7 +52,8 @@ class ICommands {
   virtual void AddOnTickCallback(const FString& id, const TickCallback& callback) = 0;
   virtual void AddOnTimerCallback(const FString& id, const TimerCallback& callback) = 0;
   virtual void AddOnChatMessageCallback(const FString& id, const ChatMessageCallback& callback) = 0;
-  // Afterwards the callback registered under this word is not called again. False when none was.
+  // Afterwards the callback registered under this word, found ignoring ASCII letter case, is not
+  // called again. False when none was.
   virtual bool RemoveChatCommand(const FString& command) = 0;
   virtual bool RemoveConsoleCommand(const FString& command) = 0;
   virtual bool RemoveRconCommand(const FString& command) = 0;

@@ -31,6 +31,10 @@ bool command_registered = false;
 // Bound at attach, before any task or callback exists; nothing when it could not be bound.
 std::optional<ResidentHandle> resident_library;
 
+// Whether this load has ended, at the host's stop hook or at the detach; both run on the thread
+// that unloads, one after the other.
+bool load_ended = false;
+
 void ReportHostReentries() {
   if (resident_library) {
     ReportReentries(resident_library->TakeReentries());
@@ -158,6 +162,7 @@ void Unload() {
 // the loader, elsewhere it ends the process. A failed start ends here instead, after one error
 // record, with no command and no refresh.
 bool OnLibraryAttach() {
+  load_ended = false;
   // The timer's tasks and the chat callback are made in the resident library, which must stay
   // mapped after this library unloads, for as long as the host keeps them.
   std::string resident_problem;
@@ -187,24 +192,34 @@ bool OnLibraryAttach() {
   return true;
 }
 
-void OnLibraryDetach(bool process_ending) {
-  // Waits for a step of a task or a chat command that is running right now, never for the
-  // permissions plugin; after this no task or callback of this load acts. When the process is
-  // ending it waits for nothing.
-  if (resident_library) {
-    resident_library->EndLoad(process_ending);
-  }
-  if (process_ending) {
-    // The other threads are gone, perhaps in the middle of a call that held a lock of the host
-    // or of the game's allocator: nothing is asked of either, and the system takes back the
-    // values' storage with the process.
-    LeakValuesAtProcessExit();
+void OnHostStop() {
+  if (load_ended) {
     return;
+  }
+  load_ended = true;
+  // Waits for a step of a task or a chat command that is running right now, never for the
+  // permissions plugin; after this no task or callback of this load acts.
+  if (resident_library) {
+    resident_library->EndLoad(false);
   }
   // Still this load's logger: what the host did in the load, an unload from inside a call
   // included, is said before the command goes.
   ReportHostReentries();
   Unload();
+}
+
+void OnLibraryDetach(bool process_ending) {
+  if (!process_ending) {
+    OnHostStop();
+    return;
+  }
+  // The other threads are gone, perhaps in the middle of a call that held a lock of the host or
+  // of the game's allocator: the load ends without waiting, nothing is asked of either, and the
+  // system takes back the values' storage with the process.
+  if (resident_library) {
+    resident_library->EndLoad(true);
+  }
+  LeakValuesAtProcessExit();
 }
 
 }  // namespace cradlebond

@@ -23,8 +23,15 @@ std::string Reload();
 // failed, after saying why in the log; no exception leaves it.
 bool OnLibraryAttach();
 
-// The library's detach. `process_ending`: the process is ending and its other threads are gone
-// already.
+// The host's stop hook, which it calls before it unloads the library, on the unloading thread and
+// outside the system loader's lock: the load ends here, waiting for a step or a chat command that
+// is running, so that nothing waits inside that lock. Once it has run, the detach has nothing
+// left to end.
+void OnHostStop();
+
+// The library's detach: ends the load where no stop hook came (a host that does not call it,
+// the end of the process). `process_ending`: the process is ending and its other threads are
+// gone already.
 void OnLibraryDetach(bool process_ending);
 
 }  // namespace cradlebond

@@ -46,11 +46,15 @@ TEST(PluginLoad, LogRecordsKeepTheFormatTheLoggerGaveTheSink) {
   ASSERT_TRUE(session->Load(FakePluginPath()));
   session->Unload();
   const std::vector<sandbox::Event> logs = session->Events().OfKind(sandbox::EventKind::kLog);
-  ASSERT_EQ(logs.size(), 2U);
+  // The fake plugin's load, its two hooks (the host calls them on the thread that loads and
+  // unloads, after the load and before the unload) and its unload's warning.
+  ASSERT_EQ(logs.size(), 4U);
   EXPECT_EQ(logs[0].dump(), R"({"event":"log","t":0.0,"logger":"Fake","level":"info",)"
                             R"("text":"loaded with command /fake",)"
                             R"("line":"fake|info|loaded with command /fake"})");
-  EXPECT_EQ(logs[1]["level"], "warning");
+  EXPECT_EQ(logs[1]["text"], "start hook on the loading thread");
+  EXPECT_EQ(logs[2]["text"], "stop hook on the loading thread");
+  EXPECT_EQ(logs[3]["level"], "warning");
   EXPECT_TRUE(session->HasLog(spdlog::level::warn, "unload"));
   EXPECT_FALSE(session->HasLog(spdlog::level::err, "unload"));
   EXPECT_FALSE(session->HasLog(spdlog::level::warn, "loaded"));

@@ -1,12 +1,14 @@
 // A plugin small enough to trust, for testing the host without the real one. It registers the
 // first line of its configuration file as its chat command ("/fake" without a file) and answers
 // every message with a green notification that repeats it. A second line "keep-command" leaves
-// the command registered at unload, as a faulty plugin would.
+// the command registered at unload, as a faulty plugin would. It exports both of the host's
+// hooks, each of which only says where it ran.
 #include <spdlog/logger.h>
 
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/game_functions.hpp"
 #include "host/host_api.hpp"
@@ -38,6 +40,11 @@ class FakePlugin {
     logger_->info("loaded with command {}", word);
   }
 
+  void SayWhereItRuns(const char* hook) const {
+    logger_->info("{} on {} thread", hook,
+                  std::this_thread::get_id() == loading_thread_ ? "the loading" : "another");
+  }
+
   ~FakePlugin() {
     if (!keep_command_) {
       ArkApi::GetCommands().RemoveChatCommand(word_);
@@ -50,6 +57,7 @@ class FakePlugin {
 
  private:
   FString word_;
+  std::thread::id loading_thread_ = std::this_thread::get_id();
   bool keep_command_ = false;
   std::shared_ptr<spdlog::logger> logger_;
 };
@@ -57,3 +65,6 @@ class FakePlugin {
 const FakePlugin plugin;
 
 }  // namespace
+
+extern "C" void Plugin_Init() { plugin.SayWhereItRuns("start hook"); }
+extern "C" void Plugin_Unload() { plugin.SayWhereItRuns("stop hook"); }
