@@ -101,7 +101,10 @@ TEST(UnloadSoak, EachStopGivesEverythingBackWhileEarlierTasksKeepFiring) {
 }
 
 TEST(UnloadSoak, StartsAndStopsWhileTheTimerRunsOnAnotherThread) {
-  constexpr int kCycles = 100;
+  // Each cycle waits for its load's first refresh on a clock that another thread moves a second
+  // at a time past every earlier load's thread, some 3 s of real time a cycle on Linux: 30 keep
+  // the sanitizer builds well inside the test's timeout.
+  constexpr int kCycles = 30;
   RealPluginHost session;
   Populate(session);
   std::atomic<bool> stop{false};
