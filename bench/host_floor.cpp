@@ -14,7 +14,7 @@ namespace bench {
 namespace {
 
 std::uint64_t TextBytes(std::size_t characters) {
-  return sizeof(FStringUnit) * static_cast<std::uint64_t>(game::GrownCapacity(
+  return sizeof(FStringUnit) * static_cast<std::uint64_t>(cradlebond::game::GrownCapacity(
                                    static_cast<std::int64_t>(characters) + 1, 0));
 }
 
@@ -40,7 +40,8 @@ HostFloor::HostFloor(AShooterPlayerController* controller, Outcome outcome, std:
     : controller_(controller),
       outcome_(outcome),
       word_bytes_(TextBytes(word.size())),
-      pieces_bytes_(sizeof(FString) * static_cast<std::uint64_t>(game::GrownCapacity(1, 0))),
+      pieces_bytes_(sizeof(FString) *
+                    static_cast<std::uint64_t>(cradlebond::game::GrownCapacity(1, 0))),
       answer_bytes_(TextBytes(std::strlen(AnswerText(outcome)))),
       answer_(AnswerText(outcome)) {}
 
@@ -57,35 +58,42 @@ void HostFloor::Run() {
 }
 
 void HostFloor::ReachTarget() {
-  benchmark::DoNotOptimize(game::ReadField<game::kPlayerStateField>(controller_));
+  benchmark::DoNotOptimize(
+      cradlebond::game::ReadField<cradlebond::game::kPlayerStateField>(controller_));
   benchmark::DoNotOptimize(ArkApi::IApiUtils::IsPlayerDead(controller_));
   benchmark::DoNotOptimize(ArkApi::IApiUtils::GetSteamIdFromController(controller_));
-  benchmark::DoNotOptimize(game::ReadField<game::kTargetingTeamField>(controller_));
-  AShooterCharacter* character = game::Call<game::kGetPlayerCharacter>(controller_);
-  AActor* target = game::Call<game::kGetAimedActor>(character, 6, nullptr, 0.0F, 0.0F, nullptr,
-                                                    nullptr, false, false, false);
+  benchmark::DoNotOptimize(
+      cradlebond::game::ReadField<cradlebond::game::kTargetingTeamField>(controller_));
+  AShooterCharacter* character =
+      cradlebond::game::Call<cradlebond::game::kGetPlayerCharacter>(controller_);
+  AActor* target = cradlebond::game::Call<cradlebond::game::kGetAimedActor>(
+      character, 6, nullptr, 0.0F, 0.0F, nullptr, nullptr, false, false, false);
   if (outcome_ == Outcome::kInvalidTarget) {
     return;
   }
-  UClass* creature_class = game::Call<game::kDinoStaticClass>();
-  benchmark::DoNotOptimize(game::Call<game::kIsA>(target, creature_class));
-  benchmark::DoNotOptimize(game::ReadField<game::kTargetingTeamField>(target));
+  UClass* creature_class = cradlebond::game::Call<cradlebond::game::kDinoStaticClass>();
+  benchmark::DoNotOptimize(cradlebond::game::Call<cradlebond::game::kIsA>(target, creature_class));
+  benchmark::DoNotOptimize(
+      cradlebond::game::ReadField<cradlebond::game::kTargetingTeamField>(target));
   if (outcome_ == Outcome::kNotInTribe) {
     return;
   }
-  benchmark::DoNotOptimize(game::BitFieldIsSet<game::kIsBabyBitField>(target));
+  benchmark::DoNotOptimize(
+      cradlebond::game::BitFieldIsSet<cradlebond::game::kIsBabyBitField>(target));
   if (outcome_ == Outcome::kNotBaby) {
     return;
   }
-  game::Call<game::kUpdateImprintingQuality>(static_cast<APrimalDinoCharacter*>(target), 1.0F);
+  cradlebond::game::Call<cradlebond::game::kUpdateImprintingQuality>(
+      static_cast<APrimalDinoCharacter*>(target), 1.0F);
 }
 
 void HostFloor::Answer() {
   void* text = FMemory::Malloc(answer_bytes_, 0);
   const FLinearColor color =
       outcome_ == Outcome::kImprinted ? cradlebond::kSuccessColor : cradlebond::kFailureColor;
-  game::Call<game::kNotify>(controller_, &answer_, color, cradlebond::kDisplayScale,
-                            cradlebond::kDisplayTime, nullptr, nullptr);
+  cradlebond::game::Call<cradlebond::game::kNotify>(controller_, &answer_, color,
+                                                    cradlebond::kDisplayScale,
+                                                    cradlebond::kDisplayTime, nullptr, nullptr);
   FMemory::Free(text);
 }
 

@@ -40,12 +40,12 @@ std::vector<std::uint64_t> Ids(std::int64_t count) { return PlayerIds(kFirstMemb
 // As a refresh replaces a list: built and sorted first, exchanged under the lock, the old storage
 // given back after it.
 void FillAdmins(const std::vector<std::uint64_t>& ids) {
-  cradlebond::ReplaceMembers(resident::MemberGroup::kAdmins,
+  cradlebond::ReplaceMembers(cradlebond::resident::MemberGroup::kAdmins,
                              cradlebond::SortedMembers(Returned(ids)));
 }
 
 void EmptyAdmins() {
-  cradlebond::ReplaceMembers(resident::MemberGroup::kAdmins, TArray<std::uint64_t>());
+  cradlebond::ReplaceMembers(cradlebond::resident::MemberGroup::kAdmins, TArray<std::uint64_t>());
 }
 
 void BM_BinarySearch(benchmark::State& state) {
@@ -180,12 +180,13 @@ class Refresher {
       std::this_thread::sleep_for(kReplacementInterval);
       TArray<std::uint64_t> sorted = cradlebond::SortedMembers(Returned(answer_));
       TArray<std::uint64_t> old;
-      cradlebond::FetchForExchange(resident::MemberGroup::kAdmins);
+      cradlebond::FetchForExchange(cradlebond::resident::MemberGroup::kAdmins);
       exchanging_.store(true);
       const std::uint64_t start = Ticks();
       {
         cradlebond::MutexLock lock(cradlebond::MemberListLock);
-        old = cradlebond::ExchangeMembers(resident::MemberGroup::kAdmins, std::move(sorted));
+        old = cradlebond::ExchangeMembers(cradlebond::resident::MemberGroup::kAdmins,
+                                          std::move(sorted));
       }
       exchanges_.Record(Ticks() - start);
       exchanging_.store(false);

@@ -31,17 +31,18 @@ void BM_ReplaceHold(benchmark::State& state) {
     TArray<std::uint64_t> sorted = cradlebond::SortedMembers(Returned(ids));
     DisplaceCaches();
     TArray<std::uint64_t> old;
-    cradlebond::FetchForExchange(resident::MemberGroup::kAdmins);
+    cradlebond::FetchForExchange(cradlebond::resident::MemberGroup::kAdmins);
     cradlebond::MutexLock lock(cradlebond::MemberListLock);
     const std::uint64_t start = Ticks();
-    old = cradlebond::ExchangeMembers(resident::MemberGroup::kAdmins, std::move(sorted));
+    old =
+        cradlebond::ExchangeMembers(cradlebond::resident::MemberGroup::kAdmins, std::move(sorted));
     const std::uint64_t held = Ticks() - start;
     holds.Record(held);
     state.SetIterationTime(static_cast<double>(held) * tick_ns * 1e-9);
   }
   allocator.Report(state);
   holds.Report(state, "", tick_ns);
-  cradlebond::ReplaceMembers(resident::MemberGroup::kAdmins, TArray<std::uint64_t>());
+  cradlebond::ReplaceMembers(cradlebond::resident::MemberGroup::kAdmins, TArray<std::uint64_t>());
 }
 
 constexpr std::int64_t kReplacements = 100;

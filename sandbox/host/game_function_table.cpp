@@ -28,7 +28,7 @@ bool Refused() {
 
 void* Malloc(std::uint64_t bytes, std::uint32_t alignment) {
   void* block = Refused() ? nullptr : GameAllocator::Instance().Allocate(bytes, alignment);
-  TraceCall(game::kMalloc.name, nullptr, [&] {
+  TraceCall(cradlebond::game::kMalloc.name, nullptr, [&] {
     return ordered_json{{"args", {bytes, alignment}}, {"result", PointerJson(block)}};
   });
   return block;
@@ -40,21 +40,21 @@ void* Realloc(void* block, std::uint64_t bytes) {
   ordered_json args = traced ? ordered_json{PointerJson(block), bytes} : ordered_json();
   void* moved = GameAllocator::Instance().Resize(block, bytes);
   if (traced) {
-    EmitCall(game::kRealloc.name, nullptr,
+    EmitCall(cradlebond::game::kRealloc.name, nullptr,
              {{"args", std::move(args)}, {"result", PointerJson(moved)}});
   }
   return moved;
 }
 
 void Free(void* block) {
-  TraceCall(game::kFree.name, nullptr, [&] {
+  TraceCall(cradlebond::game::kFree.name, nullptr, [&] {
     return ordered_json{{"args", {PointerJson(block)}}};
   });
   GameAllocator::Instance().Release(block);
 }
 
 AShooterCharacter* GetPlayerCharacter(AShooterPlayerController* controller) {
-  const char* name = game::kGetPlayerCharacter.name;
+  const char* name = cradlebond::game::kGetPlayerCharacter.name;
   Player& player = GuardedOwner(controller, PlayerGuard::kAlive, name);
   TraceCall(name, controller, [] { return ordered_json{{"args", ordered_json::array()}}; });
   return player.has_character ? &player.Character() : nullptr;
@@ -64,7 +64,7 @@ AActor* GetAimedActor(APrimalCharacter* character, std::int32_t channel,
                       UActorComponent** hit_component, float max_distance, float check_radius,
                       std::int32_t* hit_body_index, FHitResult* hit_result,
                       bool force_camera_location, bool force_update, bool force_actor_location) {
-  const char* name = game::kGetAimedActor.name;
+  const char* name = cradlebond::game::kGetAimedActor.name;
   const ObjectRef ref = ResolveObject(character, name);
   if (ref.kind != ObjectKind::kCharacter) {
     PluginBug(std::string(name) + " was called on " +
@@ -82,14 +82,14 @@ AActor* GetAimedActor(APrimalCharacter* character, std::int32_t channel,
 }
 
 UClass* DinoStaticClass() {
-  const char* name = game::kDinoStaticClass.name;
+  const char* name = cradlebond::game::kDinoStaticClass.name;
   Session& session = RunningSession(name);
   TraceCall(name, nullptr, [] { return ordered_json{{"args", ordered_json::array()}}; });
   return session.GetWorld().CreatureClass();
 }
 
 bool IsA(UObjectBaseUtility* object, UClass* type) {
-  const char* name = game::kIsA.name;
+  const char* name = cradlebond::game::kIsA.name;
   const ObjectRef ref = ResolveObject(object, name);
   const ObjectRef type_ref = ResolveObject(type, name);
   if (type_ref.kind != ObjectKind::kCreatureClass) {
@@ -100,7 +100,7 @@ bool IsA(UObjectBaseUtility* object, UClass* type) {
 }
 
 void UpdateImprintingQuality(APrimalDinoCharacter* dino, float quality) {
-  const char* name = game::kUpdateImprintingQuality.name;
+  const char* name = cradlebond::game::kUpdateImprintingQuality.name;
   const ObjectRef ref = ResolveObject(dino, name);
   if (ref.kind != ObjectKind::kCreature) {
     PluginBug(std::string(name) + " was called on " +
@@ -117,7 +117,7 @@ void UpdateImprintingQuality(APrimalDinoCharacter* dino, float quality) {
 
 void Notify(AShooterPlayerController* controller, FString* message, FLinearColor color, float scale,
             float display_time, UTexture2D* icon, USoundBase* sound) {
-  const char* name = game::kNotify.name;
+  const char* name = cradlebond::game::kNotify.name;
   Player& player = ControllerOwner(controller, name);
   TraceCall(name, controller, [&] {
     return ordered_json{
@@ -140,7 +140,7 @@ void Notify(AShooterPlayerController* controller, FString* message, FLinearColor
 
 void RconSendMessage(RCONClientConnection* connection, std::int32_t id, std::int32_t type,
                      FString* message) {
-  const char* name = game::kRconSendMessage.name;
+  const char* name = cradlebond::game::kRconSendMessage.name;
   Session& session = RunningSession(name);
   TraceCall(name, nullptr, [&] { return ordered_json{{"args", {id, type, TextJson(message)}}}; });
   if (message == nullptr) {
@@ -156,22 +156,22 @@ struct NamedAddress {
 
 // Binding through the declared NamedFunction makes the compiler check each definition's type.
 template <class Function>
-NamedAddress Bind(game::NamedFunction<Function> declared, Function* definition) {
+NamedAddress Bind(cradlebond::game::NamedFunction<Function> declared, Function* definition) {
   return {declared.name, reinterpret_cast<void*>(definition)};
 }
 
 const auto& GameFunctionTable() {
   static const std::array table = {
-      Bind(game::kMalloc, &Malloc),
-      Bind(game::kRealloc, &Realloc),
-      Bind(game::kFree, &Free),
-      Bind(game::kGetPlayerCharacter, &GetPlayerCharacter),
-      Bind(game::kGetAimedActor, &GetAimedActor),
-      Bind(game::kDinoStaticClass, &DinoStaticClass),
-      Bind(game::kIsA, &IsA),
-      Bind(game::kUpdateImprintingQuality, &UpdateImprintingQuality),
-      Bind(game::kNotify, &Notify),
-      Bind(game::kRconSendMessage, &RconSendMessage),
+      Bind(cradlebond::game::kMalloc, &Malloc),
+      Bind(cradlebond::game::kRealloc, &Realloc),
+      Bind(cradlebond::game::kFree, &Free),
+      Bind(cradlebond::game::kGetPlayerCharacter, &GetPlayerCharacter),
+      Bind(cradlebond::game::kGetAimedActor, &GetAimedActor),
+      Bind(cradlebond::game::kDinoStaticClass, &DinoStaticClass),
+      Bind(cradlebond::game::kIsA, &IsA),
+      Bind(cradlebond::game::kUpdateImprintingQuality, &UpdateImprintingQuality),
+      Bind(cradlebond::game::kNotify, &Notify),
+      Bind(cradlebond::game::kRconSendMessage, &RconSendMessage),
   };
   return table;
 }

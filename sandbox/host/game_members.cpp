@@ -67,7 +67,8 @@ bool AskedAtStart(const void* base) {
 }
 
 bool IsField(const std::string& name) {
-  return name == game::kPlayerStateField.name || name == game::kTargetingTeamField.name;
+  return name == cradlebond::game::kPlayerStateField.name ||
+         name == cradlebond::game::kTargetingTeamField.name;
 }
 
 }  // namespace
@@ -76,8 +77,9 @@ namespace sandbox {
 
 std::vector<std::string> GameMemberNames() {
   std::vector<std::string> names = GameFunctionNames();
-  names.insert(names.end(), {game::kPlayerStateField.name, game::kTargetingTeamField.name,
-                             game::kIsBabyBitField.name});
+  names.insert(names.end(), {cradlebond::game::kPlayerStateField.name,
+                             cradlebond::game::kTargetingTeamField.name,
+                             cradlebond::game::kIsBabyBitField.name});
   return names;
 }
 
@@ -105,10 +107,11 @@ unsigned long long GetAddress(const void* base, const std::string& name) {
   if (at_start) {
     return kOffsetOfNoObject;
   }
-  if (name == game::kPlayerStateField.name && ref.kind == sandbox::ObjectKind::kController) {
+  if (name == cradlebond::game::kPlayerStateField.name &&
+      ref.kind == sandbox::ObjectKind::kController) {
     return AddressNumber(&ref.player->Controller().player_state);
   }
-  if (name == game::kTargetingTeamField.name) {
+  if (name == cradlebond::game::kTargetingTeamField.name) {
     if (std::int32_t* team = TargetingTeam(ref)) {
       return AddressNumber(team);
     }
@@ -121,7 +124,7 @@ BitField GetBitField(const void* base, const std::string& name) {
   const sandbox::ObjectRef ref =
       at_start ? sandbox::ObjectRef{} : sandbox::ResolveObject(base, "GetBitField");
   sandbox::TraceLookup(name.c_str(), base);
-  const bool known = name == game::kIsBabyBitField.name;
+  const bool known = name == cradlebond::game::kIsBabyBitField.name;
   if (RemovedForPlugin(name) || !known) {
     Missed(name);
     return BitField{AddressNumber(base), 0, 0, 0};

@@ -62,7 +62,8 @@ GroupAnswer AnswerGroupMembers(const FString& group) {
   std::vector<std::uint64_t> members = session.Groups().Query(name);
   if (session.PermissionsUseLoader()) {
     std::string ignored;
-    ::platform::CloseLibrary(::platform::OpenLibrary(platform::SystemLibraryFileName(), ignored));
+    cradlebond::platform::CloseLibrary(
+        cradlebond::platform::OpenLibrary(platform::SystemLibraryFileName(), ignored));
   }
   if (session.GetPermissionsMode() == PermissionsMode::kThrowing) {
     GroupAnswer answer{{}, session.PermissionsThrowText()};

@@ -23,7 +23,8 @@ namespace {
 std::atomic<Session*> current_session{nullptr};
 
 void CallHook(void* plugin, const char* name) {
-  if (auto* hook = reinterpret_cast<ArkApi::PluginHook>(::platform::FindSymbol(plugin, name))) {
+  if (auto* hook =
+          reinterpret_cast<ArkApi::PluginHook>(cradlebond::platform::FindSymbol(plugin, name))) {
     hook();
   }
 }
@@ -31,7 +32,7 @@ void CallHook(void* plugin, const char* name) {
 }  // namespace
 
 std::filesystem::path ExecutableDirectory(const char* argv0) {
-  const std::filesystem::path self = ::platform::ProgramFile();
+  const std::filesystem::path self = cradlebond::platform::ProgramFile();
   if (!self.empty()) {
     return self.parent_path();
   }
@@ -43,7 +44,8 @@ std::filesystem::path ExecutableDirectory(const char* argv0) {
 }
 
 std::filesystem::path DefaultPermissionsLibrary() {
-  return ExecutableDirectory() / "permissions" / ::platform::LibraryFileName("Permissions");
+  return ExecutableDirectory() / "permissions" /
+         cradlebond::platform::LibraryFileName("Permissions");
 }
 
 Session::Session(SessionOptions options)
@@ -127,7 +129,7 @@ void Session::OpenPermissionsLibrary() {
     return;
   }
   std::string error;
-  permissions_library_ = ::platform::OpenLibrary(options_.permissions_library, error);
+  permissions_library_ = cradlebond::platform::OpenLibrary(options_.permissions_library, error);
   if (permissions_library_ == nullptr) {
     throw Error("cannot load the stand-in permissions library " +
                 options_.permissions_library.string() + ": " + error);
@@ -135,7 +137,7 @@ void Session::OpenPermissionsLibrary() {
 }
 
 void Session::ClosePermissionsLibrary() {
-  ::platform::CloseLibrary(permissions_library_);
+  cradlebond::platform::CloseLibrary(permissions_library_);
   permissions_library_ = nullptr;
 }
 
@@ -166,7 +168,7 @@ LoadResult Session::Load(const std::filesystem::path& plugin) {
   const std::uint64_t errors_before = error_records_.load();
   LoadResult result;
   removed_members_.StartBegins();
-  plugin_ = ::platform::OpenLibrary(path, result.error);
+  plugin_ = cradlebond::platform::OpenLibrary(path, result.error);
   if (plugin_ != nullptr && calls_plugin_hooks_) {
     CallHook(plugin_, ArkApi::kPluginStartHook);
   }
@@ -205,7 +207,7 @@ void Session::Unload(bool quiet) {
   if (calls_plugin_hooks_) {
     CallHook(plugin_, ArkApi::kPluginStopHook);
   }
-  ::platform::CloseLibrary(plugin_);
+  cradlebond::platform::CloseLibrary(plugin_);
   removed_members_.LoadEnds();
   plugin_ = nullptr;
   loaded_load_ = 0;

@@ -26,12 +26,12 @@ std::string SystemReason(int reason) {
 
 // The open never waits (a FIFO's would, for a writer) and judges the handle it opened.
 OpenedFile OpenAny(const std::filesystem::path& path, std::string& error) {
-  ::platform::ReadOnlyFile file = ::platform::ReadOnlyFile::Open(path);
+  cradlebond::platform::ReadOnlyFile file = cradlebond::platform::ReadOnlyFile::Open(path);
   if (!file.IsOpen()) {
     error = SystemReason(file.Error());
     return nullptr;
   }
-  if (file.Type() != ::platform::FileType::kRegular) {
+  if (file.Type() != cradlebond::platform::FileType::kRegular) {
     error = kNotRegular;
     return nullptr;
   }

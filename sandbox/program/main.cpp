@@ -88,9 +88,9 @@ bool OpenScripts(const Options& options, std::vector<std::unique_ptr<LineSource>
 }
 
 std::filesystem::path PluginPath(const Options& options, const char* argv0) {
-  return options.plugin.empty()
-             ? sandbox::ExecutableDirectory(argv0) / ::platform::LibraryFileName("Cradlebond")
-             : sandbox::platform::PathFromUtf8(options.plugin);
+  return options.plugin.empty() ? sandbox::ExecutableDirectory(argv0) /
+                                      cradlebond::platform::LibraryFileName("Cradlebond")
+                                : sandbox::platform::PathFromUtf8(options.plugin);
 }
 
 sandbox::SessionOptions SessionOptionsFor(const Options& options,
@@ -99,7 +99,7 @@ sandbox::SessionOptions SessionOptionsFor(const Options& options,
   sandbox::SessionOptions session_options;
   session_options.server_dir = std::filesystem::absolute(server_dir);
   session_options.permissions_library = sandbox::ExecutableDirectory(argv0) / "permissions" /
-                                        ::platform::LibraryFileName("Permissions");
+                                        cradlebond::platform::LibraryFileName("Permissions");
   session_options.trace = options.trace;
   return session_options;
 }

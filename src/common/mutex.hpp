@@ -7,10 +7,10 @@
 
 namespace cradlebond {
 
-// std::mutex, named as a capability so that clang checks what it guards (GUARDED_BY beside the
-// data, REQUIRES on functions that expect it held). The standard type carries no annotations,
-// and clang can only check a lock that it knows by name.
-class CAPABILITY("mutex") Mutex {
+// std::mutex, named as a capability so that clang checks what it guards (CRADLEBOND_GUARDED_BY
+// beside the data, CRADLEBOND_REQUIRES on functions that expect it held). The standard type carries
+// no annotations, and clang can only check a lock that it knows by name.
+class CRADLEBOND_CAPABILITY("mutex") Mutex {
  public:
   // Constant where std::mutex's constructor is (libstdc++ on Linux). The Microsoft STL before
   // 17.10 and mingw-w64's libstdc++ set the lock up at run time, where the keyword constexpr
@@ -24,7 +24,7 @@ class CAPABILITY("mutex") Mutex {
   // microseconds before it sleeps, so that a chat command that meets a refresh waits for the
   // exchange and not for the scheduler. A holder that was preempted still costs a waiter no
   // more than that.
-  void Lock() ACQUIRE() {
+  void Lock() CRADLEBOND_ACQUIRE() {
     for (int tries = 0; tries < kTriesBeforeSleeping; ++tries) {
       if (mutex_.try_lock()) {
         return;
@@ -33,7 +33,7 @@ class CAPABILITY("mutex") Mutex {
     }
     mutex_.lock();
   }
-  void Unlock() RELEASE() { mutex_.unlock(); }
+  void Unlock() CRADLEBOND_RELEASE() { mutex_.unlock(); }
 
  private:
   static constexpr int kTriesBeforeSleeping = 64;
@@ -41,10 +41,10 @@ class CAPABILITY("mutex") Mutex {
 };
 
 // Holds a Mutex for the rest of the scope, on every way out of it.
-class SCOPED_CAPABILITY MutexLock {
+class CRADLEBOND_SCOPED_CAPABILITY MutexLock {
  public:
-  explicit MutexLock(Mutex& mutex) ACQUIRE(mutex) : mutex_(mutex) { mutex_.Lock(); }
-  ~MutexLock() RELEASE() { mutex_.Unlock(); }
+  explicit MutexLock(Mutex& mutex) CRADLEBOND_ACQUIRE(mutex) : mutex_(mutex) { mutex_.Lock(); }
+  ~MutexLock() CRADLEBOND_RELEASE() { mutex_.Unlock(); }
   MutexLock(const MutexLock&) = delete;
   MutexLock& operator=(const MutexLock&) = delete;
 

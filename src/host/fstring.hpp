@@ -57,7 +57,7 @@ inline FString::FString(std::string_view narrow) {
   if (length == 0) {
     return;
   }
-  units_.Reserve(game::GrownCapacity(static_cast<std::int64_t>(length) + 1, 0));
+  units_.Reserve(cradlebond::game::GrownCapacity(static_cast<std::int64_t>(length) + 1, 0));
   for (std::size_t i = 0; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(narrow[i]);
     units_.Emplace(static_cast<FStringUnit>(byte < 0x80 ? byte : '?'));
@@ -79,7 +79,8 @@ inline void FString::AssignUnits(const FStringUnit* units, std::size_t length) {
   if (length == 0) {
     return;
   }
-  const std::int32_t capacity = game::GrownCapacity(static_cast<std::int64_t>(length) + 1, 0);
+  const std::int32_t capacity =
+      cradlebond::game::GrownCapacity(static_cast<std::int64_t>(length) + 1, 0);
   units_.Reserve(capacity);
   for (std::size_t i = 0; i < length; ++i) {
     units_.Emplace(units[i]);

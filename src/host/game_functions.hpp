@@ -16,7 +16,7 @@ struct USoundBase;
 // The game functions the plugin calls (the allocator's are in fmemory.hpp), by qualified name and
 // type. Member functions take their object first. The game's own definitions are the host's; these
 // types are what plugin and game agree on.
-namespace game {
+namespace cradlebond::game {
 
 inline constexpr NamedFunction<AShooterCharacter*(AShooterPlayerController*)> kGetPlayerCharacter{
     "AShooterPlayerController.GetPlayerCharacter"};
@@ -56,4 +56,4 @@ inline void AskEveryGameMember() {
            kTargetingTeamField, kIsBabyBitField>();
 }
 
-}  // namespace game
+}  // namespace cradlebond::game

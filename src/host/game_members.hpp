@@ -28,7 +28,7 @@ BitField GetBitField(const void* base, const std::string& name);
 BitField GetBitField(void* base, const std::string& name);
 void* GetDataAddress(const std::string& name);
 
-namespace game {
+namespace cradlebond::game {
 
 // A game member that the host's lookup did not find. Thrown where the lookup is made, so that
 // nothing that needed the member runs; `Name` is the qualified name, which lives for the load.
@@ -179,4 +179,4 @@ bool BitFieldIsSet(const void* object) {
   return BitFieldValue(field) != 0;
 }
 
-}  // namespace game
+}  // namespace cradlebond::game

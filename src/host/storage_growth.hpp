@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace game {
+namespace cradlebond::game {
 
 // Capacity after adding to an array that must hold `needed` elements. Small first allocations
 // get exactly four slots; growth beyond that adds three eighths and a constant, which keeps
@@ -21,4 +21,4 @@ inline std::int32_t GrownCapacity(std::int64_t needed, std::int32_t capacity) {
   return static_cast<std::int32_t>(grown < limit ? grown : limit);
 }
 
-}  // namespace game
+}  // namespace cradlebond::game

@@ -53,7 +53,7 @@ class TArray {
   template <class... Args>
   T& Emplace(Args&&... args) {
     if (count_ == capacity_) {
-      Resize(game::GrownCapacity(std::int64_t{count_} + 1, capacity_));
+      Resize(cradlebond::game::GrownCapacity(std::int64_t{count_} + 1, capacity_));
     }
     T* slot = new (data_ + count_) T(std::forward<Args>(args)...);
     ++count_;

@@ -24,11 +24,12 @@ TArray<std::uint64_t>* Place(resident::MemberGroup list) noexcept {
   return list == resident::MemberGroup::kAdmins ? &AdminMembers : &AllowedGroupMembers;
 }
 
-TArray<std::uint64_t>& Members(resident::MemberGroup list) REQUIRES(MemberListLock) {
+TArray<std::uint64_t>& Members(resident::MemberGroup list) CRADLEBOND_REQUIRES(MemberListLock) {
   return *Place(list);
 }
 
-bool Contains(resident::MemberGroup list, std::uint64_t player_id) EXCLUDES(MemberListLock) {
+bool Contains(resident::MemberGroup list, std::uint64_t player_id)
+    CRADLEBOND_EXCLUDES(MemberListLock) {
   MutexLock lock(MemberListLock);
   const TArray<std::uint64_t>& members = Members(list);
   return std::binary_search(members.begin(), members.end(), player_id);

@@ -15,20 +15,20 @@ namespace cradlebond {
 // whole and is held only to exchange two arrays, never while a list is built or the permissions
 // plugin asked.
 extern Mutex MemberListLock;
-extern TArray<std::uint64_t> AdminMembers GUARDED_BY(MemberListLock);
-extern TArray<std::uint64_t> AllowedGroupMembers GUARDED_BY(MemberListLock);
+extern TArray<std::uint64_t> AdminMembers CRADLEBOND_GUARDED_BY(MemberListLock);
+extern TArray<std::uint64_t> AllowedGroupMembers CRADLEBOND_GUARDED_BY(MemberListLock);
 
 // False for everyone while the configured admin group is empty.
-bool IsAdminMember(std::uint64_t player_id) EXCLUDES(MemberListLock);
+bool IsAdminMember(std::uint64_t player_id) CRADLEBOND_EXCLUDES(MemberListLock);
 // True for everyone while no group is required; otherwise only for members of the group.
-bool PassesGroupRule(std::uint64_t player_id) EXCLUDES(MemberListLock);
+bool PassesGroupRule(std::uint64_t player_id) CRADLEBOND_EXCLUDES(MemberListLock);
 
 // How many ids each list holds now, duplicates counted.
 struct MemberCounts {
   std::int32_t admins;
   std::int32_t allowed;
 };
-MemberCounts CountMembers() EXCLUDES(MemberListLock);
+MemberCounts CountMembers() CRADLEBOND_EXCLUDES(MemberListLock);
 
 // The ids of `returned`, every one of them, sorted in storage of their own sized exactly once.
 // Built without the lock. Throws game::MissingMember or std::bad_alloc, having kept nothing,
@@ -40,7 +40,7 @@ MemberCounts CountMembers() EXCLUDES(MemberListLock);
 // Calls nothing of the game.
 [[nodiscard]] TArray<std::uint64_t> ExchangeMembers(resident::MemberGroup list,
                                                     TArray<std::uint64_t> sorted)
-    REQUIRES(MemberListLock);
+    CRADLEBOND_REQUIRES(MemberListLock);
 
 // Asks for the list's own line of memory while the lock is being taken: after a large list was
 // sorted it is far away, and the hold would wait for it.
@@ -49,6 +49,6 @@ void FetchForExchange(resident::MemberGroup list) noexcept;
 // A refresh's replacement: FetchForExchange, the lock for ExchangeMembers alone, and the old
 // storage given back after it.
 void ReplaceMembers(resident::MemberGroup list, TArray<std::uint64_t> sorted)
-    EXCLUDES(MemberListLock);
+    CRADLEBOND_EXCLUDES(MemberListLock);
 
 }  // namespace cradlebond

@@ -25,10 +25,11 @@ struct KindHistory {
 // The host's timer may run two refreshes at once on different threads.
 struct RefreshHistory {
   Mutex lock;
-  std::uint64_t refreshes GUARDED_BY(lock) = 0;
-  bool failing GUARDED_BY(lock) = false;
-  bool warned_of_streak GUARDED_BY(lock) = false;  // whether this streak's start was warned of
-  std::array<KindHistory, kKinds> kinds GUARDED_BY(lock){};
+  std::uint64_t refreshes CRADLEBOND_GUARDED_BY(lock) = 0;
+  bool failing CRADLEBOND_GUARDED_BY(lock) = false;
+  bool warned_of_streak CRADLEBOND_GUARDED_BY(lock) =
+      false;  // whether this streak's start was warned of
+  std::array<KindHistory, kKinds> kinds CRADLEBOND_GUARDED_BY(lock){};
 };
 
 RefreshHistory history;

@@ -6,7 +6,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace platform {
+namespace cradlebond::platform {
 
 #ifdef _WIN32
 
@@ -182,4 +182,4 @@ bool PinLibraryHolding(const void* address, std::string& error) {
 
 #endif
 
-}  // namespace platform
+}  // namespace cradlebond::platform

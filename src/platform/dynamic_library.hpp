@@ -5,7 +5,7 @@
 
 // Binding libraries at run time. What may fail returns null, empty or false, with the system's
 // reason in its `error` argument.
-namespace platform {
+namespace cradlebond::platform {
 
 using LibraryHandle = void*;
 
@@ -34,4 +34,4 @@ std::filesystem::path ProgramFile();
 // `error` then says why.
 bool PinLibraryHolding(const void* address, std::string& error);
 
-}  // namespace platform
+}  // namespace cradlebond::platform

@@ -4,7 +4,7 @@
 #include <windows.h>
 #endif
 
-namespace platform {
+namespace cradlebond::platform {
 
 #ifdef _WIN32
 
@@ -27,14 +27,15 @@ LibraryHooks::~LibraryHooks() { callbacks_.detach(false); }
 
 #endif
 
-}  // namespace platform
+}  // namespace cradlebond::platform
 
 #ifdef _WIN32
 // The module handle is not needed. A failed start ends the attach with a failure result, after
 // which the loader detaches and unloads the library. A detach whose reserved argument is not
 // null comes at the end of the process, after the system has ended every other thread.
 BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD reason, LPVOID reserved) {
-  const platform::LibraryCallbacks& callbacks = platform::registered_callbacks;
+  const cradlebond::platform::LibraryCallbacks& callbacks =
+      cradlebond::platform::registered_callbacks;
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       return callbacks.attach == nullptr || callbacks.attach() ? TRUE : FALSE;

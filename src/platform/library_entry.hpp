@@ -4,7 +4,7 @@
 // Windows that is DllMain, which the C++ runtime calls after every static value of the library
 // is built and before any is released; elsewhere it is the construction and destruction of one
 // static `LibraryHooks` object, which the library defines with the callbacks to run.
-namespace platform {
+namespace cradlebond::platform {
 
 struct LibraryCallbacks {
   // Returns false when the start failed.
@@ -27,7 +27,7 @@ class LibraryHooks {
 #endif
 };
 
-}  // namespace platform
+}  // namespace cradlebond::platform
 
 // Marks a process-wide value that the attach and detach work use, whichever unit defines it.
 // Values are built in the order of their `rank` and released in the reverse order, all of them

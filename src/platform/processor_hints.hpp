@@ -2,7 +2,7 @@
 
 // Hints to the processor, in the form each compiler has: they change how soon something happens,
 // never what. Where a compiler or processor has no form of one, it does nothing.
-namespace platform {
+namespace cradlebond::platform {
 
 // Asks for the cache line at `address` to be brought near, for writing, without waiting for it.
 // It reads nothing, so it may name data that another thread guards.
@@ -22,4 +22,4 @@ inline void PauseInSpin() noexcept {
 #endif
 }
 
-}  // namespace platform
+}  // namespace cradlebond::platform

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-namespace platform {
+namespace cradlebond::platform {
 namespace {
 
 #ifdef _WIN32
@@ -215,4 +215,4 @@ std::optional<std::string> ReadAtMost(ReadOnlyFile& file, std::size_t limit) {
   return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace cradlebond::platform

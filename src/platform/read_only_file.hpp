@@ -10,7 +10,7 @@
 // between a check of it and its open: a FIFO put there makes an ordinary open wait for a writer
 // for good, and a device's open may wait or act. So the open itself never waits, and what it
 // opened is judged on the open handle, not on the path.
-namespace platform {
+namespace cradlebond::platform {
 
 enum class FileType { kRegular, kFolder, kFifo, kSocket, kDevice, kOther };
 
@@ -53,4 +53,4 @@ class ReadOnlyFile {
 // 0) or a read failed (Error() says why). Of a larger file no more than `limit` + 1 are read.
 std::optional<std::string> ReadAtMost(ReadOnlyFile& file, std::size_t limit);
 
-}  // namespace platform
+}  // namespace cradlebond::platform

@@ -8,7 +8,7 @@
 #include "plugin/lifecycle.hpp"
 
 namespace {
-const platform::LibraryHooks library_hooks{
+const cradlebond::platform::LibraryHooks library_hooks{
     {&cradlebond::OnLibraryAttach, &cradlebond::OnLibraryDetach}};
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace cradlebond {
 
 // Runs only when no other thread is left, so the member-list lock (which a thread ended while
 // holding it would never release) is not taken.
-void LeakValuesAtProcessExit() NO_THREAD_SAFETY_ANALYSIS {
+void LeakValuesAtProcessExit() CRADLEBOND_NO_THREAD_SAFETY_ANALYSIS {
   struct Values {
     TArray<std::uint64_t> admin_members;
     TArray<std::uint64_t> allowed_group_members;

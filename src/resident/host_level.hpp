@@ -6,7 +6,7 @@
 
 #include "resident/record_level.hpp"
 
-namespace resident {
+namespace cradlebond::resident {
 
 inline spdlog::level::level_enum HostLevel(RecordLevel level) {
   switch (level) {
@@ -20,4 +20,4 @@ inline spdlog::level::level_enum HostLevel(RecordLevel level) {
   return spdlog::level::err;
 }
 
-}  // namespace resident
+}  // namespace cradlebond::resident

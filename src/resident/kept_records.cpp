@@ -9,7 +9,7 @@
 
 #include "resident/record_writer.hpp"
 
-namespace resident {
+namespace cradlebond::resident {
 namespace {
 
 // A record waits only from its hold to that hold's end, and the plugin names each of its
@@ -95,4 +95,4 @@ void WriteKeptRecords() noexcept {
   }
 }
 
-}  // namespace resident
+}  // namespace cradlebond::resident

@@ -8,7 +8,7 @@
 // conversion to local time, a thread's first value); written there, the record would wait for
 // the unload and the unload for it. After the hold the plugin may be unmapped at once, so the
 // records are written by this library (record_writer.hpp).
-namespace resident {
+namespace cradlebond::resident {
 
 // Safe from any thread; a record beyond the bound is dropped, and counted.
 void KeepRecord(RecordLevel level, const char* text) noexcept;
@@ -17,4 +17,4 @@ void KeepRecord(RecordLevel level, const char* text) noexcept;
 // which holds no hold; then, when any were dropped, one warning that says how many.
 void WriteKeptRecords() noexcept;
 
-}  // namespace resident
+}  // namespace cradlebond::resident

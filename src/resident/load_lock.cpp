@@ -8,7 +8,7 @@
 #include "resident/kept_records.hpp"
 #include "resident/resident_interface.hpp"
 
-namespace resident {
+namespace cradlebond::resident {
 namespace {
 
 // Never destroyed: at process exit a host's thread may still be running a task while the
@@ -110,4 +110,4 @@ SharedLoadLock::~SharedLoadLock() {
   WriteKeptRecords();
 }
 
-}  // namespace resident
+}  // namespace cradlebond::resident

@@ -12,7 +12,7 @@
 // asking the lock again (a writer-preferring lock, as Windows' is, would otherwise make it wait
 // for a writer that waits for the outer hold), and an end of the load on such a thread gives its
 // own hold up instead of waiting for it. Both are noted as Reentry kinds for the plugin to report.
-namespace resident {
+namespace cradlebond::resident {
 
 void BeginLoad();
 void EndLoad(bool process_ending);
@@ -57,4 +57,4 @@ bool RunIfCurrent(std::uint64_t load, Step&& step) {
   return true;
 }
 
-}  // namespace resident
+}  // namespace cradlebond::resident

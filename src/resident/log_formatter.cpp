@@ -2,11 +2,11 @@
 
 #include <spdlog/pattern_formatter.h>
 
-namespace resident {
+namespace cradlebond::resident {
 
 void MakeLogFormatter(const char* pattern, std::unique_ptr<spdlog::formatter>* formatter) {
   *formatter =
       std::make_unique<spdlog::pattern_formatter>(pattern, spdlog::pattern_time_type::local);
 }
 
-}  // namespace resident
+}  // namespace cradlebond::resident

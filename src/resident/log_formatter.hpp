@@ -6,7 +6,7 @@ namespace spdlog {
 class formatter;
 }  // namespace spdlog
 
-namespace resident {
+namespace cradlebond::resident {
 
 // The host's sinks keep the formatter that a logger gives them after the logger and the plugin
 // that made it are gone, and call it for every later record of the host. It is made here, so
@@ -15,4 +15,4 @@ namespace resident {
 // sinks hold no formatter, it makes none (no_log_formatter.cpp).
 void MakeLogFormatter(const char* pattern, std::unique_ptr<spdlog::formatter>* formatter);
 
-}  // namespace resident
+}  // namespace cradlebond::resident

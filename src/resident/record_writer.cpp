@@ -8,7 +8,7 @@
 #include "host/host_api.hpp"
 #include "resident/host_level.hpp"
 
-namespace resident {
+namespace cradlebond::resident {
 namespace {
 
 // Never destroyed: a thread may write a record after its hold while the process exits.
@@ -51,4 +51,4 @@ void WriteRecord(RecordLevel level, const std::string& text) {
   }
 }
 
-}  // namespace resident
+}  // namespace cradlebond::resident

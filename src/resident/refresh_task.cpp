@@ -10,7 +10,7 @@
 #include "platform/dynamic_library.hpp"
 #include "resident/load_lock.hpp"
 
-namespace resident {
+namespace cradlebond::resident {
 namespace {
 
 struct Refresh {
@@ -92,4 +92,4 @@ void MakeRefreshTask(const RefreshSteps* steps, const char* library, const char*
   *task = [refresh = std::move(refresh)] { Run(refresh); };
 }
 
-}  // namespace resident
+}  // namespace cradlebond::resident

@@ -4,7 +4,7 @@
 
 #include "resident/resident_interface.hpp"
 
-namespace resident {
+namespace cradlebond::resident {
 
 // The refresh's call sequence, run by the host's timer: bind the permissions library the host
 // has loaded, then for "Admins" and for the configured group let the plugin make the name, ask
@@ -14,4 +14,4 @@ namespace resident {
 void MakeRefreshTask(const RefreshSteps* steps, const char* library, const char* symbol,
                      std::function<void()>* task);
 
-}  // namespace resident
+}  // namespace cradlebond::resident

@@ -7,14 +7,14 @@
 #include "resident/record_writer.hpp"
 #include "resident/refresh_task.hpp"
 
-namespace resident {
+namespace cradlebond::resident {
 namespace {
 
 // This library gives the permissions plugin's answers back through the game's allocator, so it
 // needs the host's answer for a function it does not hold as much as the plugin does; a load
 // begins on the loading thread, before any of its tasks exists.
 void BeginLoadAskingTheHost() {
-  game::AskMissingFunctionAnswer();
+  cradlebond::game::AskMissingFunctionAnswer();
   BeginLoad();
 }
 
@@ -47,16 +47,16 @@ void MakeRconCallback(RconCommand command, ArkApi::RconCommandCallback* callback
 }
 
 }  // namespace
-}  // namespace resident
+}  // namespace cradlebond::resident
 
-extern "C" const resident::Interface* CradlebondResidentInterface() {
-  static const resident::Interface table{
-      resident::kInterfaceVersion, &resident::BeginLoadAskingTheHost,
-      &resident::EndLoad,          &resident::MakeTask,
-      &resident::MakeRefreshTask,  &resident::MakeChatCallback,
-      &resident::MakeLogFormatter, &resident::TakeReentries,
-      &resident::HoldsLoadLock,    &resident::MakeRecordWriter,
-      &resident::KeepRecord,       &resident::MakeConsoleCallback,
-      &resident::MakeRconCallback};
+extern "C" const cradlebond::resident::Interface* CradlebondResidentInterface() {
+  static const cradlebond::resident::Interface table{
+      cradlebond::resident::kInterfaceVersion, &cradlebond::resident::BeginLoadAskingTheHost,
+      &cradlebond::resident::EndLoad,          &cradlebond::resident::MakeTask,
+      &cradlebond::resident::MakeRefreshTask,  &cradlebond::resident::MakeChatCallback,
+      &cradlebond::resident::MakeLogFormatter, &cradlebond::resident::TakeReentries,
+      &cradlebond::resident::HoldsLoadLock,    &cradlebond::resident::MakeRecordWriter,
+      &cradlebond::resident::KeepRecord,       &cradlebond::resident::MakeConsoleCallback,
+      &cradlebond::resident::MakeRconCallback};
   return &table;
 }

@@ -29,7 +29,7 @@ class formatter;
 // loads an updated plugin still holds the resident library it loaded first. The plugin reads
 // `version` before anything else and uses the rest only when it is the version it was built
 // with; every change to what follows it is a new version.
-namespace resident {
+namespace cradlebond::resident {
 
 inline constexpr std::uint32_t kInterfaceVersion = 7;
 
@@ -124,7 +124,7 @@ struct Interface {
   void (*make_rcon_callback)(RconCommand command, ArkApi::RconCommandCallback* callback);
 };
 
-}  // namespace resident
+}  // namespace cradlebond::resident
 
 // The resident library's one export, bound by name.
-extern "C" const resident::Interface* CradlebondResidentInterface();
+extern "C" const cradlebond::resident::Interface* CradlebondResidentInterface();

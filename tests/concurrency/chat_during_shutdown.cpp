@@ -32,7 +32,8 @@ void WaitForCalls(const std::atomic<long>& calls, long wanted) {
 
 // One load: chat runs from before the unload to after it; the callback is destroyed last.
 bool ChatThroughUnload(sandbox::Session& session, AShooterPlayerController* controller, int cycle) {
-  if (!session.Load(sandbox::ExecutableDirectory() / platform::LibraryFileName("Cradlebond"))) {
+  if (!session.Load(sandbox::ExecutableDirectory() /
+                    cradlebond::platform::LibraryFileName("Cradlebond"))) {
     std::fprintf(stderr, "cycle %d: the plugin did not load\n", cycle);
     return false;
   }

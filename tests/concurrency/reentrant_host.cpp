@@ -21,8 +21,9 @@
 
 namespace {
 
-constexpr auto kNested = static_cast<std::uint32_t>(resident::Reentry::kNestedCall);
-constexpr auto kEndInside = static_cast<std::uint32_t>(resident::Reentry::kEndInsideCall);
+constexpr auto kNested = static_cast<std::uint32_t>(cradlebond::resident::Reentry::kNestedCall);
+constexpr auto kEndInside =
+    static_cast<std::uint32_t>(cradlebond::resident::Reentry::kEndInsideCall);
 
 bool Check(bool held, const char* what) {
   if (!held) {
@@ -31,18 +32,19 @@ bool Check(bool held, const char* what) {
   return held;
 }
 
-const resident::Interface* BindResident() {
+const cradlebond::resident::Interface* BindResident() {
   std::string error;
-  const platform::LibraryHandle library = platform::OpenLibrary(
-      sandbox::ExecutableDirectory() / platform::LibraryFileName("CradlebondResident"), error);
+  const cradlebond::platform::LibraryHandle library = cradlebond::platform::OpenLibrary(
+      sandbox::ExecutableDirectory() / cradlebond::platform::LibraryFileName("CradlebondResident"),
+      error);
   if (library == nullptr) {
     std::fprintf(stderr, "cannot bind the resident library: %s\n", error.c_str());
     return nullptr;
   }
-  const auto get = reinterpret_cast<const resident::Interface* (*)()>(
-      platform::FindSymbol(library, "CradlebondResidentInterface"));
-  const resident::Interface* bound = get == nullptr ? nullptr : get();
-  if (bound == nullptr || bound->version != resident::kInterfaceVersion) {
+  const auto get = reinterpret_cast<const cradlebond::resident::Interface* (*)()>(
+      cradlebond::platform::FindSymbol(library, "CradlebondResidentInterface"));
+  const cradlebond::resident::Interface* bound = get == nullptr ? nullptr : get();
+  if (bound == nullptr || bound->version != cradlebond::resident::kInterfaceVersion) {
     std::fprintf(stderr, "the resident library is of another interface\n");
     return nullptr;
   }
@@ -51,7 +53,7 @@ const resident::Interface* BindResident() {
 
 // The stand-in plugin's state: its commands are plain functions, as the plugin's are.
 struct StandIn {
-  const resident::Interface* resident = nullptr;
+  const cradlebond::resident::Interface* resident = nullptr;
   ArkApi::ChatCommandCallback callback;  // the host's copy
   std::atomic<int> entries{0};
   std::atomic<bool> inside{false};
@@ -75,7 +77,7 @@ void EndingCommand(AShooterPlayerController* /*controller*/, FString* /*message*
   --depth;
 }
 
-bool UnloadInsideTheCommand(const resident::Interface& resident) {
+bool UnloadInsideTheCommand(const cradlebond::resident::Interface& resident) {
   stand_in.resident = &resident;
   resident.begin_load();
   resident.make_chat_callback(&EndingCommand, &stand_in.callback);
@@ -120,7 +122,7 @@ void HoldingCommand(AShooterPlayerController* /*controller*/, FString* /*message
   --depth;
 }
 
-bool NestedCommandWhileAnEndWaits(const resident::Interface& resident) {
+bool NestedCommandWhileAnEndWaits(const cradlebond::resident::Interface& resident) {
   stand_in.entries.store(0);
   stand_in.inside.store(false);
   resident.begin_load();
@@ -184,7 +186,7 @@ bool RealPluginNestedWhileUnloading() {
 }  // namespace
 
 int main() {
-  const resident::Interface* resident = BindResident();
+  const cradlebond::resident::Interface* resident = BindResident();
   if (resident == nullptr) {
     return 1;
   }

@@ -26,18 +26,19 @@ namespace {
 using namespace member_and_admin;
 
 // The resident library the plugin binds: the same one, already loaded, and pinned by it.
-const resident::Interface* BoundResident() {
+const cradlebond::resident::Interface* BoundResident() {
   std::string error;
-  const platform::LibraryHandle library = platform::OpenLibrary(
-      sandbox::ExecutableDirectory() / platform::LibraryFileName("CradlebondResident"), error);
+  const cradlebond::platform::LibraryHandle library = cradlebond::platform::OpenLibrary(
+      sandbox::ExecutableDirectory() / cradlebond::platform::LibraryFileName("CradlebondResident"),
+      error);
   if (library == nullptr) {
     ADD_FAILURE() << "cannot bind the resident library: " << error;
     return nullptr;
   }
-  const auto get = reinterpret_cast<const resident::Interface* (*)()>(
-      platform::FindSymbol(library, "CradlebondResidentInterface"));
-  const resident::Interface* bound = get == nullptr ? nullptr : get();
-  if (bound == nullptr || bound->version != resident::kInterfaceVersion) {
+  const auto get = reinterpret_cast<const cradlebond::resident::Interface* (*)()>(
+      cradlebond::platform::FindSymbol(library, "CradlebondResidentInterface"));
+  const cradlebond::resident::Interface* bound = get == nullptr ? nullptr : get();
+  if (bound == nullptr || bound->version != cradlebond::resident::kInterfaceVersion) {
     ADD_FAILURE() << "the resident library is of another interface";
     return nullptr;
   }
@@ -51,7 +52,8 @@ struct Written {
 
 class HoldWatchingSink : public spdlog::sinks::base_sink<std::mutex> {
  public:
-  explicit HoldWatchingSink(const resident::Interface& resident) : resident_(resident) {}
+  explicit HoldWatchingSink(const cradlebond::resident::Interface& resident)
+      : resident_(resident) {}
 
   std::vector<Written> Records() {
     const std::lock_guard lock(mutex_);
@@ -66,14 +68,14 @@ class HoldWatchingSink : public spdlog::sinks::base_sink<std::mutex> {
   void flush_() override {}
 
  private:
-  const resident::Interface& resident_;
+  const cradlebond::resident::Interface& resident_;
   std::vector<Written> records_;
 };
 
 // On the host's sinks for as long as it lives; the plugin's loggers take the sinks at its start.
 class WatchedSinks {
  public:
-  explicit WatchedSinks(const resident::Interface& resident)
+  explicit WatchedSinks(const cradlebond::resident::Interface& resident)
       : sink_(std::make_shared<HoldWatchingSink>(resident)) {
     GetLogSinks().push_back(sink_);
   }
@@ -110,7 +112,7 @@ class HeldRecords : public ::testing::TestWithParam<HoldCase> {};
 
 TEST_P(HeldRecords, AreWrittenOnlyOnceTheirThreadHoldsNoLoadLock) {
   const HoldCase& each = GetParam();
-  const resident::Interface* resident = BoundResident();
+  const cradlebond::resident::Interface* resident = BoundResident();
   ASSERT_NE(resident, nullptr);
   const WatchedSinks sinks(*resident);
   {
@@ -174,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A host that keeps one hold going while records are made inside it, through a stand-in for the
 // plugin's command: the records wait for the end of the hold, and only so many of them.
 struct Flood {
-  const resident::Interface* resident = nullptr;
+  const cradlebond::resident::Interface* resident = nullptr;
   HoldWatchingSink* sink = nullptr;
   int round = 0;
   std::size_t written_inside = 0;
@@ -189,7 +191,7 @@ std::string FloodText(int round, int record) {
 void FloodingCommand(AShooterPlayerController* /*controller*/, FString* /*message*/,
                      EChatSendMode::Type /*mode*/) {
   for (int record = 0; record < kFloodRecords; ++record) {
-    flood.resident->keep_record(resident::RecordLevel::kWarning,
+    flood.resident->keep_record(cradlebond::resident::RecordLevel::kWarning,
                                 FloodText(flood.round, record).c_str());
   }
   flood.written_inside = flood.sink->Records().size();

@@ -27,10 +27,11 @@ using ShapeAnswers = void (*)(bool well_formed, std::int32_t count, std::int32_t
 // The malformed permissions library, bound through the host's hold on it.
 ShapeAnswers Shaper() {
   std::string error;
-  platform::LibraryHandle library = platform::OpenLibrary(MALFORMED_PERMISSIONS, error);
-  auto* shape =
-      reinterpret_cast<ShapeAnswers>(platform::FindSymbol(library, "CradlebondShapeAnswers"));
-  platform::CloseLibrary(library);
+  cradlebond::platform::LibraryHandle library =
+      cradlebond::platform::OpenLibrary(MALFORMED_PERMISSIONS, error);
+  auto* shape = reinterpret_cast<ShapeAnswers>(
+      cradlebond::platform::FindSymbol(library, "CradlebondShapeAnswers"));
+  cradlebond::platform::CloseLibrary(library);
   return shape;
 }
 

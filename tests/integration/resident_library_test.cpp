@@ -36,7 +36,8 @@ TEST_P(ResidentLibrary, PluginWithoutAFittingOneRunsWithoutRefreshingAndSaysWhat
   const fs::path plugin = folder / RealPluginHost::PluginPath().filename();
   fs::copy_file(RealPluginHost::PluginPath(), plugin);
   if (!GetParam().resident.empty()) {
-    fs::copy_file(GetParam().resident, folder / platform::LibraryFileName("CradlebondResident"));
+    fs::copy_file(GetParam().resident,
+                  folder / cradlebond::platform::LibraryFileName("CradlebondResident"));
   }
 
   {
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "interface 7). It stays loaded until the server ends: restart the server"},
         Installation{"without_an_interface",
                      sandbox::ExecutableDirectory() / "permissions" /
-                         platform::LibraryFileName("Permissions"),
+                         cradlebond::platform::LibraryFileName("Permissions"),
                      "(an earlier interface, this plugin needs interface 7)"}),
     test_support::NameField());
 
@@ -84,14 +85,15 @@ void HeldStep() {
 TEST_P(ResidentLoadLock, EndingALoadWaitsForARunningStepUnlessTheProcessIsEnding) {
   const bool process_ending = GetParam();
   std::string error;
-  const platform::LibraryHandle library = platform::OpenLibrary(
-      sandbox::ExecutableDirectory() / platform::LibraryFileName("CradlebondResident"), error);
+  const cradlebond::platform::LibraryHandle library = cradlebond::platform::OpenLibrary(
+      sandbox::ExecutableDirectory() / cradlebond::platform::LibraryFileName("CradlebondResident"),
+      error);
   ASSERT_NE(library, nullptr) << error;
-  const auto get = reinterpret_cast<const resident::Interface* (*)()>(
-      platform::FindSymbol(library, "CradlebondResidentInterface"));
+  const auto get = reinterpret_cast<const cradlebond::resident::Interface* (*)()>(
+      cradlebond::platform::FindSymbol(library, "CradlebondResidentInterface"));
   ASSERT_NE(get, nullptr);
-  const resident::Interface& resident = *get();
-  ASSERT_EQ(resident.version, resident::kInterfaceVersion);
+  const cradlebond::resident::Interface& resident = *get();
+  ASSERT_EQ(resident.version, cradlebond::resident::kInterfaceVersion);
 
   const std::lock_guard lock(step_mutex);
   std::promise<void> entered;

@@ -28,8 +28,8 @@ bool LoaderAnswers(std::thread& user, std::chrono::seconds patience) {
   std::future<void> answered = done->get_future();
   user = std::thread([done] {
     std::string ignored;
-    platform::CloseLibrary(
-        platform::OpenLibrary(sandbox::platform::SystemLibraryFileName(), ignored));
+    cradlebond::platform::CloseLibrary(
+        cradlebond::platform::OpenLibrary(sandbox::platform::SystemLibraryFileName(), ignored));
     done->set_value();
   });
   return answered.wait_for(patience) == std::future_status::ready;

@@ -218,18 +218,20 @@ TEST(HostChat, WithRecordingOffGameCallsActAndLeaveNoRecord) {
   session->ForgetRecords();
 
   session->SetRecording(false);
-  game::Call<game::kUpdateImprintingQuality>(dino, 1.0F);
-  game::Call<game::kNotify>(alice, &quiet, FLinearColor{0, 1, 0, 0}, 1.4F, 10.0F, nullptr, nullptr);
+  cradlebond::game::Call<cradlebond::game::kUpdateImprintingQuality>(dino, 1.0F);
+  cradlebond::game::Call<cradlebond::game::kNotify>(alice, &quiet, FLinearColor{0, 1, 0, 0}, 1.4F,
+                                                    10.0F, nullptr, nullptr);
   EXPECT_EQ(pup.imprinting_quality, 1.0F);
   EXPECT_EQ(session->Events().Size(), 0U);
   EXPECT_TRUE(session->LastNotifications().empty());
 
   session->SetRecording(true);
-  game::Call<game::kNotify>(alice, &heard, FLinearColor{0, 1, 0, 0}, 1.4F, 10.0F, nullptr, nullptr);
+  cradlebond::game::Call<cradlebond::game::kNotify>(alice, &heard, FLinearColor{0, 1, 0, 0}, 1.4F,
+                                                    10.0F, nullptr, nullptr);
   EXPECT_EQ(session.Field(sandbox::EventKind::kNotification, "text"),
             std::vector<nlohmann::ordered_json>{"heard"});
   EXPECT_EQ(session.Field(sandbox::EventKind::kLookup, "name"),
-            std::vector<nlohmann::ordered_json>{game::kNotify.name});
+            std::vector<nlohmann::ordered_json>{cradlebond::game::kNotify.name});
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ class GameMembers : public ::testing::Test {
 };
 
 TEST_F(GameMembers, BabyBitIsOneBitAmongOthersThatAreSet) {
-  const BitField baby = GetBitField(pup, game::kIsBabyBitField.name);
-  const BitField adult = GetBitField(grown, game::kIsBabyBitField.name);
+  const BitField baby = GetBitField(pup, cradlebond::game::kIsBabyBitField.name);
+  const BitField adult = GetBitField(grown, cradlebond::game::kIsBabyBitField.name);
   EXPECT_EQ(BitFieldValue(baby), 1U);
   EXPECT_EQ(BitFieldValue(adult), 0U);
   EXPECT_EQ(baby.offset, reinterpret_cast<std::uintptr_t>(&pup->flags));
@@ -56,26 +56,26 @@ TEST_F(GameMembers, BabyBitIsOneBitAmongOthersThatAreSet) {
 TEST_F(GameMembers, SettingBabyChangesOnlyItsBit) {
   const std::uint32_t before = grown->flags;
   grown->SetBaby(true);
-  EXPECT_TRUE(game::BitFieldIsSet<game::kIsBabyBitField>(grown));
+  EXPECT_TRUE(cradlebond::game::BitFieldIsSet<cradlebond::game::kIsBabyBitField>(grown));
   EXPECT_EQ(grown->flags ^ before,
-            1U << GetBitField(grown, game::kIsBabyBitField.name).bit_position);
+            1U << GetBitField(grown, cradlebond::game::kIsBabyBitField.name).bit_position);
   grown->SetBaby(false);
   EXPECT_EQ(grown->flags, before);
 }
 
 TEST_F(GameMembers, FieldsHoldTheWorldsValues) {
-  using game::ReadField;
+  using cradlebond::game::ReadField;
   AShooterPlayerController* controller = &alice->Controller();
-  EXPECT_EQ(ReadField<game::kTargetingTeamField>(controller), 7);
-  EXPECT_EQ(ReadField<game::kTargetingTeamField>(pup), 7);
-  EXPECT_EQ(ReadField<game::kTargetingTeamField>(grown), 3);
-  EXPECT_EQ(ReadField<game::kTargetingTeamField>(rock), 5);
-  EXPECT_NE(ReadField<game::kPlayerStateField>(controller), nullptr);
+  EXPECT_EQ(ReadField<cradlebond::game::kTargetingTeamField>(controller), 7);
+  EXPECT_EQ(ReadField<cradlebond::game::kTargetingTeamField>(pup), 7);
+  EXPECT_EQ(ReadField<cradlebond::game::kTargetingTeamField>(grown), 3);
+  EXPECT_EQ(ReadField<cradlebond::game::kTargetingTeamField>(rock), 5);
+  EXPECT_NE(ReadField<cradlebond::game::kPlayerStateField>(controller), nullptr);
 
   alice->SetTeam(9);
   alice->SetHasState(false);
-  EXPECT_EQ(ReadField<game::kTargetingTeamField>(controller), 9);
-  EXPECT_EQ(ReadField<game::kPlayerStateField>(controller), nullptr);
+  EXPECT_EQ(ReadField<cradlebond::game::kTargetingTeamField>(controller), 9);
+  EXPECT_EQ(ReadField<cradlebond::game::kPlayerStateField>(controller), nullptr);
   alice->SetHasState(true);
   EXPECT_EQ(ArkApi::IApiUtils::GetSteamIdFromController(controller), 42U);
   EXPECT_FALSE(ArkApi::IApiUtils::IsPlayerDead(controller));
@@ -99,10 +99,10 @@ TEST_F(GameMembers, QuestionsTheGuardsShouldHaveStoppedAreRefused) {
     } else if (call == "GetSteamIdFromController") {
       ArkApi::IApiUtils::GetSteamIdFromController(controller);
     } else if (call == "GetPlayerCharacter") {
-      game::Call<game::kGetPlayerCharacter>(controller);
+      cradlebond::game::Call<cradlebond::game::kGetPlayerCharacter>(controller);
     } else {
-      game::Call<game::kGetAimedActor>(&alice->Character(), 6, nullptr, 0.0F, 0.0F, nullptr,
-                                       nullptr, false, false, false);
+      cradlebond::game::Call<cradlebond::game::kGetAimedActor>(
+          &alice->Character(), 6, nullptr, 0.0F, 0.0F, nullptr, nullptr, false, false, false);
     }
   };
   const std::vector<Case> cases{
@@ -133,11 +133,12 @@ TEST_F(GameMembers, QuestionsTheGuardsShouldHaveStoppedAreRefused) {
 
 TEST_F(GameMembers, CharacterAimsAtWhatThePlayerAimsAt) {
   AShooterPlayerController* controller = &alice->Controller();
-  AShooterCharacter* character = game::Call<game::kGetPlayerCharacter>(controller);
+  AShooterCharacter* character =
+      cradlebond::game::Call<cradlebond::game::kGetPlayerCharacter>(controller);
   ASSERT_NE(character, nullptr);
   const auto aimed = [&] {
-    return game::Call<game::kGetAimedActor>(character, 0, nullptr, 0.0F, 0.0F, nullptr, nullptr,
-                                            false, false, false);
+    return cradlebond::game::Call<cradlebond::game::kGetAimedActor>(
+        character, 0, nullptr, 0.0F, 0.0F, nullptr, nullptr, false, false, false);
   };
   EXPECT_EQ(aimed(), nullptr);
   alice->aim = pup;
@@ -146,24 +147,25 @@ TEST_F(GameMembers, CharacterAimsAtWhatThePlayerAimsAt) {
   EXPECT_EQ(aimed(), rock);
 
   alice->has_character = false;
-  EXPECT_EQ(game::Call<game::kGetPlayerCharacter>(controller), nullptr);
+  EXPECT_EQ(cradlebond::game::Call<cradlebond::game::kGetPlayerCharacter>(controller), nullptr);
 }
 
 TEST_F(GameMembers, OnlyCreaturesAreOfTheCreatureClass) {
-  UClass* creature_class = game::Call<game::kDinoStaticClass>();
-  EXPECT_TRUE(game::Call<game::kIsA>(pup, creature_class));
-  EXPECT_FALSE(game::Call<game::kIsA>(rock, creature_class));
-  EXPECT_FALSE(game::Call<game::kIsA>(&alice->Controller(), creature_class));
+  UClass* creature_class = cradlebond::game::Call<cradlebond::game::kDinoStaticClass>();
+  EXPECT_TRUE(cradlebond::game::Call<cradlebond::game::kIsA>(pup, creature_class));
+  EXPECT_FALSE(cradlebond::game::Call<cradlebond::game::kIsA>(rock, creature_class));
+  EXPECT_FALSE(
+      cradlebond::game::Call<cradlebond::game::kIsA>(&alice->Controller(), creature_class));
 }
 
 TEST_F(GameMembers, ImprintingAndNotificationsBecomeEvents) {
-  game::Call<game::kUpdateImprintingQuality>(pup, 0.7F);
+  cradlebond::game::Call<cradlebond::game::kUpdateImprintingQuality>(pup, 0.7F);
   EXPECT_EQ(pup->imprinting_quality, 0.7F);
   EXPECT_EQ(session.Field(sandbox::EventKind::kImprint, "quality")[0].dump(), "0.7");
 
   FString text = FString::FromUnits(FWideString{u'h', u'\xE9', 0xD83D, 0xDE00, 0xD800});
-  game::Call<game::kNotify>(&alice->Controller(), &text, FLinearColor{1, 0, 0, 0}, 1.4F, 10.0F,
-                            nullptr, nullptr);
+  cradlebond::game::Call<cradlebond::game::kNotify>(
+      &alice->Controller(), &text, FLinearColor{1, 0, 0, 0}, 1.4F, 10.0F, nullptr, nullptr);
   const sandbox::Event event = session->Events().OfKind(sandbox::EventKind::kNotification).at(0);
   EXPECT_EQ(event.dump(), R"({"event":"notification","t":0.0,"player":"alice",)"
                           "\"text\":\"h\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBD\","
@@ -183,45 +185,51 @@ TEST_F(GameMembers, RemovedMembersGetTheRealHostsAnswersForThePluginOnly) {
   AShooterPlayerController* controller = &alice->Controller();
   // The code base: one address for every function the host does not hold, names of no member
   // included, and none of the sandbox's functions.
-  void* const code_base = GetAddress(game::kNoSuchFunction.name);
+  void* const code_base = GetAddress(cradlebond::game::kNoSuchFunction.name);
   EXPECT_NE(code_base, nullptr);
   for (const char* function :
        {"FMemory.Malloc", "FMemory.Free", "UObjectBaseUtility.IsA",
         "APrimalDinoCharacter.UpdateImprintingQuality", "AShooterPlayerController.Teleport"}) {
     EXPECT_EQ(GetAddress(function), code_base) << function;
   }
-  EXPECT_EQ(GetAddress(controller, game::kPlayerStateField.name),
+  EXPECT_EQ(GetAddress(controller, cradlebond::game::kPlayerStateField.name),
             reinterpret_cast<std::uintptr_t>(controller));
-  EXPECT_EQ(GetAddress(pup, game::kTargetingTeamField.name), reinterpret_cast<std::uintptr_t>(pup));
+  EXPECT_EQ(GetAddress(pup, cradlebond::game::kTargetingTeamField.name),
+            reinterpret_cast<std::uintptr_t>(pup));
   EXPECT_EQ(GetAddress(pup, "AActor.bHidden"), reinterpret_cast<std::uintptr_t>(pup));
-  const BitField baby = GetBitField(pup, game::kIsBabyBitField.name);
+  const BitField baby = GetBitField(pup, cradlebond::game::kIsBabyBitField.name);
   EXPECT_EQ(baby.offset, reinterpret_cast<std::uintptr_t>(pup));
   EXPECT_EQ(baby.num_bits, 0U);
 
   // What the plugin's lookups make of them, once this library has asked the host's answer.
-  game::AskMissingFunctionAnswer();
-  EXPECT_THROW(game::Call<game::kDinoStaticClass>(), game::MissingMember);
-  EXPECT_EQ(game::FindIfThere<game::kFree>(), nullptr);
-  EXPECT_THROW(static_cast<void>(game::ReadField<game::kTargetingTeamField>(pup)),
-               game::MissingMember);
-  EXPECT_THROW(static_cast<void>(game::ReadField<game::kPlayerStateField>(controller)),
-               game::MissingMember);
-  EXPECT_THROW(static_cast<void>(game::BitFieldIsSet<game::kIsBabyBitField>(pup)),
-               game::MissingMember);
+  cradlebond::game::AskMissingFunctionAnswer();
+  EXPECT_THROW(cradlebond::game::Call<cradlebond::game::kDinoStaticClass>(),
+               cradlebond::game::MissingMember);
+  EXPECT_EQ(cradlebond::game::FindIfThere<cradlebond::game::kFree>(), nullptr);
+  EXPECT_THROW(
+      static_cast<void>(cradlebond::game::ReadField<cradlebond::game::kTargetingTeamField>(pup)),
+      cradlebond::game::MissingMember);
+  EXPECT_THROW(static_cast<void>(
+                   cradlebond::game::ReadField<cradlebond::game::kPlayerStateField>(controller)),
+               cradlebond::game::MissingMember);
+  EXPECT_THROW(
+      static_cast<void>(cradlebond::game::BitFieldIsSet<cradlebond::game::kIsBabyBitField>(pup)),
+      cradlebond::game::MissingMember);
   {
     const sandbox::UntracedScope host;
     FMemory::Free(FMemory::Malloc(5, 0));
-    EXPECT_EQ(game::ReadField<game::kTargetingTeamField>(pup), 7);
+    EXPECT_EQ(cradlebond::game::ReadField<cradlebond::game::kTargetingTeamField>(pup), 7);
   }
 
-  removed.Restore(game::kIsBabyBitField.name);
-  EXPECT_TRUE(game::BitFieldIsSet<game::kIsBabyBitField>(pup));
-  EXPECT_EQ(GetAddress(pup, game::kTargetingTeamField.name), reinterpret_cast<std::uintptr_t>(pup));
+  removed.Restore(cradlebond::game::kIsBabyBitField.name);
+  EXPECT_TRUE(cradlebond::game::BitFieldIsSet<cradlebond::game::kIsBabyBitField>(pup));
+  EXPECT_EQ(GetAddress(pup, cradlebond::game::kTargetingTeamField.name),
+            reinterpret_cast<std::uintptr_t>(pup));
   for (const std::string& name : names) {
     removed.Restore(name);
   }
-  EXPECT_EQ(game::ReadField<game::kTargetingTeamField>(pup), 7);
-  EXPECT_NE(GetAddress(game::kFree.name), code_base);
+  EXPECT_EQ(cradlebond::game::ReadField<cradlebond::game::kTargetingTeamField>(pup), 7);
+  EXPECT_NE(GetAddress(cradlebond::game::kFree.name), code_base);
   EXPECT_THROW(removed.Remove("APrimalDinoCharacter.bIsAdult"), sandbox::Error);
 }
 
@@ -229,26 +237,27 @@ TEST_F(GameMembers, RemovedMembersGetTheRealHostsAnswersForThePluginOnly) {
 // found again and taken away again is added again.
 TEST_F(GameMembers, AMissAddsTheNameOnceWithItsThread) {
   sandbox::RemovedMembers& removed = session->GameMembersRemoved();
-  removed.Remove(game::kFree.name);
-  removed.Remove(game::kIsBabyBitField.name);
-  static_cast<void>(GetAddress(game::kFree.name));
-  std::thread([] { static_cast<void>(GetAddress(game::kFree.name)); }).join();
+  removed.Remove(cradlebond::game::kFree.name);
+  removed.Remove(cradlebond::game::kIsBabyBitField.name);
+  static_cast<void>(GetAddress(cradlebond::game::kFree.name));
+  std::thread([] { static_cast<void>(GetAddress(cradlebond::game::kFree.name)); }).join();
   std::thread::id other;
   std::thread([&] {
     other = std::this_thread::get_id();
-    static_cast<void>(GetBitField(pup, game::kIsBabyBitField.name));
+    static_cast<void>(GetBitField(pup, cradlebond::game::kIsBabyBitField.name));
   }).join();
-  removed.Restore(game::kFree.name);
-  removed.Remove(game::kFree.name);
-  static_cast<void>(GetAddress(game::kFree.name));
-  static_cast<void>(GetAddress(game::kMalloc.name));
+  removed.Restore(cradlebond::game::kFree.name);
+  removed.Remove(cradlebond::game::kFree.name);
+  static_cast<void>(GetAddress(cradlebond::game::kFree.name));
+  static_cast<void>(GetAddress(cradlebond::game::kMalloc.name));
 
   std::vector<std::string> inserted;
   for (const sandbox::MemberInsert& insert : removed.Inserts()) {
     inserted.push_back(insert.name);
     EXPECT_FALSE(insert.in_start) << insert.name;
-    EXPECT_EQ(insert.thread,
-              insert.name == game::kIsBabyBitField.name ? other : std::this_thread::get_id())
+    EXPECT_EQ(insert.thread, insert.name == cradlebond::game::kIsBabyBitField.name
+                                 ? other
+                                 : std::this_thread::get_id())
         << insert.name;
   }
   EXPECT_EQ(inserted, (std::vector<std::string>{"FMemory.Free", "APrimalDinoCharacter.bIsBaby",
@@ -260,7 +269,7 @@ TEST_F(GameMembers, AMissAddsTheNameOnceWithItsThread) {
 // host. A name taken away after the start began is the script's doing and only recorded.
 TEST(MemberInsertsDeathTest, OnlyTheStartMayAddANameThatWasMissingWhenItBegan) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string name = game::kFree.name;
+  const std::string name = cradlebond::game::kFree.name;
   enum class When { kNoLoad, kInStart, kInStartOnAnotherThread, kAfterStart, kAfterTheLoad };
   struct Case {
     const char* what;
@@ -318,8 +327,8 @@ class TracedGameMembers : public GameMembers {
 };
 
 TEST_F(TracedGameMembers, LookupsAndCallsAreEventsExceptTheHostsOwn) {
-  static_cast<void>(game::ReadField<game::kTargetingTeamField>(pup));
-  game::Call<game::kUpdateImprintingQuality>(pup, 0.25F);
+  static_cast<void>(cradlebond::game::ReadField<cradlebond::game::kTargetingTeamField>(pup));
+  cradlebond::game::Call<cradlebond::game::kUpdateImprintingQuality>(pup, 0.25F);
   void* block = FMemory::Malloc(3, 0);
   {
     const sandbox::UntracedScope host;
@@ -346,13 +355,17 @@ using GameMembersDeathTest = GameMembers;
 TEST_F(GameMembersDeathTest, UnknownObjectsAndWrongMembersAbort) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   int not_an_object = 0;
-  EXPECT_DEATH(GetAddress(&not_an_object, game::kTargetingTeamField.name), "no live game object");
-  EXPECT_DEATH(GetAddress(nullptr, game::kTargetingTeamField.name), "a null object");
-  EXPECT_DEATH(GetBitField(static_cast<const void*>(nullptr), game::kIsBabyBitField.name),
-               "a null object");
-  EXPECT_DEATH(GetAddress(pup, game::kPlayerStateField.name), "pup, which has no such member");
-  EXPECT_DEATH(GetBitField(rock, game::kIsBabyBitField.name), "rock, which has no such member");
-  EXPECT_DEATH(game::Call<game::kUpdateImprintingQuality>(
+  EXPECT_DEATH(GetAddress(&not_an_object, cradlebond::game::kTargetingTeamField.name),
+               "no live game object");
+  EXPECT_DEATH(GetAddress(nullptr, cradlebond::game::kTargetingTeamField.name), "a null object");
+  EXPECT_DEATH(
+      GetBitField(static_cast<const void*>(nullptr), cradlebond::game::kIsBabyBitField.name),
+      "a null object");
+  EXPECT_DEATH(GetAddress(pup, cradlebond::game::kPlayerStateField.name),
+               "pup, which has no such member");
+  EXPECT_DEATH(GetBitField(rock, cradlebond::game::kIsBabyBitField.name),
+               "rock, which has no such member");
+  EXPECT_DEATH(cradlebond::game::Call<cradlebond::game::kUpdateImprintingQuality>(
                    static_cast<APrimalDinoCharacter*>(static_cast<AActor*>(rock)), 1.0F),
                "rock, which is not a creature");
 }
@@ -361,9 +374,10 @@ TEST_F(GameMembersDeathTest, UnknownObjectsAndWrongMembersAbort) {
 // fails at once, as it crashes a server.
 TEST_F(GameMembersDeathTest, ACallOfAMissingFunctionFaults) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  session->GameMembersRemoved().Remove(game::kDinoStaticClass.name);
-  auto* missing = reinterpret_cast<game::SignatureOf<game::kDinoStaticClass>*>(
-      GetAddress(game::kDinoStaticClass.name));
+  session->GameMembersRemoved().Remove(cradlebond::game::kDinoStaticClass.name);
+  auto* missing =
+      reinterpret_cast<cradlebond::game::SignatureOf<cradlebond::game::kDinoStaticClass>*>(
+          GetAddress(cradlebond::game::kDinoStaticClass.name));
   ASSERT_NE(missing, nullptr);
   EXPECT_DEATH(missing(), "");
 }

@@ -19,21 +19,23 @@ using nlohmann::ordered_json;
 // Binds the library by its file name alone, as the plugin does at each refresh.
 class ByName {
  public:
-  ByName() : library_(platform::OpenLibrary(platform::LibraryFileName("Permissions"), error_)) {}
-  ~ByName() { platform::CloseLibrary(library_); }
+  ByName()
+      : library_(cradlebond::platform::OpenLibrary(
+            cradlebond::platform::LibraryFileName("Permissions"), error_)) {}
+  ~ByName() { cradlebond::platform::CloseLibrary(library_); }
   ByName(const ByName&) = delete;
   ByName& operator=(const ByName&) = delete;
 
   [[nodiscard]] bool Bound() const { return library_ != nullptr; }
   TArray<std::uint64_t> Members(const char* group) {
     auto* function = reinterpret_cast<Permissions::GetGroupMembersFunction>(
-        platform::FindSymbol(library_, Permissions::kGetGroupMembersSymbol));
+        cradlebond::platform::FindSymbol(library_, Permissions::kGetGroupMembersSymbol));
     return function(FString(group));
   }
 
  private:
   std::string error_;
-  platform::LibraryHandle library_;
+  cradlebond::platform::LibraryHandle library_;
 };
 
 std::vector<std::uint64_t> Ids(const TArray<std::uint64_t>& array) {

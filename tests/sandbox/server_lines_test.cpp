@@ -33,12 +33,12 @@ void RegisterAnswering(ServerLine kind, const std::string& word, std::optional<s
     });
     return;
   }
-  commands.AddRconCommand(
-      Text(word), [&got, answer](RCONClientConnection* connection, RCONPacket* packet, UWorld*) {
-        got = sandbox::FStringToUtf8(packet->Body);
-        FString reply = Text(answer);
-        game::Call<game::kRconSendMessage>(connection, packet->Id, 0, &reply);
-      });
+  commands.AddRconCommand(Text(word), [&got, answer](RCONClientConnection* connection,
+                                                     RCONPacket* packet, UWorld*) {
+    got = sandbox::FStringToUtf8(packet->Body);
+    FString reply = Text(answer);
+    cradlebond::game::Call<cradlebond::game::kRconSendMessage>(connection, packet->Id, 0, &reply);
+  });
 }
 
 struct LineCase {
@@ -139,8 +139,8 @@ TEST(ServerLines, AnRconRequestCarriesItsLineAndCollectsItsAnswers) {
         EXPECT_EQ(packet->Length, packet->Body.Count() + 10);
         FString one = Text("one");
         FString two = Text("zwei \xC3\xBC {}");
-        game::Call<game::kRconSendMessage>(connection, packet->Id, 0, &one);
-        game::Call<game::kRconSendMessage>(connection, packet->Id, 0, &two);
+        cradlebond::game::Call<cradlebond::game::kRconSendMessage>(connection, packet->Id, 0, &one);
+        cradlebond::game::Call<cradlebond::game::kRconSendMessage>(connection, packet->Id, 0, &two);
       });
   const std::size_t blocks_before = session->OutstandingBlocks();
 

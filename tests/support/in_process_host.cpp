@@ -39,5 +39,5 @@ fs::path InProcessHost::FreshFolder(const std::string& prefix) {
 }
 
 fs::path InProcessHost::PluginPath() {
-  return sandbox::ExecutableDirectory() / platform::LibraryFileName("Cradlebond");
+  return sandbox::ExecutableDirectory() / cradlebond::platform::LibraryFileName("Cradlebond");
 }

@@ -266,8 +266,8 @@ struct StartRecord {
   const char* name;
   void (*make)(const fs::path& path, const std::string& bytes);
   std::string bytes;
-  std::optional<resident::RecordLevel> level;  // none: no record
-  std::string text;                            // a prefix for parse errors
+  std::optional<cradlebond::resident::RecordLevel> level;  // none: no record
+  std::string text;                                        // a prefix for parse errors
 };
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
@@ -275,7 +275,7 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 }
 
 TEST_F(ConfigReader, AStartWritesOneRecordAboutTheFileNamingTheSettingBeingRead) {
-  using resident::RecordLevel;
+  using cradlebond::resident::RecordLevel;
   const std::string refused =
       "Cradlebond did not start: cannot use the configuration file {path}: ";
   // What follows every refusal of the JSON library's, after its own advice.

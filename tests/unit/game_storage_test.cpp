@@ -39,10 +39,11 @@ TEST(GrownCapacity, FollowsTheAddingRule) {
       {23, 22, 47}, {1, 4, 17}, {2147483647, 0, 2147483647},  // capped rather than overflowing
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(game::GrownCapacity(c.needed, c.capacity), c.expected)
+    EXPECT_EQ(cradlebond::game::GrownCapacity(c.needed, c.capacity), c.expected)
         << "needed " << c.needed << " capacity " << c.capacity;
   }
-  EXPECT_THROW(game::GrownCapacity(std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1, 0),
+  EXPECT_THROW(cradlebond::game::GrownCapacity(
+                   std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1, 0),
                std::length_error);
 }
 

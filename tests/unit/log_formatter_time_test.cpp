@@ -21,7 +21,7 @@ using test_support::SetTimeZone;
 TEST(LogFormatter, ARecordsTimeIsInLocalTime) {
   SetTimeZone("LOC-10");
   std::unique_ptr<spdlog::formatter> formatter;
-  resident::MakeLogFormatter("%D %R [%n][%l] %v", &formatter);
+  cradlebond::resident::MakeLogFormatter("%D %R [%n][%l] %v", &formatter);
   ASSERT_NE(formatter, nullptr);
 
   spdlog::details::log_msg record(spdlog::source_loc{}, "Cradlebond", spdlog::level::info,

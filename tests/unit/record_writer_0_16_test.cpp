@@ -28,7 +28,7 @@ spdlog::logger& OnlyLogger() {
 }
 
 TEST(RecordWriter016, IsALoggerOfTheGivenNameOverTheHostsSinksWithThePluginsPattern) {
-  resident::MakeRecordWriter("Cradlebond", kPattern);
+  cradlebond::resident::MakeRecordWriter("Cradlebond", kPattern);
   const spdlog::logger& logger = OnlyLogger();
   EXPECT_EQ(logger.Name(), "Cradlebond");
   EXPECT_EQ(logger.Sinks(), GetLogSinks());
@@ -38,19 +38,19 @@ TEST(RecordWriter016, IsALoggerOfTheGivenNameOverTheHostsSinksWithThePluginsPatt
 
 TEST(RecordWriter016, RecordsReachTheLatestWriterFinishedAndAtTheirLevel) {
   struct Case {
-    resident::RecordLevel level;
+    cradlebond::resident::RecordLevel level;
     std::string text;
     spdlog::level::level_enum expected_level;
   };
   const std::vector<Case> cases{
-      {resident::RecordLevel::kInfo, "refreshed", spdlog::level::info},
-      {resident::RecordLevel::kWarning, "a {} and a {0} stay", spdlog::level::warn},
-      {resident::RecordLevel::kError, "100% of %v and %n stay", spdlog::level::err},
+      {cradlebond::resident::RecordLevel::kInfo, "refreshed", spdlog::level::info},
+      {cradlebond::resident::RecordLevel::kWarning, "a {} and a {0} stay", spdlog::level::warn},
+      {cradlebond::resident::RecordLevel::kError, "100% of %v and %n stay", spdlog::level::err},
   };
-  resident::MakeRecordWriter("Cradlebond", kPattern);
-  resident::MakeRecordWriter("Cradlebond", kPattern);
+  cradlebond::resident::MakeRecordWriter("Cradlebond", kPattern);
+  cradlebond::resident::MakeRecordWriter("Cradlebond", kPattern);
   for (const Case& c : cases) {
-    resident::WriteRecord(c.level, c.text);
+    cradlebond::resident::WriteRecord(c.level, c.text);
   }
   const std::vector<spdlog::logger::Record>& records = OnlyLogger().Records();
   ASSERT_EQ(records.size(), cases.size());

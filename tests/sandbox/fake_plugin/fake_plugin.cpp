@@ -17,8 +17,8 @@ namespace {
 
 void Answer(AShooterPlayerController* controller, FString* message, EChatSendMode::Type) {
   FString answer(*message);
-  game::Call<game::kNotify>(controller, &answer, FLinearColor{0.0F, 1.0F, 0.0F, 0.0F}, 1.4F, 10.0F,
-                            nullptr, nullptr);
+  cradlebond::game::Call<cradlebond::game::kNotify>(
+      controller, &answer, FLinearColor{0.0F, 1.0F, 0.0F, 0.0F}, 1.4F, 10.0F, nullptr, nullptr);
 }
 
 class FakePlugin {
