@@ -1,7 +1,7 @@
 #pragma once
 
-// The ranks of the process-wide values (PROCESS_VALUE, platform/library_entry.hpp): they are
-// built in this order and released in reverse, so a value may use those of lower rank in its
+// The ranks of the process-wide values (CRADLEBOND_PROCESS_VALUE, platform/library_entry.hpp): they
+// are built in this order and released in reverse, so a value may use those of lower rank in its
 // destructor. Macros rather than constants, since Visual C++ spells a unit's first rank into the
 // name of its initialiser section.
 #define CRADLEBOND_RANK_CONFIG_DOCUMENT 1

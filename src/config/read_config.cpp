@@ -27,7 +27,7 @@
 #include "platform/library_entry.hpp"
 #include "platform/read_only_file.hpp"
 
-PROCESS_VALUES_FROM(CRADLEBOND_RANK_CONFIG_DOCUMENT)
+CRADLEBOND_PROCESS_VALUES_FROM(CRADLEBOND_RANK_CONFIG_DOCUMENT)
 
 namespace cradlebond {
 namespace {
@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The parsed file the settings came from; lives for one library load.
-nlohmann::json ConfigDocument PROCESS_VALUE(CRADLEBOND_RANK_CONFIG_DOCUMENT);
+nlohmann::json ConfigDocument CRADLEBOND_PROCESS_VALUE(CRADLEBOND_RANK_CONFIG_DOCUMENT);
 
 FString GameStringFromUtf8(const std::string& utf8) {
   return FString::FromUnits(ArkApi::Tools::Utf8Decode(utf8));

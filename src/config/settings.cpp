@@ -5,7 +5,7 @@
 #include "common/process_value_ranks.hpp"
 #include "platform/library_entry.hpp"
 
-PROCESS_VALUES_FROM(CRADLEBOND_RANK_PLUGIN_SETTINGS)
+CRADLEBOND_PROCESS_VALUES_FROM(CRADLEBOND_RANK_PLUGIN_SETTINGS)
 
 namespace cradlebond {
 namespace {
@@ -47,7 +47,7 @@ const Setting& RowOf(Field Settings::*field) {
 }  // namespace
 
 // Holds AllowedGroup before ImprintCommand, so ImprintCommand is released first.
-Settings PluginSettings PROCESS_VALUE(CRADLEBOND_RANK_PLUGIN_SETTINGS);
+Settings PluginSettings CRADLEBOND_PROCESS_VALUE(CRADLEBOND_RANK_PLUGIN_SETTINGS);
 Mutex SettingsLock;
 
 std::string QualifiedKey(std::string_view key) {

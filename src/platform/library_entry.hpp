@@ -39,17 +39,17 @@ class LibraryHooks {
 // unit's initialisers from the section the unit names with init_seg, and the linker lays the
 // sections out by name, every one of these before the ordinary initialisers' (.CRT$XCU). So each
 // unit that defines process-wide values states the rank of its first at file scope, before its
-// namespaces, with PROCESS_VALUES_FROM(rank); its values then follow in their order within the
-// unit, and they should be the unit's only static values. Their destructors run from atexit, in
-// reverse.
+// namespaces, with CRADLEBOND_PROCESS_VALUES_FROM(rank); its values then follow in their order
+// within the unit, and they should be the unit's only static values. Their destructors run from
+// atexit, in reverse.
 #if defined(_MSC_VER)
-#define PROCESS_VALUE(rank)
+#define CRADLEBOND_PROCESS_VALUE(rank)
 // The rank is expanded before it is spelt into the section's name.
-#define PROCESS_VALUES_FROM(rank) PROCESS_VALUES_SECTION(rank)
-#define PROCESS_VALUES_SECTION(rank) __pragma(init_seg(".CRT$XCT" #rank))
+#define CRADLEBOND_PROCESS_VALUES_FROM(rank) CRADLEBOND_PROCESS_VALUES_SECTION(rank)
+#define CRADLEBOND_PROCESS_VALUES_SECTION(rank) __pragma(init_seg(".CRT$XCT" #rank))
 #elif defined(__GNUC__)
-#define PROCESS_VALUE(rank) __attribute__((init_priority(1000 + (rank))))
-#define PROCESS_VALUES_FROM(rank)
+#define CRADLEBOND_PROCESS_VALUE(rank) __attribute__((init_priority(1000 + (rank))))
+#define CRADLEBOND_PROCESS_VALUES_FROM(rank)
 #else
 #error "No way to order the process-wide values with this compiler"
 #endif
