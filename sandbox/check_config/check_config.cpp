@@ -34,6 +34,14 @@ constexpr const char* kShownTab = "    ";
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
+// The plugin's file as an owner finds it below a server's folder, and its folder and name there.
+std::string ServerConfigPlace() { return std::string(cradlebond::kConfigFileSuffix).substr(1); }
+std::string ServerConfigFolder() {
+  const std::string place = ServerConfigPlace();
+  return place.substr(0, place.rfind('/') + 1);
+}
+std::string ConfigFileName() { return ServerConfigPlace().substr(ServerConfigFolder().size()); }
+
 // A byte of the line as shown: a control character escaped, as values are, so that a file
 // cannot act on the terminal.
 std::string ShownByte(char byte) {
@@ -127,8 +135,8 @@ void PrintText(const ConfigVerdict& verdict, std::ostream& out) {
                   "with that\nmended, the plugin would start with this file:\n"
                 : "\nThe plugin would start with this file:\n");
     ExplainSettings(*verdict.settings, out);
-    out << "On a server the file is ArkApi/Plugins/Cradlebond/config.json below the server's "
-           "folder;\nthe plugin reads it once, when it starts.\n";
+    out << "On a server the file is " << ServerConfigPlace()
+        << " below the server's folder;\nthe plugin reads it once, when it starts.\n";
   } else if (verdict.refused) {
     PrintRefusal(verdict, out);
   }
@@ -191,9 +199,8 @@ CheckedFile PluginFilesOf(std::string server_dir) {
     server_dir.pop_back();
   }
   const std::string config = cradlebond::kConfigFileSuffix;
-  const std::string plugin_info = config.substr(0, config.rfind('/') + 1) + kPluginInfoName;
   return {platform::Joined(server_dir, config), AbsolutePath(server_dir) + config,
-          platform::Joined(server_dir, plugin_info)};
+          platform::Joined(server_dir, "/" + ServerConfigFolder() + kPluginInfoName)};
 }
 
 // A folder given as the file is likely the server's, whose file in it the owner means.
@@ -205,10 +212,9 @@ bool IsFolder(const std::string& file) {
 ConfigVerdict Judge(const CheckedFile& checked) {
   ConfigVerdict verdict = JudgeConfig(checked.file, checked.path);
   if (checked.plugin_info.empty() && IsFolder(checked.file)) {
-    std::string inside = cradlebond::kConfigFileSuffix;
     verdict.problems.push_back(
         {std::nullopt, Severity::kNote,
-         "a server's configuration file is " + inside.substr(1) + " below the server's folder",
+         "a server's configuration file is " + ServerConfigPlace() + " below the server's folder",
          "to check the file there, give the server's folder with --server-dir: check-config "
          "--server-dir " +
              checked.file});
@@ -251,12 +257,12 @@ CLI::App& AddCheckConfigCommand(CLI::App& app, CheckConfigOptions& options) {
       "would start with each: the four settings and what they mean for the players, or what\n"
       "is wrong, each point as FILE:LINE:COLUMN:, with the error record a server would log\n"
       "and a good file that keeps every setting that can be read.");
-  check.add_option("FILE", options.files, "Configuration files (config.json)");
+  check.add_option("FILE", options.files, "Configuration files (" + ConfigFileName() + ")");
   check
       .add_option("--server-dir", options.server_dir,
-                  "Also check the file the plugin reads in this server's folder,\n"
-                  "DIR/ArkApi/Plugins/Cradlebond/config.json, and that the host can read\n"
-                  "the PluginInfo.json beside it, if there is one")
+                  "Also check the file the plugin reads in this server's folder,\nDIR/" +
+                      ServerConfigPlace() + ", and that the host can read\nthe " + kPluginInfoName +
+                      " beside it, if there is one")
       ->type_name("DIR");
   check.add_flag("--json", options.json,
                  "Each verdict as one JSON object a line: file, path, starts, settings,\n"
@@ -267,8 +273,8 @@ CLI::App& AddCheckConfigCommand(CLI::App& app, CheckConfigOptions& options) {
   check.footer(
       "Exit status: 0 when the plugin would start with every file, 1 when it would not with\n"
       "one of them, or one does not exist or is not a regular file (with --strict, also when\n"
-      "one has a warning), 2 when the command line is wrong. On a server the file is\n"
-      "ArkApi/Plugins/Cradlebond/config.json below the server's folder.");
+      "one has a warning), 2 when the command line is wrong. On a server the file is\n" +
+      ServerConfigPlace() + " below the server's folder.");
   check.callback([&options] {
     if (options.files.empty() && options.server_dir.empty()) {
       throw CLI::RequiredError("FILE or --server-dir");
