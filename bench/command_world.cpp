@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/player_ids.hpp"
+#include "tribe_world.hpp"
 
 namespace bench {
 namespace {
@@ -17,9 +18,7 @@ constexpr std::int64_t kGroupSize = 16;
 
 CommandWorld::CommandWorld(bool trace) : session_(trace) {
   sandbox::World& world = session_->GetWorld();
-  world.AddCreature("pup", kTribe, true);
-  world.AddCreature("grown", kTribe, false);
-  world.AddCreature("stranger", kTribe + 1, true);
+  test_support::AddTribeWorld(world, {.tribe = kTribe, .stranger_tribe = kTribe + 1});
   controller_ = &world.AddPlayer("player", {.id = kPlayerId, .team = kTribe}).Controller();
   session_->Groups().Add("Admins", PlayerIds(1000, kGroupSize));
   // The player comes last, so the group rule scans the whole list.

@@ -50,7 +50,7 @@ sandbox::Session& RunningPlugin() {
     auto* made = new RealPluginHost();
     made->Configure({.group = "Breeders"});
     sandbox::World& world = (*made)->GetWorld();
-    sandbox::Creature& pup = world.AddCreature("pup", 1, true);
+    sandbox::Creature& pup = world.AddCreature("pup", {.team = 1, .baby = true});
     world.AddPlayer("breeder", {.id = 1, .team = 1}).aim = &pup;
     world.AddPlayer("ghost", {.id = 2, .team = 1, .dead = true}).aim = &pup;
     // Differs from the pup's team only above the low 16 bits.

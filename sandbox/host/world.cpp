@@ -9,9 +9,9 @@ constexpr std::uint64_t kFirstDefaultId = 76561190000000000ULL;
 
 }  // namespace
 
-Creature::Creature(std::string creature_name, std::int32_t team, bool baby)
-    : name(std::move(creature_name)), targeting_team(team) {
-  SetBaby(baby);
+Creature::Creature(std::string creature_name, const CreatureSetup& setup)
+    : name(std::move(creature_name)), targeting_team(setup.team) {
+  SetBaby(setup.baby);
 }
 
 void Creature::SetBaby(bool baby) {
@@ -64,9 +64,9 @@ Player& World::AddPlayer(const std::string& name, const PlayerSetup& setup) {
   return player;
 }
 
-Creature& World::AddCreature(const std::string& name, std::int32_t team, bool baby) {
+Creature& World::AddCreature(const std::string& name, const CreatureSetup& setup) {
   ClaimName(name);
-  Creature& creature = *creatures_.emplace_back(std::make_unique<Creature>(name, team, baby));
+  Creature& creature = *creatures_.emplace_back(std::make_unique<Creature>(name, setup));
   const ObjectRef ref{ObjectKind::kCreature, nullptr, &creature};
   by_name_[name] = ref;
   by_address_[&creature] = ref;

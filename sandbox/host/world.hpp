@@ -42,8 +42,13 @@ inline constexpr std::uint32_t kBabyBitPosition = 13;
 inline constexpr std::uint32_t kOtherCreatureFlags = 0x5A5A;  // bits 12 and 14 among them
 static_assert((kOtherCreatureFlags >> (kBabyBitPosition - 1) & 0b111U) == 0b101U);
 
+struct CreatureSetup {
+  std::int32_t team = 1;
+  bool baby = false;
+};
+
 struct Creature : APrimalDinoCharacter {
-  Creature(std::string creature_name, std::int32_t team, bool baby);
+  Creature(std::string creature_name, const CreatureSetup& setup);
 
   [[nodiscard]] bool IsBaby() const { return ((flags >> kBabyBitPosition) & 1U) != 0; }
   void SetBaby(bool baby);
@@ -113,7 +118,7 @@ class World {
   World();
 
   Player& AddPlayer(const std::string& name, const PlayerSetup& setup);
-  Creature& AddCreature(const std::string& name, std::int32_t team, bool baby);
+  Creature& AddCreature(const std::string& name, const CreatureSetup& setup);
   PlainActor& AddActor(const std::string& name, std::int32_t team);
 
   // Null when no entity has the name, or it is of another kind.

@@ -92,11 +92,10 @@ void PlayerCommand(CommandContext& context) {
 
 void DinoCommand(CommandContext& context) {
   const std::string name = context.Require("creature name").text;
-  std::int32_t team = 1;
-  bool baby = false;
+  CreatureSetup setup;
   while (std::optional<Word> word = context.Cursor().Next()) {
     if (word->text == "baby" || word->text == "adult") {
-      baby = word->text == "baby";
+      setup.baby = word->text == "baby";
       continue;
     }
     if (word->text.find('=') == std::string::npos) {
@@ -111,9 +110,9 @@ void DinoCommand(CommandContext& context) {
       throw ScriptError("a creature has no setting " + assignment.key + "; " + kCreatureUsage +
                         DidYouMean(assignment.key, {"team"}));
     }
-    team = ParseInt32(assignment.value, "a team");
+    setup.team = ParseInt32(assignment.value, "a team");
   }
-  const Creature& creature = context.GetSession().GetWorld().AddCreature(name, team, baby);
+  const Creature& creature = context.GetSession().GetWorld().AddCreature(name, setup);
   context.Tell(CreatureSummary(creature));
 }
 

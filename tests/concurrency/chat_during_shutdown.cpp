@@ -68,7 +68,7 @@ int Run(const fs::path& server) {
     std::fprintf(stderr, "cannot write the configuration file\n");
     return 1;
   }
-  sandbox::Creature& pup = session.GetWorld().AddCreature("pup", 1, true);
+  sandbox::Creature& pup = session.GetWorld().AddCreature("pup", {.team = 1, .baby = true});
   sandbox::Player& alice = session.GetWorld().AddPlayer("alice", {.id = 1, .team = 1});
   alice.aim = &pup;
   for (int cycle = 0; cycle < kCycles; ++cycle) {

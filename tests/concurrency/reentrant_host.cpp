@@ -18,6 +18,7 @@
 #include "real_plugin_host.hpp"
 #include "resident/resident_interface.hpp"
 #include "sandbox/host/session.hpp"
+#include "tribe_world.hpp"
 
 namespace {
 
@@ -168,7 +169,7 @@ int NestWhileUnloading(RealPluginHost& host, sandbox::Player& player) {
 bool RealPluginNestedWhileUnloading() {
   RealPluginHost host;
   host.Configure({});
-  sandbox::Creature& pup = host->GetWorld().AddCreature("pup", 1, true);
+  sandbox::Creature& pup = test_support::AddTribeWorld(host->GetWorld()).pup;
   sandbox::Player& alice = host->GetWorld().AddPlayer("alice", {.id = 1, .team = 1});
   alice.aim = &pup;
   if (!Check(host.Load(), "the plugin did not load")) {

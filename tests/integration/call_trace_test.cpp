@@ -14,6 +14,7 @@
 #include "case_names.hpp"
 #include "line_diff.hpp"
 #include "real_plugin_host.hpp"
+#include "tribe_world.hpp"
 
 namespace {
 
@@ -106,9 +107,7 @@ TEST_P(CallTrace, IsExactlyTheRowsLookupsCallsAndAnswers) {
   RealPluginHost session(/*trace=*/true);
   session.Configure({.require_group = row.require_group, .group = row.group});
   sandbox::World& world = session->GetWorld();
-  world.AddCreature("pup", 1, true);
-  world.AddCreature("grown", 1, false);
-  world.AddCreature("stranger", 2, false);
+  test_support::AddTribeWorld(world);
   world.AddActor("rock", 1);
   world.AddPlayer("alice", row.player);
   if (*row.target != '\0') {

@@ -20,6 +20,7 @@
 
 #include "real_plugin_host.hpp"
 #include "sandbox/host/text.hpp"
+#include "tribe_world.hpp"
 
 namespace {
 
@@ -164,7 +165,7 @@ void RunSession(unsigned seed) {
   ChatModel model{.word = Units(word), .limit = false, .last_through = {}};
   RealPluginHost session;
   session.Configure({.require_group = false, .group = "", .allow_adults = false, .command = word});
-  sandbox::Creature& pup = session->GetWorld().AddCreature("pup", 1, true);
+  sandbox::Creature& pup = test_support::AddTribeWorld(session->GetWorld()).pup;
   for (const char* player : {"alice", "bob"}) {
     session->GetWorld().AddPlayer(player, {}).aim = &pup;
   }

@@ -8,6 +8,7 @@
 
 #include "case_names.hpp"
 #include "real_plugin_host.hpp"
+#include "tribe_world.hpp"
 
 namespace {
 
@@ -34,12 +35,10 @@ TEST_P(CommandPaths, AnswerOnceBalanceTheAllocatorAndLookUpEveryMember) {
   RealPluginHost session(/*trace=*/true);
   session.Configure({.group = "Breeders"});
   sandbox::World& world = session->GetWorld();
-  world.AddCreature("pup", kTribe, true);
-  world.AddCreature("grown", kTribe, false);
-  world.AddCreature("stranger", kTribe + 1, true);
-  world.AddCreature("loners_pup", kLoner, true);
-  world.AddCreature("pup_of_257", kAboveTheLowByte, true);
-  world.AddCreature("pup_of_65537", kAboveTheLow16Bits, true);
+  test_support::AddTribeWorld(world, {.tribe = kTribe, .stranger_tribe = kTribe + 1});
+  world.AddCreature("loners_pup", {.team = kLoner, .baby = true});
+  world.AddCreature("pup_of_257", {.team = kAboveTheLowByte, .baby = true});
+  world.AddCreature("pup_of_65537", {.team = kAboveTheLow16Bits, .baby = true});
   world.AddActor("rock", kTribe);
   world.AddPlayer("player", path.player);
   if (*path.target != '\0') {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "real_plugin_host.hpp"
+#include "tribe_world.hpp"
 
 namespace {
 
@@ -25,7 +26,7 @@ class GameUpdate : public ::testing::TestWithParam<Removal> {
   void SetUp() override {
     session_.Configure({.group = "Breeders"});
     session_->GetWorld().AddPlayer("alice", {.id = 1, .team = 1}).aim =
-        &session_->GetWorld().AddCreature("pup", 1, true);
+        &test_support::AddTribeWorld(session_->GetWorld()).pup;
     ASSERT_TRUE(session_.Load());
   }
 
@@ -129,7 +130,7 @@ TEST_P(GameUpdateBeforeTheStart, TheStartAddsTheNameAndWhatNeedsItIsSkipped) {
   RealPluginHost session;
   session.Configure({.group = "Breeders"});
   session->GetWorld().AddPlayer("alice", {.id = 1, .team = 1}).aim =
-      &session->GetWorld().AddCreature("pup", 1, true);
+      &test_support::AddTribeWorld(session->GetWorld()).pup;
   session->GameMembersRemoved().Remove(removal.member);
 
   for (int load = 1; load <= 2; ++load) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "real_plugin_host.hpp"
+#include "tribe_world.hpp"
 
 namespace {
 
@@ -52,8 +53,7 @@ TEST(GroupConcurrency, MembershipTestsNeverWaitForThePermissionsPlugin) {
   RealPluginHost session;
   session.Configure({.require_group = true, .group = "Breeders"});
   session->GetWorld().AddPlayer("member", {.id = 1001, .team = 1});
-  sandbox::Creature& pup = session->GetWorld().AddCreature("pup", 1, true);
-  session->PlayerNamed("member").aim = &pup;
+  session->PlayerNamed("member").aim = &test_support::AddTribeWorld(session->GetWorld()).pup;
   session->Groups().Add("Breeders", {1001});
   ASSERT_TRUE(session.Load());
   session->Wait(30 * kSeconds);
@@ -79,8 +79,8 @@ TEST(GroupConcurrency, TestsSeeEitherTheWholeOldListOrTheWholeNewOne) {
   RealPluginHost session;
   session.Configure({.require_group = true, .group = "Admins"});
   session->GetWorld().AddPlayer("admin", {.id = kAdminId, .team = 1});
-  sandbox::Creature& stranger = session->GetWorld().AddCreature("stranger", 9, false);
-  session->PlayerNamed("admin").aim = &stranger;
+  session->PlayerNamed("admin").aim =
+      &test_support::AddTribeWorld(session->GetWorld(), {.stranger_tribe = 9}).stranger;
 
   // The admin stands last in one list and first in the other: a reader that saw a list emptied,
   // half copied or with its count ahead of its contents would miss them.

@@ -17,6 +17,7 @@
 #include "message_record.hpp"
 #include "real_plugin_host.hpp"
 #include "sandbox/host/allocator.hpp"
+#include "tribe_world.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ class HostileChat : public ::testing::Test {
  protected:
   void SetUp() override {
     session_.Configure({.group = "Breeders"});
-    sandbox::Creature& pup = session_->GetWorld().AddCreature("pup", 1, true);
+    sandbox::Creature& pup = test_support::AddTribeWorld(session_->GetWorld()).pup;
     session_->GetWorld().AddPlayer("alice", {.id = 1, .team = 1}).aim = &pup;
     ASSERT_TRUE(session_.Load());
   }

@@ -16,6 +16,7 @@
 #include "real_plugin_host.hpp"
 #include "sandbox/host/text.hpp"
 #include "special_files.hpp"
+#include "tribe_world.hpp"
 
 namespace {
 
@@ -221,7 +222,7 @@ TEST(HostileConfig, AHugeWordStillMatchesItsMessage) {
   RealPluginHost session;
   session.WriteConfigText(WithValues("", huge_word));
   session->GetWorld().AddPlayer("alice", {});
-  session->PlayerNamed("alice").aim = &session->GetWorld().AddCreature("pup", 1, true);
+  session->PlayerNamed("alice").aim = &test_support::AddTribeWorld(session->GetWorld()).pup;
   ASSERT_TRUE(session.Load());
   session->Command("alice", huge_word + " now");
   EXPECT_EQ(session.LastAnswer(), "Dino Max Imprinted!");

@@ -13,6 +13,7 @@
 
 #include "case_names.hpp"
 #include "member_and_admin.hpp"
+#include "tribe_world.hpp"
 
 namespace {
 
@@ -29,7 +30,8 @@ class Probes {
   Probes(const std::vector<std::uint64_t>& admins, const std::vector<std::uint64_t>& probes) {
     session_.Configure({});
     sandbox::World& world = session_->GetWorld();
-    sandbox::Creature& stranger = world.AddCreature("stranger", 5, true);
+    sandbox::Creature& stranger =
+        test_support::AddTribeWorld(world, {.stranger_tribe = 5}).stranger;
     for (std::size_t i = 0; i < probes.size(); ++i) {
       world.AddPlayer(Name(i), {.id = probes[i], .team = 1}).aim = &stranger;
     }

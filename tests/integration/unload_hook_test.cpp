@@ -15,6 +15,7 @@
 #include "member_and_admin.hpp"
 #include "platform/dynamic_library.hpp"
 #include "sandbox/platform/system_files.hpp"
+#include "tribe_world.hpp"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool LoaderAnswers(std::thread& user, std::chrono::seconds patience) {
 
 TEST(UnloadHook, WaitsForARunningCommandThatNeedsTheLoaderOutsideTheLoadersLock) {
   RealPluginHost session;
-  sandbox::Creature& pup = session->GetWorld().AddCreature("pup", 1, true);
+  sandbox::Creature& pup = test_support::AddTribeWorld(session->GetWorld()).pup;
   session->GetWorld().AddPlayer("alice", {.id = 1, .team = 1}).aim = &pup;
   session.Configure({});
   ASSERT_TRUE(session.Load());

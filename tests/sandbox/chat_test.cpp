@@ -14,6 +14,7 @@
 #include "sandbox/host/command_registry.hpp"
 #include "sandbox/host/fstring_text.hpp"
 #include "sandbox/host/text.hpp"
+#include "tribe_world.hpp"
 
 namespace {
 
@@ -210,7 +211,7 @@ TEST(HostChat, ForgottenRecordsLeaveRoomForTheNextOnes) {
 TEST(HostChat, WithRecordingOffGameCallsActAndLeaveNoRecord) {
   FakePluginHost session(/*trace=*/true);
   AShooterPlayerController* alice = &session->GetWorld().AddPlayer("alice", {}).Controller();
-  sandbox::Creature& pup = session->GetWorld().AddCreature("pup", 1, true);
+  sandbox::Creature& pup = test_support::AddTribeWorld(session->GetWorld()).pup;
   auto* dino = static_cast<APrimalDinoCharacter*>(&session->TargetNamed("pup"));
   FString quiet("quiet");
   FString heard("heard");

@@ -22,8 +22,8 @@ class GameMembers : public ::testing::Test {
   explicit GameMembers(bool trace = false) : session(trace) {
     sandbox::World& world = session->GetWorld();
     alice = &world.AddPlayer("alice", {.id = 42, .team = 7});
-    pup = &world.AddCreature("pup", 7, true);
-    grown = &world.AddCreature("grown", 3, false);
+    pup = &world.AddCreature("pup", {.team = 7, .baby = true});
+    grown = &world.AddCreature("grown", {.team = 3, .baby = false});
     rock = &world.AddActor("rock", 5);
   }
 
