@@ -29,7 +29,5 @@ function(cradlebond_add_output_test)
       -P ${PROJECT_SOURCE_DIR}/cmake/RunOutputTest.cmake)
   set_tests_properties(${OUTPUT_TEST_NAME} PROPERTIES
     WORKING_DIRECTORY ${OUTPUT_TEST_WORKING_DIRECTORY})
-  if(CRADLEBOND_EMULATOR)
-    set_tests_properties(${OUTPUT_TEST_NAME} PROPERTIES FIXTURES_REQUIRED wine)
-  endif()
+  cradlebond_test_needs_emulator(${OUTPUT_TEST_NAME})
 endfunction()

@@ -34,3 +34,13 @@ function(cradlebond_add_script_test)
       FIXTURES_REQUIRED wine)
   endif()
 endfunction()
+
+# cradlebond_add_folder_scripts(<prefix>): every .sbx file of the current source folder is a
+# script test named <prefix>.<file name>, found anew at each configure.
+function(cradlebond_add_folder_scripts prefix)
+  file(GLOB scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.sbx)
+  foreach(script ${scripts})
+    get_filename_component(name ${script} NAME_WE)
+    cradlebond_add_script_test(NAME ${prefix}.${name} SCRIPT ${script})
+  endforeach()
+endfunction()
