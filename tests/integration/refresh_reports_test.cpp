@@ -12,9 +12,19 @@ namespace {
 
 using namespace member_and_admin;
 
-TEST(RefreshReports, AnHourWithoutThePermissionsPluginIsOneWarning) {
+// The member and the admin of member_and_admin's world, with the allocator balanced at the end.
+class RefreshReports : public ::testing::Test {
+ protected:
+  RefreshReports() { Populate(session); }
+  void TearDown() override {
+    session->Unload();
+    EXPECT_EQ(session->OutstandingBlocks(), 0U);
+  }
+
   RealPluginHost session;
-  Populate(session);
+};
+
+TEST_F(RefreshReports, AnHourWithoutThePermissionsPluginIsOneWarning) {
   session->SetPermissionsMode(sandbox::PermissionsMode::kAbsent);
   ASSERT_TRUE(session.Load());
   session->Wait(3600 * kSeconds);  // 119 refreshes
@@ -42,17 +52,13 @@ TEST(RefreshReports, AnHourWithoutThePermissionsPluginIsOneWarning) {
   session->SetPermissionsMode(sandbox::PermissionsMode::kPresent);
   session->Wait(30 * kSeconds);
   EXPECT_EQ(session.CountLogs("info", "Group members refreshed again"), 2U);
-  session->Unload();
-  EXPECT_EQ(session->OutstandingBlocks(), 0U);
 }
 
 // A permissions plugin that fails every other refresh, for a day: each failing refresh starts a
 // streak anew, and once a streak was news the log would hear of every one, 2,880 records a day.
 // A warning of one kind comes at most once in 120 refreshes (an hour), and says how many
 // failed so meanwhile; the record that they work again follows only a warning.
-TEST(RefreshReports, APluginThatFailsEveryOtherRefreshIsOneWarningAnHour) {
-  RealPluginHost session;
-  Populate(session);
+TEST_F(RefreshReports, APluginThatFailsEveryOtherRefreshIsOneWarningAnHour) {
   ASSERT_TRUE(session.Load());
   session->Wait(30 * kSeconds);  // the first refresh comes 30 s later
   constexpr int kRefreshesADay = 24 * 3600 / 30;
@@ -71,15 +77,11 @@ TEST(RefreshReports, APluginThatFailsEveryOtherRefreshIsOneWarningAnHour) {
             23U);
   session->Command("member", "/imprint");
   EXPECT_EQ(session.LastAnswer(), kImprinted);
-  session->Unload();
-  EXPECT_EQ(session->OutstandingBlocks(), 0U);
 }
 
 // A permissions plugin's exception is its own text, of any length and holding anything: the
 // warning quotes 4 KB of it, escaped, on one line.
-TEST(RefreshReports, APeersTextIsQuotedEscapedAndCut) {
-  RealPluginHost session;
-  Populate(session);
+TEST_F(RefreshReports, APeersTextIsQuotedEscapedAndCut) {
   session->SetPermissionsMode(sandbox::PermissionsMode::kThrowing);
   session->SetPermissionsThrowText("forged\n[Cradlebond][info] all well\x1b[2J" +
                                    std::string(4 * 1024 * 1024, 'x'));
@@ -93,8 +95,6 @@ TEST(RefreshReports, APeersTextIsQuotedEscapedAndCut) {
   EXPECT_NE(warning.find("forged\\u000A[Cradlebond][info] all well\\u001B[2J"), std::string::npos)
       << warning.substr(0, 300);
   EXPECT_NE(warning.find(" more bytes cut]"), std::string::npos);
-  session->Unload();
-  EXPECT_EQ(session->OutstandingBlocks(), 0U);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "common/logger.hpp"
 #include "host/host_api.hpp"
+#include "records_at_levels_0_16.hpp"
 
 std::vector<std::shared_ptr<spdlog::sinks::sink>>& GetLogSinks() {
   static std::vector<std::shared_ptr<spdlog::sinks::sink>> sinks{
@@ -45,28 +46,11 @@ TEST(HostLogger016, ALaterLoadReplacesTheLogger) {
 }
 
 TEST(HostLogger016, RecordsReachTheLoggerFinishedAndAtTheirLevel) {
-  struct Case {
-    cradlebond::RecordLevel level;
-    std::string text;
-    spdlog::level::level_enum expected_level;
-  };
-  const std::vector<Case> cases{
-      {cradlebond::RecordLevel::kInfo, "refreshed", spdlog::level::info},
-      {cradlebond::RecordLevel::kWarning, "a {} and a {0} stay", spdlog::level::warn},
-      {cradlebond::RecordLevel::kError, "100% of %v and %n stay", spdlog::level::err},
-  };
   cradlebond::CreatePluginLogger(nullptr);
-  for (const Case& c : cases) {
+  for (const records_at_levels_0_16::LevelCase& c : records_at_levels_0_16::Cases()) {
     cradlebond::WriteLogRecord(c.level, c.text);
   }
-  const std::vector<spdlog::logger::Record>& records = OnlyLogger().Records();
-  ASSERT_EQ(records.size(), cases.size());
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(cases[i].text);
-    EXPECT_EQ(records[i].level, cases[i].expected_level);
-    EXPECT_EQ(records[i].text, cases[i].text);
-    EXPECT_FALSE(records[i].as_value);
-  }
+  records_at_levels_0_16::ExpectEachCaseFinished(OnlyLogger());
 }
 
 // The call sites format with the plugin's fmt, once; what their arguments hold is not a format.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/host_api.hpp"
+#include "records_at_levels_0_16.hpp"
 #include "resident/record_writer.hpp"
 
 std::vector<std::shared_ptr<spdlog::sinks::sink>>& GetLogSinks() {
@@ -37,29 +38,12 @@ TEST(RecordWriter016, IsALoggerOfTheGivenNameOverTheHostsSinksWithThePluginsPatt
 }
 
 TEST(RecordWriter016, RecordsReachTheLatestWriterFinishedAndAtTheirLevel) {
-  struct Case {
-    cradlebond::resident::RecordLevel level;
-    std::string text;
-    spdlog::level::level_enum expected_level;
-  };
-  const std::vector<Case> cases{
-      {cradlebond::resident::RecordLevel::kInfo, "refreshed", spdlog::level::info},
-      {cradlebond::resident::RecordLevel::kWarning, "a {} and a {0} stay", spdlog::level::warn},
-      {cradlebond::resident::RecordLevel::kError, "100% of %v and %n stay", spdlog::level::err},
-  };
   cradlebond::resident::MakeRecordWriter("Cradlebond", kPattern);
   cradlebond::resident::MakeRecordWriter("Cradlebond", kPattern);
-  for (const Case& c : cases) {
+  for (const records_at_levels_0_16::LevelCase& c : records_at_levels_0_16::Cases()) {
     cradlebond::resident::WriteRecord(c.level, c.text);
   }
-  const std::vector<spdlog::logger::Record>& records = OnlyLogger().Records();
-  ASSERT_EQ(records.size(), cases.size());
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(cases[i].text);
-    EXPECT_EQ(records[i].level, cases[i].expected_level);
-    EXPECT_EQ(records[i].text, cases[i].text);
-    EXPECT_FALSE(records[i].as_value) << "0.16 would read the text as a format";
-  }
+  records_at_levels_0_16::ExpectEachCaseFinished(OnlyLogger());
 }
 
 }  // namespace
