@@ -25,10 +25,23 @@ class formatter;
 // it on another thread, while the plugin unloads. Each task and callback remembers the load it
 // was made for and enters the plugin only while that load is current.
 //
-// Being pinned, the resident library outlives updates of the plugin's files: a server that
-// loads an updated plugin still holds the resident library it loaded first. The plugin reads
-// `version` before anything else and uses the rest only when it is the version it was built
-// with; every change to what follows it is a new version.
+// The plugin binds the library by its path beside the plugin at attach, not as a link
+// dependency (a host need not search a plugin's folder), pins it, and holds it as a
+// ResidentHandle, empty where it could not be bound; without it the plugin registers its own
+// function as the chat callback and schedules no refresh, since nothing could make a refresh
+// safe against an unload. Being pinned, the resident library outlives updates of the plugin's
+// files: a server that loads an updated plugin still holds the resident library it loaded
+// first. The plugin reads `version` before anything else and uses the rest only when it is the
+// version it was built with; every change to what follows it is a new version.
+//
+// A task or callback holds the load lock, shared, while it is inside the plugin; the detach
+// ends the load first, waiting for what is running, so that what the host keeps after an unload
+// does nothing, also after a later load. The refresh's calls are this library's
+// (refresh_task.cpp): it binds the permissions library only while the host has it loaded (a
+// counted reference, released after the refresh), calls it without the load lock, and enters
+// the plugin only for RefreshSteps; an answer that comes after the load ended is freed here,
+// through the host's allocator. A record the plugin makes inside a hold is kept here and written
+// once the hold is released (keep_record). The docs point here rather than tell this again.
 namespace cradlebond::resident {
 
 inline constexpr std::uint32_t kInterfaceVersion = 7;
