@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <string_view>
 
 #include "host/fmemory.hpp"
 #include "host/game_functions.hpp"
@@ -18,18 +18,19 @@ std::uint64_t TextBytes(std::size_t characters) {
                                    static_cast<std::int64_t>(characters) + 1, 0));
 }
 
-const char* AnswerText(Outcome outcome) {
+std::string_view AnswerText(Outcome outcome) {
+  using cradlebond::Message;
   switch (outcome) {
     case Outcome::kImprinted:
-      return cradlebond::kImprintedText;
+      return cradlebond::DefaultText(Message::kImprinted);
     case Outcome::kInvalidCommand:
-      return cradlebond::kInvalidCommandText;
+      return cradlebond::DefaultText(Message::kInvalidCommand);
     case Outcome::kInvalidTarget:
-      return cradlebond::kInvalidTargetText;
+      return cradlebond::DefaultText(Message::kInvalidTarget);
     case Outcome::kNotInTribe:
-      return cradlebond::kNotInTribeText;
+      return cradlebond::DefaultText(Message::kNotInTribe);
     case Outcome::kNotBaby:
-      return cradlebond::kNotBabyText;
+      return cradlebond::DefaultText(Message::kNotBaby);
   }
   return "";
 }
@@ -42,7 +43,7 @@ HostFloor::HostFloor(AShooterPlayerController* controller, Outcome outcome, std:
       word_bytes_(TextBytes(word.size())),
       pieces_bytes_(sizeof(FString) *
                     static_cast<std::uint64_t>(cradlebond::game::GrownCapacity(1, 0))),
-      answer_bytes_(TextBytes(std::strlen(AnswerText(outcome)))),
+      answer_bytes_(TextBytes(AnswerText(outcome).size())),
       answer_(AnswerText(outcome)) {}
 
 void HostFloor::Run() {

@@ -65,32 +65,43 @@ void CheckText(const FString& text, const nlohmann::json& value, const char* nam
   }
 }
 
-void CheckSetting(const cradlebond::Settings& settings, const nlohmann::json& general,
+void CheckOptionalText(const std::optional<FString>& held, const nlohmann::json& object,
+                       const cradlebond::Setting& setting) {
+  const bool given = object.is_object() && object.contains(setting.key);
+  if (held.has_value() != given) {
+    Finding(std::string(setting.key) + " is held where the file has none, or the reverse");
+  } else if (held) {
+    CheckText(*held, object.at(setting.key), setting.key);
+  }
+}
+
+void CheckSetting(const cradlebond::Settings& settings, const nlohmann::json& object,
                   const cradlebond::Setting& setting) {
-  const auto given = general.find(setting.key);
   std::visit(
       [&](auto field) {
-        const auto& held = settings.*field;
-        using Held = std::remove_cvref_t<decltype(held)>;
-        if constexpr (std::is_same_v<Held, bool>) {
-          if (held != given->template get<bool>()) {
-            Finding(std::string(setting.key) + " differs from the file");
+        if constexpr (std::is_same_v<decltype(field), cradlebond::Message>) {
+          CheckOptionalText(settings.Messages[static_cast<std::size_t>(field)], object, setting);
+        } else {
+          const auto& held = settings.*field;
+          using Held = std::remove_cvref_t<decltype(held)>;
+          if constexpr (std::is_same_v<Held, bool>) {
+            if (held != object.at(setting.key).template get<bool>()) {
+              Finding(std::string(setting.key) + " differs from the file");
+            }
+          } else if constexpr (std::is_same_v<Held, FString>) {
+            CheckText(held, object.at(setting.key), setting.key);
+          } else {
+            CheckOptionalText(held, object, setting);
           }
-        } else if constexpr (std::is_same_v<Held, FString>) {
-          CheckText(held, *given, setting.key);
-        } else if (held.has_value() != (given != general.end())) {
-          Finding(std::string(setting.key) + " is held where the file has none, or the reverse");
-        } else if (held) {
-          CheckText(*held, *given, setting.key);
         }
       },
       setting.field);
 }
 
 void CheckSettings(const cradlebond::Settings& settings, const nlohmann::json& document) {
-  const nlohmann::json& general = document.at(cradlebond::kSettingsObject);
   for (const cradlebond::Setting& setting : cradlebond::kSettings) {
-    CheckSetting(settings, general, setting);
+    const char* name = cradlebond::ObjectName(setting.object);
+    CheckSetting(settings, document.contains(name) ? document.at(name) : nlohmann::json(), setting);
   }
 }
 
@@ -124,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const nlohmann::json::out_of_range&) {
     } catch (const cradlebond::ConfigFileRefused& error) {
       CheckRefusal(data, size, error.what());
+    } catch (const cradlebond::SettingTooLong&) {
     } catch (const std::exception& error) {
       Finding(std::string("unexpected exception: ") + error.what());
     } catch (...) {

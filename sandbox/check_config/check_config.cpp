@@ -73,9 +73,11 @@ void PrintMarkedLine(const MarkedLine& marked, std::ostream& out) {
 
 // The suggestion as the owner would write it, with any long text cut for the screen.
 std::string ShownSuggestion(ordered_json suggestion) {
-  for (auto& [key, value] : suggestion[cradlebond::kSettingsObject].items()) {
-    if (value.is_string() && value.get_ref<const std::string&>().size() > kShownBytes) {
-      value = CutText(value.get<std::string>());
+  for (auto& [name, object] : suggestion.items()) {
+    for (auto& [key, value] : object.items()) {
+      if (value.is_string() && value.get_ref<const std::string&>().size() > kShownBytes) {
+        value = CutText(value.get<std::string>());
+      }
     }
   }
   return cradlebond::ShownText(
@@ -83,13 +85,23 @@ std::string ShownSuggestion(ordered_json suggestion) {
       cradlebond::LineFeeds::kKept);
 }
 
+void PrintSetting(const std::string& name, const ordered_json& value, std::ostream& out) {
+  out << name << ": "
+      << (value.is_boolean() ? Bool(value.get<bool>())
+                             : QuotedText(value.get_ref<const std::string&>(), kShownSettingBytes))
+      << '\n';
+}
+
+// An object's settings are named as the records name them: "Messages.Imprinted".
 void PrintSettings(const ConfigValues& values, std::ostream& out) {
   for (const auto& [key, value] : values.by_key.items()) {
-    out << key << ": "
-        << (value.is_boolean()
-                ? Bool(value.get<bool>())
-                : QuotedText(value.get_ref<const std::string&>(), kShownSettingBytes))
-        << '\n';
+    if (!value.is_object()) {
+      PrintSetting(key, value, out);
+      continue;
+    }
+    for (const auto& [inner, text] : value.items()) {
+      PrintSetting(key + "." + inner, text, out);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "config/settings.hpp"
+#include "host/text_units.hpp"
 #include "sandbox/check_config/config_settings.hpp"
 #include "sandbox/check_config/config_syntax.hpp"
 #include "sandbox/check_config/shown_value.hpp"
@@ -18,18 +20,55 @@ namespace sandbox::check_config {
 namespace {
 
 using cradlebond::QualifiedKey;
+using cradlebond::SettingsObject;
 using nlohmann::json;
+
+std::string Quoted(SettingsObject object) {
+  return std::string("\"") + cradlebond::ObjectName(object) + "\"";
+}
+
+// "General" and "Messages", as a sentence names the objects the plugin reads.
+std::string ObjectsRead() {
+  std::string names;
+  for (std::size_t i = 0; i < cradlebond::kSettingsObjects.size(); ++i) {
+    const bool last = i + 1 == cradlebond::kSettingsObjects.size();
+    names += (i == 0 ? "" : last ? " and " : ", ") + Quoted(cradlebond::kSettingsObjects[i]);
+  }
+  return names;
+}
+
+std::string NameOf(const cradlebond::Setting& setting) {
+  return QualifiedKey(setting.key, setting.object);
+}
 
 const cradlebond::Setting& Row(FString cradlebond::Settings::*field) {
   return cradlebond::SettingOf(field);
 }
 
-// The setting whose name this is but for letter case; none when it names none.
-const std::string* SettingInAnyCase(std::string_view key) {
-  const auto found =
-      std::find_if(SettingNames().begin(), SettingNames().end(),
-                   [key](const std::string& name) { return SameIgnoringCase(key, name); });
-  return found == SettingNames().end() ? nullptr : &*found;
+// The setting whose name this is but for letter case, in any of the objects; none when it names
+// none.
+const cradlebond::Setting* SettingInAnyCase(std::string_view key) {
+  const auto* found = std::find_if(
+      cradlebond::kSettings.begin(), cradlebond::kSettings.end(),
+      [key](const cradlebond::Setting& setting) { return SameIgnoringCase(key, setting.key); });
+  return found == cradlebond::kSettings.end() ? nullptr : found;
+}
+
+// What the file holds as a settings' object, if that is a value other than an object.
+const WrittenMember* ObjectThatIsNone(const WrittenConfig& written, SettingsObject object) {
+  const WrittenMember* member = LastTop(written, cradlebond::ObjectName(object));
+  return member != nullptr && member->type != json::value_t::object &&
+                 member->type != json::value_t::null
+             ? member
+             : nullptr;
+}
+
+// A text the reader refuses for its length.
+bool TooLong(const WrittenMember& member, const cradlebond::Setting& setting) {
+  if (setting.longest == 0 || member.type != json::value_t::string) {
+    return false;
+  }
+  return member.cut || CharactersIn(member.value.get_ref<const std::string&>()) > setting.longest;
 }
 
 // Of an object or a list that was not kept, only its kind can be told.
@@ -43,11 +82,6 @@ std::string Described(json::value_t type, const json& value) {
   return ShownJson(value);
 }
 
-bool IsContainerOtherThanObject(const WrittenMember* general) {
-  return general != nullptr && general->type != json::value_t::object &&
-         general->type != json::value_t::null;
-}
-
 // Whether the reader finds the settings where it looks, else a note on why not.
 std::optional<ConfigProblem> ShapeNote(const WrittenConfig& written, const ReaderRefusal& refusal) {
   if (written.top_type != json::value_t::object) {
@@ -57,14 +91,20 @@ std::optional<ConfigProblem> ShapeNote(const WrittenConfig& written, const Reade
         "\"General\" object; it holds " +
             (refusal.top_shown.empty() ? Described(written.top_type, json()) : refusal.top_shown)};
   }
-  const WrittenMember* general = LastTop(written, cradlebond::kSettingsObject);
-  if (IsContainerOtherThanObject(general)) {
+  if (const WrittenMember* general = ObjectThatIsNone(written, SettingsObject::kGeneral)) {
     return ConfigProblem{
         general->at, Severity::kNote,
         "\"General\" must be an object holding the four settings; the file "
         "has " +
             refusal.general_shown.value_or(Described(general->type, general->value)),
         "", cradlebond::kSettingsObject};
+  }
+  if (const WrittenMember* messages = ObjectThatIsNone(written, SettingsObject::kMessages)) {
+    return ConfigProblem{messages->at, Severity::kNote,
+                         "\"Messages\" must be an object holding the notices' texts; the file "
+                         "has " +
+                             Described(messages->type, messages->value),
+                         "", cradlebond::kMessagesObject};
   }
   return std::nullopt;
 }
@@ -76,18 +116,22 @@ std::vector<ConfigProblem> SettingNotes(const WrittenConfig& written,
   }
   std::vector<ConfigProblem> out;
   for (const cradlebond::Setting& setting : cradlebond::kSettings) {
-    const WrittenMember* member = LastSetting(written, setting.key);
-    const std::string name = QualifiedKey(setting.key);
+    const WrittenMember* member = LastSetting(written, setting);
+    const std::string name = NameOf(setting);
     if (member == nullptr && setting.presence == cradlebond::Presence::kOptional) {
       continue;
     }
     if (member == nullptr || member->type == json::value_t::null) {
-      out.push_back({SettingPlace(written, setting.key), Severity::kNote,
+      out.push_back({SettingPlace(written, setting), Severity::kNote,
                      fmt::format("{} is {}", name, member == nullptr ? "missing" : "null"),
                      "it must be " + Wanted(setting), name});
     } else if (member->type != setting.type) {
       out.push_back({member->at, Severity::kNote, name + " must be " + Wanted(setting),
                      "the file has " + Described(member->type, member->value), name});
+    } else if (TooLong(*member, setting)) {
+      out.push_back({member->at, Severity::kNote,
+                     fmt::format("{} may hold at most {} characters", name, setting.longest),
+                     "shorten it", name});
     }
   }
   return out;
@@ -100,18 +144,18 @@ ConfigProblem SettingError(const WrittenConfig& written, const std::string& what
   if (written.top_type != json::value_t::object) {
     return error;
   }
-  const WrittenMember* general = LastTop(written, cradlebond::kSettingsObject);
-  if (IsContainerOtherThanObject(general)) {
-    error.at = general->at;
-    error.setting = cradlebond::kSettingsObject;
-    return error;
-  }
   for (const cradlebond::Setting& setting : cradlebond::kSettings) {
-    const WrittenMember* member = LastSetting(written, setting.key);
+    if (const WrittenMember* object = ObjectThatIsNone(written, setting.object)) {
+      error.at = object->at;
+      error.setting = cradlebond::ObjectName(setting.object);
+      return error;
+    }
+    const WrittenMember* member = LastSetting(written, setting);
     const bool may_be_absent = setting.presence == cradlebond::Presence::kOptional;
-    if (member == nullptr ? !may_be_absent : member->type != setting.type) {
-      error.at = SettingPlace(written, setting.key);
-      error.setting = QualifiedKey(setting.key);
+    if (member == nullptr ? !may_be_absent
+                          : member->type != setting.type || TooLong(*member, setting)) {
+      error.at = SettingPlace(written, setting);
+      error.setting = NameOf(setting);
       return error;
     }
   }
@@ -120,66 +164,83 @@ ConfigProblem SettingError(const WrittenConfig& written, const std::string& what
 
 ConfigProblem TopLevelMistake(const WrittenMember& member) {
   const std::string key = QuotedText(member.key);
-  if (SameIgnoringCase(member.key, cradlebond::kSettingsObject)) {
+  const std::optional<SettingsObject> named = NamedObject(member.key);
+  if (named && SameIgnoringCase(member.key, cradlebond::ObjectName(*named))) {
+    return {
+        member.at, Severity::kWarning,
+        key + " is not read: the plugin reads " + Quoted(*named) + ", in exactly this letter case",
+        "rename it"};
+  }
+  if (const cradlebond::Setting* setting = SettingInAnyCase(member.key)) {
     return {member.at, Severity::kWarning,
-            key + " is not read: the plugin reads \"General\", in exactly this letter case",
-            "rename it"};
+            key + " is outside " + Quoted(setting->object) + ", where the plugin does not look",
+            "move it into " + Quoted(setting->object)};
   }
-  if (SettingInAnyCase(member.key) != nullptr) {
+  if (named) {
     return {member.at, Severity::kWarning,
-            key + " is outside \"General\", where the plugin does not look",
-            "move it into \"General\""};
+            key + " is not read: the plugin reads only " + ObjectsRead(),
+            "did you mean " + Quoted(*named) + "?"};
   }
-  if (NamesGeneral(member.key)) {
-    return {member.at, Severity::kWarning, key + " is not read: the plugin reads only \"General\"",
-            "did you mean \"General\"?"};
-  }
-  return {member.at, Severity::kWarning, key + " is not read: the plugin reads only \"General\"",
+  return {member.at, Severity::kWarning,
+          key + " is not read: the plugin reads only " + ObjectsRead(),
           "remove it, or move what it holds into \"General\""};
 }
 
+bool IsObjectName(std::string_view key) {
+  return std::any_of(
+      cradlebond::kSettingsObjects.begin(), cradlebond::kSettingsObjects.end(),
+      [key](SettingsObject object) { return key == cradlebond::ObjectName(object); });
+}
+
 void TopLevelMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& out) {
-  const std::optional<std::size_t> general = GeneralIndex(written);
-  OfAKind unread("keys outside \"General\" that are not read");
-  OfAKind again("\"General\" objects given again");
+  OfAKind unread("keys outside \"General\" and \"Messages\" that are not read");
+  std::array<OfAKind, cradlebond::kSettingsObjects.size()> again = {
+      OfAKind("\"General\" objects given again"), OfAKind("\"Messages\" objects given again")};
   for (std::size_t i = 0; i < written.top_members.size(); ++i) {
     const WrittenMember& member = written.top_members[i];
-    if (member.key != cradlebond::kSettingsObject) {
+    if (!IsObjectName(member.key)) {
       unread.Add(member.at, [&] { return TopLevelMistake(member); });
-    } else if (general && i != *general) {
-      again.Add(member.at, [&] {
+      continue;
+    }
+    const SettingsObject object = *NamedObject(member.key);
+    const std::optional<std::size_t> read = ObjectIndex(written, object);
+    if (read && i != *read) {
+      again[static_cast<std::size_t>(object)].Add(member.at, [&] {
         return ConfigProblem{member.at, Severity::kWarning,
-                             fmt::format("\"General\" is given again at line {}; the plugin "
+                             fmt::format("{} is given again at line {}; the plugin "
                                          "reads only the later one",
-                                         written.top_members[*general].at.line),
-                             "", cradlebond::kSettingsObject};
+                                         Quoted(object), written.top_members[*read].at.line),
+                             "", cradlebond::ObjectName(object)};
       });
     }
   }
   unread.MoveTo(out);
-  again.MoveTo(out);
+  for (OfAKind& of_an_object : again) {
+    of_an_object.MoveTo(out);
+  }
 }
 
-// A setting given again later in the same "General": the later value counts.
+// A setting given again later in the same object: the later value counts.
 std::optional<ConfigProblem> GivenAgain(const WrittenConfig& written, std::size_t index,
-                                        std::size_t general) {
-  const WrittenMember& member = written.general_members[index].member;
-  for (std::size_t later = index + 1; later < written.general_members.size(); ++later) {
-    const WrittenConfig::GeneralMember& other = written.general_members[later];
-    if (other.in_top_member == general && other.member.key == member.key) {
-      return ConfigProblem{member.at, Severity::kWarning,
+                                        const std::string& name) {
+  const WrittenConfig::ObjectMember& entry = written.object_members[index];
+  for (std::size_t later = index + 1; later < written.object_members.size(); ++later) {
+    const WrittenConfig::ObjectMember& other = written.object_members[later];
+    if (other.in_top_member == entry.in_top_member && other.member.key == entry.member.key) {
+      return ConfigProblem{entry.member.at, Severity::kWarning,
                            fmt::format("{} is given again at line {}; the plugin uses the later "
                                        "value",
-                                       QualifiedKey(member.key), other.member.at.line),
-                           "", QualifiedKey(member.key)};
+                                       name, other.member.at.line),
+                           "", name};
     }
   }
   return std::nullopt;
 }
 
 // A text that the plugin cuts at its U+0000.
-std::optional<ConfigProblem> CutByZero(const WrittenConfig& written, const WrittenMember& member) {
-  if (member.type != json::value_t::string || LastSetting(written, member.key) != &member) {
+std::optional<ConfigProblem> CutByZero(const WrittenConfig& written, const WrittenMember& member,
+                                       const cradlebond::Setting& setting) {
+  if (member.type != json::value_t::string || LastSetting(written, setting) != &member) {
     return std::nullopt;
   }
   const std::string& value = member.value.get_ref<const std::string&>();
@@ -191,56 +252,69 @@ std::optional<ConfigProblem> CutByZero(const WrittenConfig& written, const Writt
   return ConfigProblem{member.at, Severity::kWarning,
                        fmt::format("{} holds the character U+0000 (\\u0000) after {}, and the "
                                    "plugin's text ends there: it uses {}",
-                                   QualifiedKey(member.key), kept, kept),
-                       "remove the \\u0000", QualifiedKey(member.key)};
+                                   NameOf(setting), kept, kept),
+                       "remove the \\u0000", NameOf(setting)};
 }
 
-ConfigProblem UnknownSetting(const WrittenMember& member) {
-  const std::string key = QualifiedKey(CutText(member.key));
-  if (const std::string* other_case = SettingInAnyCase(member.key)) {
+ConfigProblem UnknownSetting(const WrittenMember& member, SettingsObject object) {
+  const std::string key = QualifiedKey(CutText(member.key), object);
+  if (const cradlebond::Setting* other_case = SettingInAnyCase(member.key)) {
+    if (other_case->object != object) {
+      return {member.at, Severity::kWarning,
+              key + " is not read: the plugin reads " + other_case->key + " in " +
+                  Quoted(other_case->object),
+              "move it into " + Quoted(other_case->object)};
+    }
     return {member.at, Severity::kWarning, key + " is not read",
-            fmt::format("write {}, in exactly this letter case", *other_case)};
+            fmt::format("write {}, in exactly this letter case", other_case->key)};
   }
-  if (const std::optional<std::string> nearest = NearestSetting(member.key)) {
+  if (const std::optional<std::string> nearest = NearestSetting(member.key, object)) {
     return {member.at, Severity::kWarning, key + " is not a setting and is not read",
             fmt::format("did you mean {}?", *nearest)};
   }
   return {member.at, Severity::kWarning, key + " is not a setting and is not read",
-          "the settings are " + AllKeys()};
+          (object == SettingsObject::kGeneral ? "the settings are " : "the texts are ") +
+              AllKeys(object)};
 }
 
 void SettingMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& out) {
-  const std::optional<std::size_t> general = GeneralIndex(written);
-  OfAKind unknown("keys in \"General\" that are not settings");
+  std::array<OfAKind, cradlebond::kSettingsObjects.size()> unknown = {
+      OfAKind("keys in \"General\" that are not settings"),
+      OfAKind("keys in \"Messages\" that are not texts")};
   OfAKind again("settings given again");
-  for (std::size_t i = 0; i < written.general_members.size(); ++i) {
-    const WrittenConfig::GeneralMember& entry = written.general_members[i];
-    if (!general || entry.in_top_member != *general) {
-      continue;  // inside a "General" that is not read, which has its own line
+  for (std::size_t i = 0; i < written.object_members.size(); ++i) {
+    const WrittenConfig::ObjectMember& entry = written.object_members[i];
+    const WrittenMember& top = written.top_members[entry.in_top_member];
+    const std::optional<SettingsObject> object = NamedObject(top.key);
+    if (!object || ObjectIndex(written, *object) != entry.in_top_member) {
+      continue;  // inside an object that is not read, which has its own line
     }
     const WrittenMember& member = entry.member;
-    if (std::find(SettingNames().begin(), SettingNames().end(), member.key) ==
-        SettingNames().end()) {
-      unknown.Add(member.at, [&] { return UnknownSetting(member); });
+    const cradlebond::Setting* setting = SettingRow(member.key, *object);
+    if (setting == nullptr) {
+      unknown[static_cast<std::size_t>(*object)].Add(
+          member.at, [&] { return UnknownSetting(member, *object); });
       continue;
     }
-    if (std::optional<ConfigProblem> repeated = GivenAgain(written, i, *general)) {
+    if (std::optional<ConfigProblem> repeated = GivenAgain(written, i, NameOf(*setting))) {
       again.Add(repeated->at, [&] { return std::move(*repeated); });
     }
     // Only the value the plugin uses is looked at: at most one a setting.
-    if (std::optional<ConfigProblem> cut = CutByZero(written, member)) {
+    if (std::optional<ConfigProblem> cut = CutByZero(written, member, *setting)) {
       out.push_back(std::move(*cut));
     }
   }
-  unknown.MoveTo(out);
+  for (OfAKind& of_an_object : unknown) {
+    of_an_object.MoveTo(out);
+  }
   again.MoveTo(out);
 }
 
 // What the plugin's reader warns of stands at the setting it concerns, in the plugin's words,
 // so that the check says what the server's log will.
 ConfigProblem PluginWarning(const WrittenConfig& written, const cradlebond::ValueWarning& warning) {
-  return ConfigProblem{SettingPlace(written, warning.setting->key), Severity::kWarning,
-                       warning.text, "", QualifiedKey(warning.setting->key)};
+  return ConfigProblem{SettingPlace(written, *warning.setting), Severity::kWarning, warning.text,
+                       "", NameOf(*warning.setting)};
 }
 
 // An empty word has the plugin's record about the file, which the check shows as its record.
@@ -251,8 +325,8 @@ std::optional<ConfigProblem> EmptyCommandWord(const WrittenConfig& written,
     return std::nullopt;
   }
   const std::string setting = QualifiedKey(row.key);
-  const bool written_down = LastSetting(written, row.key) != nullptr;
-  return ConfigProblem{SettingPlace(written, row.key), Severity::kWarning,
+  const bool written_down = LastSetting(written, row) != nullptr;
+  return ConfigProblem{SettingPlace(written, row), Severity::kWarning,
                        setting + " is " + (written_down ? "empty" : "missing") +
                            ": the plugin then registers no chat command and writes a warning "
                            "to the server's log, and no one can imprint",
@@ -278,6 +352,7 @@ std::vector<ConfigProblem> ExplainRefusal(const std::string& text, const Written
     case ReaderRefusal::Kind::kOther:
       return {{std::nullopt, Severity::kError, CutText(refusal.what, kShownErrorBytes)}};
     case ReaderRefusal::Kind::kSettings:
+    case ReaderRefusal::Kind::kTooLong:
       break;
   }
   std::vector<ConfigProblem> out{SettingError(written, refusal.what)};

@@ -19,14 +19,19 @@ std::string Wanted(const cradlebond::Setting& setting);
 // plugin has without a file, but a command word, without which the file would be of no use.
 std::string FilledIn(const cradlebond::Setting& setting);
 
-// Every key, in the table's order.
-const std::vector<std::string>& SettingNames();
+// Every key of one of the settings' objects, in the table's order.
+const std::vector<std::string>& SettingNames(
+    cradlebond::SettingsObject object = cradlebond::SettingsObject::kGeneral);
 
-// The setting that a key which is none most likely means ("RequireGroupToImprnt"): the nearest
-// of SettingNames; none when none is a letter or two away.
-std::optional<std::string> NearestSetting(std::string_view key);
+// The row of a key of `object`; none for a key that is no setting there.
+const cradlebond::Setting* SettingRow(std::string_view key, cradlebond::SettingsObject object);
 
-// Every key, as a sentence lists them: "A, B, C and D".
-std::string AllKeys();
+// The setting of `object` that a key which is none most likely means ("RequireGroupToImprnt"):
+// the nearest of its SettingNames; none when none is a letter or two away.
+std::optional<std::string> NearestSetting(
+    std::string_view key, cradlebond::SettingsObject object = cradlebond::SettingsObject::kGeneral);
+
+// Every key of `object`, as a sentence lists them: "A, B, C and D".
+std::string AllKeys(cradlebond::SettingsObject object = cradlebond::SettingsObject::kGeneral);
 
 }  // namespace sandbox::check_config

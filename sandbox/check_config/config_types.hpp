@@ -76,7 +76,7 @@ struct MarkedLine {
 };
 
 // The settings as the plugin would use them, by key in the reader's order: a boolean, or a
-// text in UTF-8.
+// text in UTF-8; the notices' texts in an object "Messages", by key.
 struct ConfigValues {
   nlohmann::ordered_json by_key = nlohmann::ordered_json::object();
   // The warnings the plugin writes to the server's log when it starts with these values.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <type_traits>
 #include <variant>
 
 #include "config/read_config.hpp"
@@ -77,6 +78,8 @@ ReaderRefusal RefusalOf(const std::exception& error, const nlohmann::json& docum
     refusal.kind = ReaderRefusal::Kind::kSyntax;
   } else if (dynamic_cast<const nlohmann::json::out_of_range*>(&error) != nullptr) {
     refusal.kind = ReaderRefusal::Kind::kNumber;
+  } else if (dynamic_cast<const cradlebond::SettingTooLong*>(&error) != nullptr) {
+    refusal.kind = ReaderRefusal::Kind::kTooLong;
   } else if (dynamic_cast<const nlohmann::json::exception*>(&error) == nullptr) {
     refusal.kind = ReaderRefusal::Kind::kOther;
   }
@@ -101,11 +104,26 @@ nlohmann::ordered_json Shown(const Value& value, const cradlebond::Setting& /*ro
   return Shown(value);
 }
 
+// The notices' texts stand in an object of their own, as in the file.
+nlohmann::ordered_json& PlaceOf(ConfigValues& values, const cradlebond::Setting& row) {
+  if (row.object == cradlebond::SettingsObject::kGeneral) {
+    return values.by_key[row.key];
+  }
+  return values.by_key[cradlebond::ObjectName(row.object)][row.key];
+}
+
 ConfigValues ValuesOf(const cradlebond::Settings& settings) {
   ConfigValues values;
   for (const cradlebond::Setting& row : cradlebond::kSettings) {
-    std::visit([&](auto field) { values.by_key[row.key] = Shown(settings.*field, row); },
-               row.field);
+    std::visit(
+        [&](auto field) {
+          if constexpr (std::is_same_v<decltype(field), cradlebond::Message>) {
+            PlaceOf(values, row) = Shown(settings.Messages[static_cast<std::size_t>(field)], row);
+          } else {
+            PlaceOf(values, row) = Shown(settings.*field, row);
+          }
+        },
+        row.field);
   }
   return values;
 }

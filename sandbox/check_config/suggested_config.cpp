@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "config/settings.hpp"
+#include "host/text_units.hpp"
 #include "sandbox/check_config/config_settings.hpp"
 #include "sandbox/check_config/config_slips.hpp"
 #include "sandbox/check_config/shown_value.hpp"
@@ -29,20 +30,30 @@ std::string Decoded(std::string text) {
   return text;
 }
 
-// Where the owner wrote a setting, the likeliest first: in "General", under a key or in a
-// "General" of another letter case or spelling, under a misspelt key there, outside "General".
-std::vector<const WrittenMember*> Candidates(const WrittenConfig& written, const char* key) {
+// Whether a member stands in an object meant as `object`.
+bool InObject(const WrittenConfig& written, const WrittenConfig::ObjectMember& entry,
+              cradlebond::SettingsObject object) {
+  return NamedObject(written.top_members[entry.in_top_member].key) == object;
+}
+
+// Where the owner wrote a setting, the likeliest first: in its object, under a key or in an
+// object of another letter case or spelling, under a misspelt key there, outside the objects.
+std::vector<const WrittenMember*> Candidates(const WrittenConfig& written,
+                                             const cradlebond::Setting& setting) {
+  const char* key = setting.key;
   std::vector<const WrittenMember*> found;
-  if (const WrittenMember* exact = LastSetting(written, key)) {
+  if (const WrittenMember* exact = LastSetting(written, setting)) {
     found.push_back(exact);
   }
-  for (auto it = written.general_members.rbegin(); it != written.general_members.rend(); ++it) {
-    if (SameIgnoringCase(it->member.key, key) && (found.empty() || &it->member != found.front())) {
+  for (auto it = written.object_members.rbegin(); it != written.object_members.rend(); ++it) {
+    if (InObject(written, *it, setting.object) && SameIgnoringCase(it->member.key, key) &&
+        (found.empty() || &it->member != found.front())) {
       found.push_back(&it->member);
     }
   }
-  for (auto it = written.general_members.rbegin(); it != written.general_members.rend(); ++it) {
-    if (!SameIgnoringCase(it->member.key, key) && NearestSetting(it->member.key) == key) {
+  for (auto it = written.object_members.rbegin(); it != written.object_members.rend(); ++it) {
+    if (InObject(written, *it, setting.object) && !SameIgnoringCase(it->member.key, key) &&
+        NearestSetting(it->member.key, setting.object) == key) {
       found.push_back(&it->member);
     }
   }
@@ -136,6 +147,33 @@ std::optional<std::size_t> StoppedOn(const WrittenConfig& read, const std::strin
   return PositionOf(text, failed).line;
 }
 
+// A text longer than its setting allows keeps its first characters, so that the suggested file
+// starts; the note says so.
+std::optional<ConfigProblem> CutToFit(const cradlebond::Setting& setting, ordered_json& value,
+                                      const FilePosition& at) {
+  if (setting.longest == 0 || !value.is_string()) {
+    return std::nullopt;
+  }
+  std::string& text = value.get_ref<std::string&>();
+  const std::size_t characters = CharactersIn(text);
+  if (characters <= setting.longest) {
+    return std::nullopt;
+  }
+  std::size_t end = 0;
+  for (std::size_t kept = 0; end < text.size(); ++end) {
+    if (!IsUtf8Continuation(text[end]) && kept++ == setting.longest) {
+      break;
+    }
+  }
+  text.resize(end);
+  const std::string name = cradlebond::QualifiedKey(setting.key, setting.object);
+  return ConfigProblem{at, Severity::kNote,
+                       fmt::format("cut: {} was {} characters long; the suggested file keeps its "
+                                   "first {}",
+                                   name, characters, setting.longest),
+                       "", name};
+}
+
 }  // namespace
 
 Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
@@ -145,33 +183,39 @@ Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
   const std::optional<std::size_t> stopped_on = StoppedOn(intended, read.text);
   read.text = std::string();
   suggestion.read_through = std::move(read.notes);
-  ordered_json general = ordered_json::object();
+  ordered_json file = ordered_json::object();
   bool any_kept = false;
   for (const cradlebond::Setting& setting : cradlebond::kSettings) {
-    const std::vector<const WrittenMember*> candidates = Candidates(intended, setting.key);
+    const std::vector<const WrittenMember*> candidates = Candidates(intended, setting);
     std::optional<ordered_json> value;
     for (auto it = candidates.begin(); it != candidates.end() && !value; ++it) {
       value = Kept(setting, **it);
     }
     any_kept = any_kept || value.has_value();
+    if (value) {
+      if (std::optional<ConfigProblem> cut =
+              CutToFit(setting, *value, SettingPlace(written, setting))) {
+        suggestion.filled_in.push_back(std::move(*cut));
+      }
+    }
     if (!value && setting.presence == cradlebond::Presence::kOptional) {
       continue;  // a file without it means its default
     }
     if (!value) {
       const std::string filled = FilledIn(setting);
       value = ordered_json::parse(filled);
-      const std::string name = cradlebond::QualifiedKey(setting.key);
-      suggestion.filled_in.push_back({SettingPlace(written, setting.key), Severity::kNote,
+      const std::string name = cradlebond::QualifiedKey(setting.key, setting.object);
+      suggestion.filled_in.push_back({SettingPlace(written, setting), Severity::kNote,
                                       fmt::format("filled in: {} {}; the suggested file has {}",
                                                   name, WhyNotKept(candidates, stopped_on), filled),
                                       "", name});
     }
-    general[setting.key] = std::move(*value);
+    file[cradlebond::ObjectName(setting.object)][setting.key] = std::move(*value);
   }
   if (!any_kept) {
     return {};
   }
-  suggestion.file = ordered_json{{cradlebond::kSettingsObject, std::move(general)}};
+  suggestion.file = std::move(file);
   return suggestion;
 }
 

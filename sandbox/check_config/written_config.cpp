@@ -149,9 +149,9 @@ class Collector {
   bool key(json::string_t& key) {
     if (depth_ == 1) {
       written_.top_members.push_back(KeyAt(key));
-      in_general_ = false;
-    } else if (depth_ == 2 && in_general_) {
-      written_.general_members.push_back({written_.top_members.size() - 1, KeyAt(key)});
+      in_object_ = false;
+    } else if (depth_ == 2 && in_object_) {
+      written_.object_members.push_back({written_.top_members.size() - 1, KeyAt(key)});
     }
     return true;
   }
@@ -176,8 +176,8 @@ class Collector {
     if (depth_ == 1 && !written_.top_members.empty()) {
       return &written_.top_members.back();
     }
-    if (depth_ == 2 && in_general_ && !written_.general_members.empty()) {
-      return &written_.general_members.back().member;
+    if (depth_ == 2 && in_object_ && !written_.object_members.empty()) {
+      return &written_.object_members.back().member;
     }
     return nullptr;
   }
@@ -205,8 +205,8 @@ class Collector {
     if (WrittenMember* member = Member()) {
       member->type = type;
       member->has_value = true;
-      if (depth_ == 1 && type == json::value_t::object && NamesGeneral(member->key)) {
-        in_general_ = true;
+      if (depth_ == 1 && type == json::value_t::object && NamedObject(member->key)) {
+        in_object_ = true;
       }
     }
     ++depth_;
@@ -216,7 +216,7 @@ class Collector {
   bool Close() {
     --depth_;
     if (depth_ == 1) {
-      in_general_ = false;
+      in_object_ = false;
     }
     return true;
   }
@@ -224,7 +224,7 @@ class Collector {
   const ReadingPlace& place_;
   WrittenConfig& written_;
   std::size_t depth_ = 0;
-  bool in_general_ = false;
+  bool in_object_ = false;
 };
 
 // The plugin's reader stops after the first value, as the library reads it here: one byte past
@@ -259,11 +259,17 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-bool NamesGeneral(std::string_view key) {
+std::optional<cradlebond::SettingsObject> NamedObject(std::string_view key) {
   // Longer keys are no one's typing mistake, and their edit distance costs too much.
   constexpr std::size_t kLongestGuessed = 16;
-  return SameIgnoringCase(key, cradlebond::kSettingsObject) ||
-         (key.size() <= kLongestGuessed && NearestWord(key, {cradlebond::kSettingsObject}));
+  for (const cradlebond::SettingsObject object : cradlebond::kSettingsObjects) {
+    const char* name = cradlebond::ObjectName(object);
+    if (SameIgnoringCase(key, name) ||
+        (key.size() <= kLongestGuessed && NearestWord(key, {name}))) {
+      return object;
+    }
+  }
+  return std::nullopt;
 }
 
 const WrittenMember* LastTop(const WrittenConfig& written, std::string_view key) {
@@ -275,34 +281,40 @@ const WrittenMember* LastTop(const WrittenConfig& written, std::string_view key)
   return nullptr;
 }
 
-std::optional<std::size_t> GeneralIndex(const WrittenConfig& written) {
+std::optional<std::size_t> ObjectIndex(const WrittenConfig& written,
+                                       cradlebond::SettingsObject object) {
   for (std::size_t i = written.top_members.size(); i-- > 0;) {
-    if (written.top_members[i].key == cradlebond::kSettingsObject) {
+    if (written.top_members[i].key == cradlebond::ObjectName(object)) {
       return i;
     }
   }
   return std::nullopt;
 }
 
-const WrittenMember* LastSetting(const WrittenConfig& written, std::string_view key) {
-  const std::optional<std::size_t> general = GeneralIndex(written);
-  if (!general || written.top_members[*general].type != json::value_t::object) {
+const WrittenMember* LastSetting(const WrittenConfig& written, std::string_view key,
+                                 cradlebond::SettingsObject object) {
+  const std::optional<std::size_t> index = ObjectIndex(written, object);
+  if (!index || written.top_members[*index].type != json::value_t::object) {
     return nullptr;
   }
-  for (auto it = written.general_members.rbegin(); it != written.general_members.rend(); ++it) {
-    if (it->in_top_member == *general && it->member.key == key) {
+  for (auto it = written.object_members.rbegin(); it != written.object_members.rend(); ++it) {
+    if (it->in_top_member == *index && it->member.key == key) {
       return &it->member;
     }
   }
   return nullptr;
 }
 
-FilePosition SettingPlace(const WrittenConfig& written, std::string_view key) {
-  if (const WrittenMember* member = LastSetting(written, key)) {
+const WrittenMember* LastSetting(const WrittenConfig& written, const cradlebond::Setting& setting) {
+  return LastSetting(written, setting.key, setting.object);
+}
+
+FilePosition SettingPlace(const WrittenConfig& written, const cradlebond::Setting& setting) {
+  if (const WrittenMember* member = LastSetting(written, setting)) {
     return member->at;
   }
-  if (const WrittenMember* general = LastTop(written, cradlebond::kSettingsObject)) {
-    return general->at;
+  if (const WrittenMember* object = LastTop(written, cradlebond::ObjectName(setting.object))) {
+    return object->at;
   }
   return written.top_at;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/settings.hpp"
 #include "sandbox/check_config/config_types.hpp"
 
 namespace sandbox::check_config {
@@ -41,14 +42,14 @@ struct WrittenConfig {
   FilePosition top_at;
   // The members of the top-level object, in the file's order.
   std::vector<WrittenMember> top_members;
-  // The members of each top-level member that is an object whose key is meant as "General" (in
-  // any letter case, or misspelt as NamesGeneral says), in the file's order, each with the index
-  // of the top-level member it is in.
-  struct GeneralMember {
+  // The members of each top-level member that is an object whose key is meant as one of the
+  // settings' objects, "General" or "Messages" (in any letter case, or misspelt as NamedObject
+  // says), in the file's order, each with the index of the top-level member it is in.
+  struct ObjectMember {
     std::size_t in_top_member;
     WrittenMember member;
   };
-  std::vector<GeneralMember> general_members;
+  std::vector<ObjectMember> object_members;
   // The system's reason when the file could not be read to its end.
   std::optional<std::string> read_error;
   // The count of bytes read when the JSON stopped being well-formed; none when it was to its end.
@@ -68,20 +69,24 @@ FilePosition PositionOf(const std::string& text, std::size_t offset);
 // Whether two keys are the same but for ASCII letter case.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
-// Whether a top-level key is "General" as an owner may have typed it: in another letter case, or
-// a letter or two off ("Genral").
-bool NamesGeneral(std::string_view key);
+// The settings' object that a top-level key names as an owner may have typed it: exactly, in
+// another letter case, or a letter or two off ("Genral", "Message").
+std::optional<cradlebond::SettingsObject> NamedObject(std::string_view key);
 
 // The last top-level member of exactly this key: the one the reader keeps.
 const WrittenMember* LastTop(const WrittenConfig& written, std::string_view key);
 
-// The index of the top-level "General" that the reader uses.
-std::optional<std::size_t> GeneralIndex(const WrittenConfig& written);
+// The index of the top-level settings' object that the reader uses.
+std::optional<std::size_t> ObjectIndex(const WrittenConfig& written,
+                                       cradlebond::SettingsObject object);
 
-// The member of the "General" that the reader uses, of exactly this key, if it is an object.
-const WrittenMember* LastSetting(const WrittenConfig& written, std::string_view key);
+// The member of the settings' object that the reader uses, of exactly this key, if it is an
+// object.
+const WrittenMember* LastSetting(const WrittenConfig& written, std::string_view key,
+                                 cradlebond::SettingsObject object);
+const WrittenMember* LastSetting(const WrittenConfig& written, const cradlebond::Setting& setting);
 
-// Where a remark about a setting goes: its key, else "General", else the file's value.
-FilePosition SettingPlace(const WrittenConfig& written, std::string_view key);
+// Where a remark about a setting goes: its key, else its object, else the file's value.
+FilePosition SettingPlace(const WrittenConfig& written, const cradlebond::Setting& setting);
 
 }  // namespace sandbox::check_config

@@ -41,22 +41,48 @@ FString GameStringFromUtf8(const std::string& utf8) {
   return FString::FromUnits(ArkApi::Tools::Utf8Decode(utf8));
 }
 
+const std::string& CheckedText(const std::string& text, const Setting& setting) {
+  if (setting.longest != 0 && CharactersIn(text) > setting.longest) {
+    throw SettingTooLong(fmt::format(
+        "the text is {} characters long, more than the {} a notice may hold; shorten it and "
+        "start the plugin again",
+        CharactersIn(text), setting.longest));
+  }
+  return text;
+}
+
+// Whether the file leaves an optional setting out: its object is not there (or null), or is an
+// object without the key. An object that is there and is no object is read, so that the lookup
+// fails at it, as at kSettingsObject.
+bool LeftOut(const nlohmann::json& document, const Setting& setting) {
+  if (setting.presence != Presence::kOptional) {
+    return false;
+  }
+  // The required ones come first, so the document is an object by then.
+  const auto object = document.find(ObjectName(setting.object));
+  return object == document.end() || object->is_null() ||
+         (object->is_object() && !object->contains(setting.key));
+}
+
 // The lookup starts again at the top of the document for every key, so that a missing
 // kSettingsObject reads as null at the first key and each key's error names that key's own
 // value. An optional key that the file does not give keeps the field as it is; the required
 // ones come first, so kSettingsObject is an object by then.
 void ReadSetting(nlohmann::json& document, const Setting& setting, Settings& settings) {
-  if (setting.presence == Presence::kOptional && !document[kSettingsObject].contains(setting.key)) {
+  if (LeftOut(document, setting)) {
     return;
   }
-  nlohmann::json& value = document[kSettingsObject][setting.key];
+  nlohmann::json& value = document[ObjectName(setting.object)][setting.key];
   std::visit(
       [&](auto field) {
-        using Field = std::remove_reference_t<decltype(settings.*field)>;
-        if constexpr (std::is_same_v<Field, bool>) {
+        if constexpr (std::is_same_v<decltype(field), Message>) {
+          settings.Messages[static_cast<std::size_t>(field)] =
+              GameStringFromUtf8(CheckedText(value.get<std::string>(), setting));
+        } else if constexpr (std::is_same_v<std::remove_reference_t<decltype(settings.*field)>,
+                                            bool>) {
           settings.*field = value.get<bool>();
         } else {
-          settings.*field = GameStringFromUtf8(value.get<std::string>());
+          settings.*field = GameStringFromUtf8(CheckedText(value.get<std::string>(), setting));
         }
       },
       setting.field);
@@ -317,13 +343,17 @@ std::string FailedSetting(const Setting* reading, const nlohmann::json& document
   if (reading == nullptr) {
     return {};
   }
-  // A document or a kSettingsObject that holds no keys fails at the object, whichever key was
+  // A document or a settings' object that holds no keys fails at the object, whichever key was
   // asked for: the owner's mistake is the object, not its first key.
-  const auto object = document.is_object() ? document.find(kSettingsObject) : document.end();
-  if (!document.is_object() || (object != document.end() && !object->is_object())) {
+  if (!document.is_object()) {
     return kSettingsObject;
   }
-  return QualifiedKey(reading->key);
+  const char* name = ObjectName(reading->object);
+  const auto object = document.find(name);
+  if (object != document.end() && !object->is_object()) {
+    return name;
+  }
+  return QualifiedKey(reading->key, reading->object);
 }
 
 std::string ConfigFailureRecord(const std::string& path, std::string_view setting,
@@ -475,14 +505,16 @@ std::optional<std::size_t> NumberAfter(std::string_view what, std::string_view l
 // A key of the settings' object that is not a setting but a slip of the one that `reading`
 // wanted: a letter or two off, or another letter case.
 std::optional<std::string> NearKeyOf(const nlohmann::json& document, const Setting& reading) {
-  const auto general = document.is_object() ? document.find(kSettingsObject) : document.end();
-  if (!document.is_object() || general == document.end() || !general->is_object()) {
+  const char* name = ObjectName(reading.object);
+  const auto object = document.is_object() ? document.find(name) : document.end();
+  if (!document.is_object() || object == document.end() || !object->is_object()) {
     return std::nullopt;
   }
-  for (const auto& item : general->items()) {
+  for (const auto& item : object->items()) {
     const std::string& key = item.key();
-    const bool a_setting = std::any_of(kSettings.begin(), kSettings.end(),
-                                       [&](const Setting& row) { return key == row.key; });
+    const bool a_setting = std::any_of(kSettings.begin(), kSettings.end(), [&](const Setting& row) {
+      return row.object == reading.object && key == row.key;
+    });
     if (!a_setting && EditDistance(AsciiLower(key), AsciiLower(reading.key)) <= kNearEdits) {
       return key;
     }

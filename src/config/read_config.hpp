@@ -33,6 +33,13 @@ class ConfigFileRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A text longer than its setting allows (Setting::longest); its text says how long, for the
+// record, which names the setting.
+class SettingTooLong : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // What became of the file when the settings were not taken from it. None of these is an error:
 // the settings keep their values. Only an absent file is what an owner may well mean.
 enum class ConfigFileState {

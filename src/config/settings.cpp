@@ -16,7 +16,8 @@ constexpr bool TypesFitFields() {
   return std::all_of(kSettings.begin(), kSettings.end(), [](const Setting& setting) {
     const bool flag = std::holds_alternative<bool Settings::*>(setting.field);
     const bool may_be_absent =
-        std::holds_alternative<std::optional<FString> Settings::*>(setting.field);
+        std::holds_alternative<std::optional<FString> Settings::*>(setting.field) ||
+        std::holds_alternative<Message>(setting.field);
     return setting.type ==
                (flag ? nlohmann::json::value_t::boolean : nlohmann::json::value_t::string) &&
            may_be_absent == (setting.presence == Presence::kOptional);
@@ -35,6 +36,48 @@ constexpr bool AdminGroupRowShowsTheDefault() {
 }
 static_assert(AdminGroupRowShowsTheDefault());
 
+// A notice's default is its row's JSON text without the quotes, so that text must need no escape.
+constexpr bool IsPlainJsonText(std::string_view json) {
+  return json.size() >= 2 && json.front() == '"' && json.back() == '"' &&
+         json.substr(1, json.size() - 2).find_first_of("\\\"") == std::string_view::npos;
+}
+
+constexpr const Setting* MessageRow(Message message) {
+  for (const Setting& setting : kSettings) {
+    const auto* held = std::get_if<Message>(&setting.field);
+    if (held != nullptr && *held == message) {
+      return &setting;
+    }
+  }
+  return nullptr;
+}
+
+constexpr bool EveryMessageHasAPlainRow() {
+  for (std::size_t i = 0; i < kMessageCount; ++i) {
+    const Setting* row = MessageRow(static_cast<Message>(i));
+    if (row == nullptr || !IsPlainJsonText(row->initial) ||
+        row->object != SettingsObject::kMessages || row->longest != kLongestMessage) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryMessageHasAPlainRow());
+
+// The group rule's refusal said what the tribe rule's says until it had a text of its own.
+static_assert(MessageRow(Message::kNotInGroup)->initial ==
+              MessageRow(Message::kNotInTribe)->initial);
+
+constexpr std::array<std::string_view, kMessageCount> DefaultTexts() {
+  std::array<std::string_view, kMessageCount> texts{};
+  for (std::size_t i = 0; i < kMessageCount; ++i) {
+    const std::string_view json = MessageRow(static_cast<Message>(i))->initial;
+    texts[i] = json.substr(1, json.size() - 2);
+  }
+  return texts;
+}
+constexpr std::array<std::string_view, kMessageCount> kDefaultTexts = DefaultTexts();
+
 // Every field has a row, so the search always ends on one.
 template <class Field>
 const Setting& RowOf(Field Settings::*field) {
@@ -50,12 +93,17 @@ const Setting& RowOf(Field Settings::*field) {
 Settings PluginSettings CRADLEBOND_PROCESS_VALUE(CRADLEBOND_RANK_PLUGIN_SETTINGS);
 Mutex SettingsLock;
 
-std::string QualifiedKey(std::string_view key) {
-  return std::string(kSettingsObject) + "." + std::string(key);
+std::string QualifiedKey(std::string_view key, SettingsObject object) {
+  return std::string(ObjectName(object)) + "." + std::string(key);
 }
 
 const Setting& SettingOf(bool Settings::*field) { return RowOf(field); }
 const Setting& SettingOf(FString Settings::*field) { return RowOf(field); }
 const Setting& SettingOf(std::optional<FString> Settings::*field) { return RowOf(field); }
+const Setting& SettingOf(Message message) { return *MessageRow(message); }
+
+std::string_view DefaultText(Message message) {
+  return kDefaultTexts[static_cast<std::size_t>(message)];
+}
 
 }  // namespace cradlebond

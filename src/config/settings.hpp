@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -12,6 +13,25 @@
 
 namespace cradlebond {
 
+// The notices a player is shown. The file's "Messages" may give each a text of its own.
+enum class Message {
+  kImprinted,
+  kInvalidCommand,
+  kInvalidTarget,
+  kNotInTribe,
+  kNotBaby,
+  kNotInGroup,
+  kCooldown,
+};
+inline constexpr std::size_t kMessageCount = 7;
+
+// A notice is read on a screen, in one glance; a text longer than this is refused with the file.
+inline constexpr std::size_t kLongestMessage = 512;
+
+// Where the Cooldown text shows the seconds left; a text is never a format, and no other brace
+// in it changes.
+inline constexpr std::string_view kSecondsMark = "{seconds}";
+
 // The configured values. Written only while the plugin starts, read-only afterwards.
 struct Settings {
   bool RequireGroupToImprint = false;
@@ -21,6 +41,9 @@ struct Settings {
   // None while the file does not give it: kDefaultAdminGroup, made where it is used, so that a
   // file without the key costs the start no block of the game's allocator.
   std::optional<FString> AdminGroup;
+  // By Message. None while the file does not give it: the notice then shows its default text,
+  // made where it is sent, as it always was.
+  std::array<std::optional<FString>, kMessageCount> Messages;
 };
 
 // The admin group of a file that names none.
@@ -34,32 +57,43 @@ extern Settings PluginSettings;
 // and read the settings without it.
 extern Mutex SettingsLock;
 
-// The file's object that holds the settings.
+// The file's objects that hold the settings.
+enum class SettingsObject { kGeneral, kMessages };
 inline constexpr const char* kSettingsObject = "General";
+inline constexpr const char* kMessagesObject = "Messages";
+inline constexpr std::array<SettingsObject, 2> kSettingsObjects = {SettingsObject::kGeneral,
+                                                                   SettingsObject::kMessages};
+constexpr const char* ObjectName(SettingsObject object) {
+  return object == SettingsObject::kGeneral ? kSettingsObject : kMessagesObject;
+}
 
-// A key of kSettingsObject as an owner finds it in the file and the records name it:
-// "General.KEY".
-std::string QualifiedKey(std::string_view key);
+// A key as an owner finds it in the file and the records name it: "General.KEY".
+std::string QualifiedKey(std::string_view key, SettingsObject object = SettingsObject::kGeneral);
 
 // Whether a file must give the key. The optional ones came after the first four, and a file
 // without them keeps its meaning.
 enum class Presence { kRequired, kOptional };
 
-// One member of kSettingsObject and the field of Settings that it fills.
+// One member of one of the file's objects and the field of Settings that it fills (a Message:
+// its text in Settings::Messages).
 struct Setting {
   const char* key;  // zero-terminated, as the JSON library's lookup takes it
   nlohmann::json::value_t type;
-  std::variant<bool Settings::*, FString Settings::*, std::optional<FString> Settings::*> field;
+  std::variant<bool Settings::*, FString Settings::*, std::optional<FString> Settings::*, Message>
+      field;
   std::string_view initial;  // JSON text: the value in force before or without the file's
   std::string_view example;  // JSON text: a value an owner may write
   std::string_view meaning;
   Presence presence = Presence::kRequired;
+  SettingsObject object = SettingsObject::kGeneral;
+  // Of a text: the most characters (code points) it may hold; 0: any number.
+  std::size_t longest = 0;
 };
 
 // Every setting, in the order the reader takes them from the file: a bad value ends the read,
 // so this is also the order in which the settings keep what the file gave them. A new setting
 // is a row here, a field above and the code that uses it.
-inline constexpr std::array<Setting, 5> kSettings = {{
+inline constexpr auto kSettings = std::to_array<Setting>({
     {"RequireGroupToImprint", nlohmann::json::value_t::boolean, &Settings::RequireGroupToImprint,
      "false", "true",
      "true: the group rule holds: only members of the allowed permission group (and of "
@@ -79,11 +113,45 @@ inline constexpr std::array<Setting, 5> kSettings = {{
      "the permission group whose members may imprint any creature, whatever the rules; \"\": "
      "no one may",
      Presence::kOptional},
-}};
+    // The notices' texts: a default is the plain text a player has always been shown.
+    {"Imprinted", nlohmann::json::value_t::string, Message::kImprinted, R"("Dino Max Imprinted!")",
+     R"("Baby imprinted!")", "the green notice after an imprint", Presence::kOptional,
+     SettingsObject::kMessages, kLongestMessage},
+    {"InvalidCommand", nlohmann::json::value_t::string, Message::kInvalidCommand,
+     R"("Invalid chat command!")", R"("Type /imprint, in this letter case")",
+     "the red notice for a message whose first word is the command word in another letter "
+     "case",
+     Presence::kOptional, SettingsObject::kMessages, kLongestMessage},
+    {"InvalidTarget", nlohmann::json::value_t::string, Message::kInvalidTarget,
+     R"("Invalid target!")", R"("Aim at a creature!")",
+     "the red notice for a player who aims at nothing, or at no creature", Presence::kOptional,
+     SettingsObject::kMessages, kLongestMessage},
+    {"NotInTribe", nlohmann::json::value_t::string, Message::kNotInTribe,
+     R"("Dino is not in your tribe!")", R"("This creature is not of your tribe!")",
+     "the red notice for a creature of another tribe", Presence::kOptional,
+     SettingsObject::kMessages, kLongestMessage},
+    {"NotBaby", nlohmann::json::value_t::string, Message::kNotBaby, R"("Dino is not a baby!")",
+     R"("Only babies can be imprinted!")",
+     "the red notice for an adult while adults may not be imprinted", Presence::kOptional,
+     SettingsObject::kMessages, kLongestMessage},
+    {"NotInGroup", nlohmann::json::value_t::string, Message::kNotInGroup,
+     R"("Dino is not in your tribe!")", R"("Only breeders can imprint!")",
+     "the red notice for a player of the creature's tribe whom the group rule refuses",
+     Presence::kOptional, SettingsObject::kMessages, kLongestMessage},
+    {"Cooldown", nlohmann::json::value_t::string, Message::kCooldown,
+     R"("Imprinting again in {seconds} s!")", R"("Wait {seconds} s!")",
+     "the red notice for an imprint asked for too soon after the last; {seconds} stands for the "
+     "seconds left",
+     Presence::kOptional, SettingsObject::kMessages, kLongestMessage},
+});
 
 // The row of a field of Settings.
 const Setting& SettingOf(bool Settings::*field);
 const Setting& SettingOf(FString Settings::*field);
 const Setting& SettingOf(std::optional<FString> Settings::*field);
+const Setting& SettingOf(Message message);
+
+// The text a notice shows while the file gives it none: its row's default.
+std::string_view DefaultText(Message message);
 
 }  // namespace cradlebond

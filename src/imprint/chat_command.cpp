@@ -17,7 +17,7 @@ void OnImprintChatCommand(AShooterPlayerController* controller, FString* message
   if (pieces.Num() > 0 && SameText(pieces[0], PluginSettings.ImprintCommand)) {
     ImprintAimedDino(controller);
   } else {
-    SendFailure(controller, kInvalidCommandText);
+    SendNotice(controller, Message::kInvalidCommand);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "config/settings.hpp"
 #include "host/game_functions.hpp"
@@ -29,12 +30,18 @@ bool IsCreature(AActor* target) {
 
 std::int32_t TeamOf(const void* actor) { return game::ReadField<game::kTargetingTeamField>(actor); }
 
-// A member of the admin group passes wherever the tribe or group rule would stop them.
-bool PassesTribeAndGroup(std::int32_t player_team, std::uint64_t player_id, AActor* dino) {
-  if (TeamOf(dino) == player_team && PassesGroupRule(player_id)) {
-    return true;
+// What the tribe and group rules say of the player and the creature. A member of the admin group
+// passes wherever either would stop them.
+std::optional<Message> TribeAndGroupRefusal(std::int32_t player_team, std::uint64_t player_id,
+                                            AActor* dino) {
+  const bool same_tribe = TeamOf(dino) == player_team;
+  if (same_tribe && PassesGroupRule(player_id)) {
+    return std::nullopt;
   }
-  return IsAdminMember(player_id);
+  if (IsAdminMember(player_id)) {
+    return std::nullopt;
+  }
+  return same_tribe ? Message::kNotInGroup : Message::kNotInTribe;
 }
 
 bool PassesAge(std::uint64_t player_id, AActor* dino) {
@@ -60,21 +67,21 @@ void ImprintAimedDino(AShooterPlayerController* controller) {
   // A player with no character aims at nothing.
   AActor* target = character != nullptr ? AimedActor(character) : nullptr;
   if (target == nullptr || !IsCreature(target)) {
-    SendFailure(controller, kInvalidTargetText);
+    SendNotice(controller, Message::kInvalidTarget);
     return;
   }
-  if (!PassesTribeAndGroup(player_team, player_id, target)) {
-    SendFailure(controller, kNotInTribeText);
+  if (const std::optional<Message> refusal = TribeAndGroupRefusal(player_team, player_id, target)) {
+    SendNotice(controller, *refusal);
     return;
   }
   if (!PassesAge(player_id, target)) {
-    SendFailure(controller, kNotBabyText);
+    SendNotice(controller, Message::kNotBaby);
     return;
   }
   game::Call<game::kUpdateImprintingQuality>(static_cast<APrimalDinoCharacter*>(target),
                                              kFullImprintingQuality);
   imprints.fetch_add(1, std::memory_order_relaxed);
-  SendSuccess(controller, kImprintedText);
+  SendNotice(controller, Message::kImprinted);
 }
 
 std::uint64_t ImprintsSinceStart() { return imprints.load(std::memory_order_relaxed); }

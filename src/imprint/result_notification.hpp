@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "config/settings.hpp"
 #include "host/game_objects.hpp"
 #include "host/linear_color.hpp"
 
@@ -11,18 +14,19 @@ inline constexpr FLinearColor kFailureColor{1.0F, 0.0F, 0.0F, 0.0F};
 inline constexpr float kDisplayScale = 1.4F;
 inline constexpr float kDisplayTime = 10.0F;
 
-inline constexpr const char* kImprintedText = "Dino Max Imprinted!";
-inline constexpr const char* kNotBabyText = "Dino is not a baby!";
-inline constexpr const char* kNotInTribeText = "Dino is not in your tribe!";
-inline constexpr const char* kInvalidTargetText = "Invalid target!";
-inline constexpr const char* kInvalidCommandText = "Invalid chat command!";
-
-// Shows `text` on the screen of the player who owns `controller`; nothing for a null one.
+// Shows `text` on the screen of the player who owns `controller`; nothing for a null one. The
+// game is handed `text` itself.
 void SendResultNotification(AShooterPlayerController* controller, FLinearColor color, float scale,
-                            float display_time, const char* text);
+                            float display_time, FString& text);
 
-// The plugin's answers: one of the texts above, in its colour, scale and time.
-void SendSuccess(AShooterPlayerController* controller, const char* text);
-void SendFailure(AShooterPlayerController* controller, const char* text);
+// The plugin's answers: the notice's text in force (the file's "Messages", else the default), in
+// its colour (green only for kImprinted), scale and time.
+void SendNotice(AShooterPlayerController* controller, Message message);
+
+// The Cooldown notice, each kSecondsMark in its text showing `seconds_left`.
+void SendCooldownNotice(AShooterPlayerController* controller, std::int64_t seconds_left);
+
+// The text in force for `message`, kSecondsMark replaced by `seconds_left` for the Cooldown.
+FString NoticeText(Message message, std::int64_t seconds_left = 0);
 
 }  // namespace cradlebond

@@ -1,6 +1,11 @@
 #include "permissions/start_record.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "config/setting_text.hpp"
 #include "permissions/refresh_timing.hpp"
@@ -34,6 +39,23 @@ std::string AdminPart(const Settings& settings) {
          " may imprint any creature";
 }
 
+// Only the texts the file changes are named: a start with the default ones says what it always
+// said.
+std::string MessagesPart(const Settings& settings) {
+  std::vector<std::string> own;
+  for (const Setting& row : kSettings) {
+    const auto* message = std::get_if<Message>(&row.field);
+    if (message != nullptr && settings.Messages[static_cast<std::size_t>(*message)]) {
+      own.push_back(QualifiedKey(row.key, row.object));
+    }
+  }
+  if (own.empty()) {
+    return {};
+  }
+  return fmt::format("; the file gives its own text{} for {}", own.size() == 1 ? "" : "s",
+                     fmt::join(own, ", "));
+}
+
 std::string RefreshPart(GroupLists lists) {
   if (lists == GroupLists::kNeverFetched) {
     return "group lists are never fetched in this load";
@@ -46,9 +68,9 @@ std::string RefreshPart(GroupLists lists) {
 
 std::string SettingsInForce(const Settings& settings, GroupLists lists) {
   return fmt::format(
-      "Cradlebond started: {}; {}; {}; {}; {}.", CommandPart(settings), WhoPart(settings),
+      "Cradlebond started: {}; {}; {}; {}{}; {}.", CommandPart(settings), WhoPart(settings),
       settings.AllowAdultImprinting ? "adults may be imprinted too" : "babies only, no adults",
-      AdminPart(settings), RefreshPart(lists));
+      AdminPart(settings), MessagesPart(settings), RefreshPart(lists));
 }
 
 }  // namespace cradlebond

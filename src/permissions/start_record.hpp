@@ -10,7 +10,8 @@ namespace cradlebond {
 enum class GroupLists { kRefreshed, kNeverFetched };
 
 // The settings in force, in an owner's words, one line: the command word, who may imprint,
-// whether adults may be, the admin group and when the first group refresh comes. The start's
+// whether adults may be, the admin group, the notices whose text the file gives and when the
+// first group refresh comes. The start's
 // info record, and the start of what the plugin answers when asked for its state.
 std::string SettingsInForce(const Settings& settings, GroupLists lists = GroupLists::kRefreshed);
 

@@ -48,7 +48,7 @@ TEST(CheckConfigOfManyMistakes, ShowsAFewOfEachKindAndCountsTheRest) {
       {"a setting given again and again", RepeatedSetting, true,
        "... and 1995 more settings given again"},
       {"keys beside \"General\"", UnknownKey, false,
-       "... and 1995 more keys outside \"General\" that are not read"},
+       "... and 1995 more keys outside \"General\" and \"Messages\" that are not read"},
       {"\"General\" given again and again", RepeatedGeneral, false,
        "... and 1995 more \"General\" objects given again"},
   };

@@ -57,10 +57,23 @@ json Suggested(bool group, const char* name, bool adults, const char* word) {
   return {{"General", Values(group, name, adults, word)}};
 }
 
+// The notices' texts in force: a file without "Messages" keeps them all.
+json DefaultTexts() {
+  return {{"Imprinted", "Dino Max Imprinted!"},
+          {"InvalidCommand", "Invalid chat command!"},
+          {"InvalidTarget", "Invalid target!"},
+          {"NotInTribe", "Dino is not in your tribe!"},
+          {"NotBaby", "Dino is not a baby!"},
+          {"NotInGroup", "Dino is not in your tribe!"},
+          {"Cooldown", "Imprinting again in {seconds} s!"}};
+}
+
 // The settings in force: a file without "AdminGroup" keeps "Admins".
-json InForce(bool group, const char* name, bool adults, const char* word) {
+json InForce(bool group, const char* name, bool adults, const char* word,
+             const char* admins = "Admins", json texts = DefaultTexts()) {
   json values = Values(group, name, adults, word);
-  values["AdminGroup"] = "Admins";
+  values["AdminGroup"] = admins;
+  values["Messages"] = std::move(texts);
   return values;
 }
 
@@ -157,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {"RequireGroupToImprint: true\nAllowedGroup: \"Breeders\"\n"
                    "AllowAdultImprinting: false\nImprintCommand: \"/imprint\"\n"
-                   "AdminGroup: \"Admins\"\n\n"
+                   "AdminGroup: \"Admins\"\nMessages.Imprinted: \"Dino Max Imprinted!\"\n",
+                   "Messages.Cooldown: \"Imprinting again in {seconds} s!\"\n\n"
                    "The plugin would start with this file:\n",
                    "typing /imprint in the chat",
                    "only members of the permission group \"Breeders\" may imprint",
@@ -171,11 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {"AdminGroup: \"Owners\"\n",
                    "members of the permission group \"Owners\" may imprint any creature"},
-                  [] {
-                    json values = Values(false, "", false, "/imprint");
-                    values["AdminGroup"] = "Owners";
-                    return values;
-                  }(),
+                  InForce(false, "", false, "/imprint", "Owners"),
                   {":3:1: warning: General.AdminGrup is not a setting and is not read; did you "
                    "mean AdminGroup?"}},
         CheckCase{"EmptyAdminGroup",
@@ -183,11 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 "AllowAdultImprinting": false, "ImprintCommand": "/imprint", "AdminGroup": ""}})",
                   0,
                   {"no one may imprint past these rules (AdminGroup is empty)"},
-                  [] {
-                    json values = Values(false, "", false, "/imprint");
-                    values["AdminGroup"] = "";
-                    return values;
-                  }(),
+                  InForce(false, "", false, "/imprint", ""),
                   {}},
         CheckCase{"EmptyWordRegistersNoCommand",
                   Settings(false, "", true, ""),
@@ -230,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                    ":3:56: warning: General.Colour is not a setting and is not read; the settings "
                    "are RequireGroupToImprint, AllowedGroup, AllowAdultImprinting, "
                    "ImprintCommand and AdminGroup",
-                   ":4:2: warning: \"Comment\" is not read: the plugin reads only \"General\""}},
+                   ":4:2: warning: \"Comment\" is not read: the plugin reads only \"General\" "
+                   "and \"Messages\""}},
         CheckCase{"ZeroCharacterCutsAWord",
                   Settings(true, "Bree\\u0000ders", false, "/imprint"),
                   0,
@@ -386,8 +393,78 @@ INSTANTIATE_TEST_SUITE_P(
                             "der",
                             false, "/imprint"),
                   {":1:2: note: filled in: General.AllowAdultImprinting was missing",
-                   ":1:2: note: filled in: General.ImprintCommand was missing"}}),
+                   ":1:2: note: filled in: General.ImprintCommand was missing"}},
+        CheckCase{"OwnTextsAndKeysInTheWrongObject",
+                  "{\"General\": {\"RequireGroupToImprint\": false, \"AllowedGroup\": \"\",\n"
+                  " \"AllowAdultImprinting\": false, \"ImprintCommand\": \"/imprint\", "
+                  "\"NotBaby\": \"x\"},\n"
+                  " \"Messages\": {\"NotBaby\": \"Kein Baby {x} \xF0\x9F\xA6\x96\", "
+                  "\"Imprintd\": \"y\",\n"
+                  " \"AdminGroup\": \"z\", \"Colour\": 1}}",
+                  0,
+                  {"Messages.NotBaby: \"Kein Baby {x} \xF0\x9F\xA6\x96\"\n",
+                   "Messages.Imprinted: \"Dino Max Imprinted!\"\n"},
+                  [] {
+                    json texts = DefaultTexts();
+                    texts["NotBaby"] = "Kein Baby {x} \xF0\x9F\xA6\x96";
+                    return InForce(false, "", false, "/imprint", "Admins", texts);
+                  }(),
+                  {":2:63: warning: General.NotBaby is not read: the plugin reads NotBaby in "
+                   "\"Messages\"; move it into \"Messages\"",
+                   ":3:48: warning: Messages.Imprintd is not a setting and is not read; did you "
+                   "mean Imprinted?",
+                   ":4:2: warning: Messages.AdminGroup is not read: the plugin reads AdminGroup in "
+                   "\"General\"; move it into \"General\"",
+                   ":4:21: warning: Messages.Colour is not a setting and is not read; the texts "
+                   "are Imprinted, InvalidCommand, InvalidTarget, NotInTribe, NotBaby, NotInGroup "
+                   "and Cooldown"}},
+        CheckCase{"MessagesThatIsNoObject",
+                  "{\"General\": {\"RequireGroupToImprint\": true, \"AllowedGroup\": \"B\",\n"
+                  " \"AllowAdultImprinting\": false, \"ImprintCommand\": \"/imprint\"},\n"
+                  " \"Messages\": [\"Dino Max Imprinted!\"]}",
+                  1,
+                  {},
+                  nullptr,
+                  {":3:2: error: [json.exception.type_error.305] cannot use operator[] with a "
+                   "string argument with array",
+                   ":3:2: note: \"Messages\" must be an object holding the notices' texts; the "
+                   "file has a list"},
+                  Suggested(true, "B", false, "/imprint")}),
     test_support::NameField());
+
+// A text longer than a notice holds refuses the file at its key, and the suggestion keeps its
+// start.
+TEST(CheckConfigOfMessages, ATextTooLongIsRefusedAtItsKey) {
+  const sandbox::TemporaryDirectory folder;
+  const std::filesystem::path file = folder.Path() / "config.json";
+  std::ofstream(file, std::ios::binary)
+      << "{\"General\": {\"RequireGroupToImprint\": false, \"AllowedGroup\": \"\",\n"
+         " \"AllowAdultImprinting\": false, \"ImprintCommand\": \"/imprint\"},\n"
+         " \"Messages\": {\"Imprinted\": \"Fertig!\",\n  \"NotBaby\": \""
+      << std::string(600, 'a') << "\"}}";
+  const Checked checked = Check(file);
+  EXPECT_EQ(checked.status, 1);
+  const json& diagnostics = checked.verdict["diagnostics"];
+  ASSERT_GE(diagnostics.size(), 2U) << diagnostics.dump(1);
+  EXPECT_EQ(diagnostics[0]["severity"], "error");
+  EXPECT_EQ(diagnostics[0]["line"], 4);
+  EXPECT_EQ(diagnostics[0]["column"], 3);
+  EXPECT_EQ(diagnostics[0]["setting"], "Messages.NotBaby");
+  EXPECT_EQ(diagnostics[0]["message"],
+            "the text is 600 characters long, more than the 512 a notice may hold; shorten it "
+            "and start the plugin again");
+  EXPECT_EQ(diagnostics[1]["message"], "Messages.NotBaby may hold at most 512 characters");
+  EXPECT_NE(checked.verdict["record"].get<std::string>().find(
+                "while reading Messages.NotBaby: the text is 600 characters long"),
+            std::string::npos);
+  const json& suggestion = checked.verdict["suggestion"];
+  EXPECT_EQ(suggestion["Messages"]["Imprinted"], "Fertig!");
+  EXPECT_EQ(suggestion["Messages"]["NotBaby"], std::string(512, 'a'));
+  EXPECT_NE(checked.text.find("note: cut: Messages.NotBaby was 600 characters long; the "
+                              "suggested file keeps its first 512"),
+            std::string::npos)
+      << checked.text;
+}
 
 // However large or deep the file, the verdict comes, and what it shows of a value is short.
 TEST(CheckConfigOfAHostileFile, ShowsValuesCutAndNeverRecursesIntoThem) {

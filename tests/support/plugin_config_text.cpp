@@ -7,8 +7,8 @@
 #include "config/settings.hpp"
 
 std::string PluginConfigText(const PluginConfig& config, std::optional<std::string> admin_group) {
-  // In the order of the settings' table, which PluginConfig's fields follow.
-  static_assert(cradlebond::kSettings.size() == 5);
+  // In the order of the settings' table, whose first rows PluginConfig's fields follow.
+  static_assert(cradlebond::kSettings.size() >= 5);
   const std::array<std::optional<nlohmann::json>, 5> values = {
       config.require_group, config.group, config.allow_adults, config.command,
       admin_group ? std::optional<nlohmann::json>(*admin_group) : std::nullopt};

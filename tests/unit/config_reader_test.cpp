@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "config/read_config.hpp"
+#include "config/setting_text.hpp"
 #include "config/settings.hpp"
 
 namespace {
@@ -419,6 +421,115 @@ TEST_F(ConfigReader, AMissingFilesWarningNamesTheFilesOfANearName) {
   }
 }
 
+// The notices' texts: each key of "Messages" at its default, changed, too long, of the wrong
+// type; keys that are none, and an object that is null or no object.
+struct MessagesCase {
+  const char* name;
+  std::string messages;              // the "Messages" member's JSON, or empty for none
+  std::optional<std::string> error;  // the reader's text, when it refuses the file
+  std::vector<std::pair<cradlebond::Message, std::string>> given = {};  // the texts held
+};
+
+TEST_F(ConfigReader, TheNoticesTextsAreReadFromMessages) {
+  using cradlebond::Message;
+  const std::string general =
+      R"("General": {"RequireGroupToImprint": true, "AllowedGroup": "B", "AllowAdultImprinting": true, "ImprintCommand": "/imprint"})";
+  const std::string too_long =
+      "the text is 513 characters long, more than the 512 a notice may hold; shorten it and "
+      "start the plugin again";
+  const std::string string_is = "[json.exception.type_error.302] type must be string, but is ";
+  const std::string at_the_limit = [] {
+    std::string text;
+    for (int i = 0; i < 512; ++i) {
+      text += "\u00e9";
+    }
+    return text;
+  }();
+  std::vector<MessagesCase> cases = {
+      {"no Messages", "", std::nullopt},
+      {"empty Messages", "{}", std::nullopt},
+      {"null Messages", "null", std::nullopt},
+      {"keys that are none", R"({"imprinted": "x", "Imprint": "y", "AdminGroup": "z"})",
+       std::nullopt},
+      {"Messages an array", R"(["Dino Max Imprinted!"])",
+       "[json.exception.type_error.305] cannot use operator[] with a string argument with array"},
+      {"Messages a text", R"("Dino Max Imprinted!")",
+       "[json.exception.type_error.305] cannot use operator[] with a string argument with string"},
+      {"512 characters of two bytes",
+       R"({"NotBaby": ")" + at_the_limit + R"("})",
+       std::nullopt,
+       {{Message::kNotBaby,
+         [] {
+           std::string text;
+           for (int i = 0; i < 512; ++i) {
+             text += "\xC3\xA9";
+           }
+           return text;
+         }()}}},
+      {"a text that is empty", R"({"Imprinted": ""})", std::nullopt, {{Message::kImprinted, ""}}},
+  };
+  const std::vector<std::pair<Message, const char*>> keys = {
+      {Message::kImprinted, "Imprinted"},
+      {Message::kInvalidCommand, "InvalidCommand"},
+      {Message::kInvalidTarget, "InvalidTarget"},
+      {Message::kNotInTribe, "NotInTribe"},
+      {Message::kNotBaby, "NotBaby"},
+      {Message::kNotInGroup, "NotInGroup"},
+      {Message::kCooldown, "Cooldown"},
+  };
+  for (const auto& [message, key] : keys) {
+    const std::string k = key;
+    cases.push_back({key,
+                     R"({")" + k + R"(": "\u00dcber {0} {seconds} \ud83e\udd96"})",
+                     std::nullopt,
+                     {{message,
+                       "\xC3\x9C"
+                       "ber {0} {seconds} \xF0\x9F\xA6\x96"}}});
+    cases.push_back({key, R"({")" + k + R"(": ")" + std::string(513, 'a') + R"("})", too_long});
+    cases.push_back({key, R"({")" + k + R"(": 5})", string_is + "number"});
+    cases.push_back({key, R"({")" + k + R"(": null})", string_is + "null"});
+  }
+  for (const MessagesCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.messages.substr(0, 80));
+    Write("{" + general + (c.messages.empty() ? "" : ", \"Messages\": " + c.messages) + "}");
+    settings_ = cradlebond::Settings{};
+    document_ = nullptr;
+    std::optional<std::string> error;
+    try {
+      cradlebond::ReadConfigFrom(path_, settings_, document_);
+    } catch (const std::exception& refused) {
+      error = refused.what();
+    }
+    EXPECT_EQ(error, c.error);
+    // The required settings come first, and keep what the file gave them.
+    EXPECT_TRUE(settings_.RequireGroupToImprint);
+    EXPECT_EQ(Utf8Of(settings_.ImprintCommand), "/imprint");
+    for (std::size_t i = 0; i < cradlebond::kMessageCount; ++i) {
+      const auto given = std::find_if(c.given.begin(), c.given.end(), [i](const auto& text) {
+        return static_cast<std::size_t>(text.first) == i;
+      });
+      const std::optional<FString>& held = settings_.Messages.at(i);
+      ASSERT_EQ(held.has_value(), given != c.given.end()) << "message " << i;
+      if (held) {
+        EXPECT_EQ(cradlebond::Utf8Of(*held), given->second);
+      }
+    }
+  }
+}
+
+// Without a text of the file's, each notice shows the one it always showed.
+TEST(DefaultTexts, AreTheNoticesOfOld) {
+  using cradlebond::DefaultText;
+  using cradlebond::Message;
+  EXPECT_EQ(DefaultText(Message::kImprinted), "Dino Max Imprinted!");
+  EXPECT_EQ(DefaultText(Message::kInvalidCommand), "Invalid chat command!");
+  EXPECT_EQ(DefaultText(Message::kInvalidTarget), "Invalid target!");
+  EXPECT_EQ(DefaultText(Message::kNotInTribe), "Dino is not in your tribe!");
+  EXPECT_EQ(DefaultText(Message::kNotBaby), "Dino is not a baby!");
+  EXPECT_EQ(DefaultText(Message::kNotInGroup), "Dino is not in your tribe!");
+  EXPECT_EQ(DefaultText(Message::kCooldown), "Imprinting again in {seconds} s!");
+}
+
 // The fuzzer finds its way into the settings through its dictionary's words.
 TEST(FuzzDictionary, HoldsEveryKeyTheReaderReads) {
   std::ifstream file(CRADLEBOND_FUZZ_DICTIONARY);
@@ -430,7 +541,9 @@ TEST(FuzzDictionary, HoldsEveryKeyTheReaderReads) {
   const auto holds = [&words](const std::string& key) {
     return std::find(words.begin(), words.end(), '"' + key + '"') != words.end();
   };
-  EXPECT_TRUE(holds(cradlebond::kSettingsObject));
+  for (const cradlebond::SettingsObject object : cradlebond::kSettingsObjects) {
+    EXPECT_TRUE(holds(cradlebond::ObjectName(object)));
+  }
   for (const cradlebond::Setting& setting : cradlebond::kSettings) {
     EXPECT_TRUE(holds(setting.key)) << setting.key;
   }
