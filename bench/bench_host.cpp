@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "plugin_config_text.hpp"
 
@@ -12,8 +13,14 @@ constexpr std::int64_t kFirstRefreshMicroseconds = 30'000'000;
 
 }  // namespace
 
-BenchHost::BenchHost(bool trace) : InProcessHost(FreshFolder("cradlebond-bench-"), trace) {
-  if (!GetSession().WriteConfig(PluginConfigText({.require_group = true, .group = "Breeders"}))) {
+BenchHost::BenchHost(bool trace, std::string_view messages)
+    : InProcessHost(FreshFolder("cradlebond-bench-"), trace) {
+  nlohmann::json file =
+      nlohmann::json::parse(PluginConfigText({.require_group = true, .group = "Breeders"}));
+  if (!messages.empty()) {
+    file["Messages"] = nlohmann::json::parse(messages);
+  }
+  if (!GetSession().WriteConfig(file.dump(2))) {
     std::fprintf(stderr, "cannot write %s\n", GetSession().ConfigFile().c_str());
     std::abort();
   }

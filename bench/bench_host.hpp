@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "in_process_host.hpp"
 
@@ -13,7 +14,8 @@ namespace bench {
 // "/imprint".
 class BenchHost : public InProcessHost {
  public:
-  explicit BenchHost(bool trace = false);
+  // `messages`: the file's "Messages" as JSON text, or none.
+  explicit BenchHost(bool trace = false, std::string_view messages = {});
 
   // Loads the real plugin library built beside the benchmark; aborts the run when it cannot.
   void Load();

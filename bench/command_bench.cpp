@@ -11,8 +11,8 @@
 namespace bench {
 namespace {
 
-void ImprintCommand(benchmark::State& state, const CommandCase& command) {
-  CommandWorld world;
+void ImprintCommand(benchmark::State& state, const CommandCase& command, bool own_texts) {
+  CommandWorld world(false, own_texts);
   world.AimAt(command.aim);
   world.Host()->SetRecording(false);
   FString message(command.word);
@@ -38,7 +38,10 @@ void QuietHostFloor(benchmark::State& state, const CommandCase& command) {
 const bool registered = [] {
   for (const CommandCase& command : kCommandCases) {
     benchmark::RegisterBenchmark((std::string("BM_ImprintCommand") + command.name).c_str(),
-                                 ImprintCommand, command);
+                                 ImprintCommand, command, false);
+    // The same with the file's texts, which the notice copies instead of making its default.
+    benchmark::RegisterBenchmark((std::string("BM_ImprintCommandOwnTexts") + command.name).c_str(),
+                                 ImprintCommand, command, true);
     benchmark::RegisterBenchmark((std::string("BM_QuietHostFloor") + command.name).c_str(),
                                  QuietHostFloor, command);
   }

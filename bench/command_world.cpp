@@ -13,10 +13,15 @@ namespace {
 constexpr std::uint64_t kPlayerId = 4242;
 constexpr std::int32_t kTribe = 1;
 constexpr std::int64_t kGroupSize = 16;
+constexpr const char* kOwnTexts =
+    R"({"Imprinted": "Dino voll geprägt!", "InvalidCommand": "Ungültiger Befehl!",
+        "InvalidTarget": "Ungültiges Ziel!", "NotInTribe": "Nicht dein Stamm!",
+        "NotBaby": "Dino ist kein Baby!", "NotInGroup": "Nur für Züchter!"})";
 
 }  // namespace
 
-CommandWorld::CommandWorld(bool trace) : session_(trace) {
+CommandWorld::CommandWorld(bool trace, bool own_texts)
+    : session_(trace, own_texts ? kOwnTexts : "") {
   sandbox::World& world = session_->GetWorld();
   test_support::AddTribeWorld(world, {.tribe = kTribe, .stranger_tribe = kTribe + 1});
   controller_ = &world.AddPlayer("player", {.id = kPlayerId, .team = kTribe}).Controller();

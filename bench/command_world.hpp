@@ -17,7 +17,9 @@ enum class Aim { kNothing, kBaby, kAdult, kForeignBaby };
 // another tribe. Both groups hold 16 members.
 class CommandWorld {
  public:
-  explicit CommandWorld(bool trace = false);
+  // `own_texts`: the file gives every notice a text of its own, of about the default's length and
+  // not all ASCII.
+  explicit CommandWorld(bool trace = false, bool own_texts = false);
 
   void AimAt(Aim aim);
   // Hands the message to the callback the plugin registered, as the host does for a command.

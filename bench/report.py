@@ -32,6 +32,9 @@ def pairs():
     """(name, against, goal, counter): counter None compares the real time."""
     for outcome in OUTCOMES:
         yield ("BM_ImprintCommand" + outcome, "BM_QuietHostFloor" + outcome, None, None)
+    # The file's texts against the defaults: the notice copies one rather than making the other.
+    for outcome in OUTCOMES:
+        yield ("BM_ImprintCommandOwnTexts" + outcome, "BM_ImprintCommand" + outcome, None, None)
     for n in LIST_SIZES:
         yield (f"BM_IsAdminMember/{n}", f"BM_BinarySearch/{n}", None, None)
     for n in LIST_SIZES[1:]:
