@@ -1,8 +1,10 @@
 // The host's side of host/host_api.hpp, acting on the running session.
 #include "host/host_api.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "platform/host_folder.hpp"
 #include "sandbox/host/event_sink.hpp"
 #include "sandbox/host/running_session.hpp"
 #include "sandbox/host/text.hpp"
@@ -26,7 +28,9 @@ std::uint64_t IApiUtils::GetSteamIdFromController(AController* controller) {
 
 namespace Tools {
 
-// As the live host names its own folder: narrow, in the ANSI code page, no separator at the end.
+// As the live host names its own folder: narrow, in the ANSI code page, no separator at the end,
+// and on Windows cut to what its buffer holds, so that a plugin meets the cut name it would meet
+// on a server.
 std::string GetCurrentDir() {
   std::string dir = sandbox::platform::ToHostPath(
                         sandbox::RunningSession("ArkApi::Tools::GetCurrentDir").ServerDir())
@@ -34,6 +38,7 @@ std::string GetCurrentDir() {
   while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) {
     dir.pop_back();
   }
+  dir.resize(std::min(dir.size(), cradlebond::platform::kLongestHostFolder));
   return dir;
 }
 

@@ -233,11 +233,20 @@ void EscapeRecord(ConfigStart& start) {
 
 std::string ConfigFilePath() { return ArkApi::Tools::GetCurrentDir() + kConfigFileSuffix; }
 
+bool BelowAFolderTheHostMayHaveCut(std::string_view path, std::size_t longest) {
+  const std::string_view suffix = kConfigFileSuffix;
+  return path.size() >= suffix.size() && path.substr(path.size() - suffix.size()) == suffix &&
+         path.size() - suffix.size() >= longest;
+}
+
 ConfigReadResult ReadConfigFrom(const std::string& path, Settings& settings,
                                 nlohmann::json& document, ReadProgress* progress) {
   ReadProgress ignored;
   ReadProgress& at = progress != nullptr ? *progress : ignored;
   at = {};
+  if (BelowAFolderTheHostMayHaveCut(path)) {
+    return {ConfigFileState::kFolderMayBeCut, {}};
+  }
   if (std::optional<ConfigReadResult> not_opened = WhyNotOpened(path)) {
     return *not_opened;
   }
@@ -380,6 +389,14 @@ std::optional<std::string> ConfigFileWarning(const std::string& path,
       return "Configuration not read: cannot open " + path + ": " + result.detail +
              ". Cradlebond starts as without a configuration file: the imprint command is off. "
              "Let the server read the file and start the plugin again.";
+    case ConfigFileState::kFolderMayBeCut:
+      return fmt::format(
+          "Configuration not read: the server's folder, as the plugin host names it, is {} "
+          "characters long, the most the host can name, so it may be cut and {} may be another "
+          "folder's file. Cradlebond starts as without a configuration file: the imprint command "
+          "is off. Move the server to a folder whose full name is shorter and start the plugin "
+          "again.",
+          path.size() - std::string_view(kConfigFileSuffix).size(), path);
     case ConfigFileState::kRead:
     case ConfigFileState::kAbsent:
       break;

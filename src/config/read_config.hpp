@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/settings.hpp"
+#include "platform/host_folder.hpp"
 #include "resident/record_level.hpp"
 
 namespace cradlebond {
@@ -47,6 +48,7 @@ enum class ConfigFileState {
   kAbsent,           // nothing at the path
   kNotARegularFile,  // something at the path that is no file; never opened
   kUnreadable,       // a file, or what the system could not tell, that could not be opened
+  kFolderMayBeCut,   // the host's folder is as long as it can name: never looked at
 };
 
 struct ConfigReadResult {
@@ -56,7 +58,14 @@ struct ConfigReadResult {
   std::string detail;
 };
 
-// Reads the file at `path` into `settings`, through `document`. A path that holds no regular
+// Whether `path` is the plugin's file below a folder whose name is as long as the host can hand
+// a plugin (platform::kLongestHostFolder): the host may have cut a longer one, and the file
+// below the cut name is another folder's, which the plugin must not take for its own.
+bool BelowAFolderTheHostMayHaveCut(std::string_view path,
+                                   std::size_t longest = platform::kLongestHostFolder);
+
+// Reads the file at `path` into `settings`, through `document`. The plugin's file below a folder
+// the host may have cut is not looked at. A path that holds no regular
 // file is never read, since reading a FIFO or a device may block for good: it is not opened
 // when it is seen as such before, and its open never waits when it was put there since. It
 // changes nothing, as does a file that cannot be opened, and the result says which. A file

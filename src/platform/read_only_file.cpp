@@ -5,6 +5,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/host_folder.hpp"
+static_assert(cradlebond::platform::kLongestHostFolder == MAX_PATH - 1);
 #else
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -83,6 +83,27 @@ TEST_F(ConfigReader, AValidFileIsRead) {
   EXPECT_EQ(result.detail, "");
 }
 
+// The plugin's file below a name as long as the host can hand a plugin may be another folder's:
+// only a name that long, ending in the plugin's part, is suspected.
+TEST(HostFolderCut, IsSuspectedOnlyOfTheLongestNameTheHostCanGive) {
+  constexpr std::size_t kLongest = 20;
+  const std::string part = cradlebond::kConfigFileSuffix;
+  const struct {
+    std::string path;
+    bool suspected;
+  } cases[] = {
+      {std::string(kLongest - 1, 'a') + part, false},
+      {std::string(kLongest, 'a') + part, true},
+      {std::string(kLongest + 5, 'a') + part, true},
+      {std::string(kLongest, 'a') + "/other.json", false},
+      {part.substr(1), false},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.path);
+    EXPECT_EQ(cradlebond::BelowAFolderTheHostMayHaveCut(entry.path, kLongest), entry.suspected);
+  }
+}
+
 // What lies at the path when it is not a file that can be read (the FIFO, the socket and the
 // unreadable file are the plugin's tests, HostileConfig). Each changes nothing, says what it is,
 // and is never opened.
