@@ -56,7 +56,7 @@ const cradlebond::Setting* SettingInAnyCase(std::string_view key) {
 
 // What the file holds as a settings' object, if that is a value other than an object.
 const WrittenMember* ObjectThatIsNone(const WrittenConfig& written, SettingsObject object) {
-  const WrittenMember* member = LastTop(written, cradlebond::ObjectName(object));
+  const WrittenMember* member = LastObject(written, object);
   return member != nullptr && member->type != json::value_t::object &&
                  member->type != json::value_t::null
              ? member
@@ -162,7 +162,7 @@ ConfigProblem SettingError(const WrittenConfig& written, const std::string& what
   return error;
 }
 
-ConfigProblem TopLevelMistake(const WrittenMember& member) {
+ConfigProblem TopLevelMistake(const KeyAt& member) {
   const std::string key = QuotedText(member.key);
   const std::optional<SettingsObject> named = NamedObject(member.key);
   if (named && SameIgnoringCase(member.key, cradlebond::ObjectName(*named))) {
@@ -186,33 +186,32 @@ ConfigProblem TopLevelMistake(const WrittenMember& member) {
           "remove it, or move what it holds into \"General\""};
 }
 
-bool IsObjectName(std::string_view key) {
-  return std::any_of(
-      cradlebond::kSettingsObjects.begin(), cradlebond::kSettingsObjects.end(),
-      [key](SettingsObject object) { return key == cradlebond::ObjectName(object); });
+const FilePosition& PlaceOf(const KeyAt& entry) { return entry.at; }
+const FilePosition& PlaceOf(const FilePosition& at) { return at; }
+
+// The first few of a kind, each made as `make` says, and the count of the rest.
+template <class Entry, class Make>
+void Report(OfAKind& kind, const FirstFew<Entry>& few, Make make) {
+  for (const Entry& entry : few.first) {
+    kind.Add(PlaceOf(entry), [&] { return make(entry); });
+  }
+  kind.AddUnshown(few.count - few.first.size());
 }
 
 void TopLevelMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& out) {
   OfAKind unread("keys outside \"General\" and \"Messages\" that are not read");
+  Report(unread, written.unread_top, TopLevelMistake);
   std::array<OfAKind, cradlebond::kSettingsObjects.size()> again = {
       OfAKind("\"General\" objects given again"), OfAKind("\"Messages\" objects given again")};
-  for (std::size_t i = 0; i < written.top_members.size(); ++i) {
-    const WrittenMember& member = written.top_members[i];
-    if (!IsObjectName(member.key)) {
-      unread.Add(member.at, [&] { return TopLevelMistake(member); });
-      continue;
-    }
-    const SettingsObject object = *NamedObject(member.key);
-    const std::optional<std::size_t> read = ObjectIndex(written, object);
-    if (read && i != *read) {
-      again[static_cast<std::size_t>(object)].Add(member.at, [&] {
-        return ConfigProblem{member.at, Severity::kWarning,
-                             fmt::format("{} is given again at line {}; the plugin "
-                                         "reads only the later one",
-                                         Quoted(object), written.top_members[*read].at.line),
-                             "", cradlebond::ObjectName(object)};
-      });
-    }
+  for (const SettingsObject object : cradlebond::kSettingsObjects) {
+    const WrittenObject& read = ObjectOf(written, object);
+    Report(again[static_cast<std::size_t>(object)], read.before, [&](const FilePosition& at) {
+      return ConfigProblem{at, Severity::kWarning,
+                           fmt::format("{} is given again at line {}; the plugin "
+                                       "reads only the later one",
+                                       Quoted(object), read.member->at.line),
+                           "", cradlebond::ObjectName(object)};
+    });
   }
   unread.MoveTo(out);
   for (OfAKind& of_an_object : again) {
@@ -220,27 +219,10 @@ void TopLevelMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& 
   }
 }
 
-// A setting given again later in the same object: the later value counts.
-std::optional<ConfigProblem> GivenAgain(const WrittenConfig& written, std::size_t index,
-                                        const std::string& name) {
-  const WrittenConfig::ObjectMember& entry = written.object_members[index];
-  for (std::size_t later = index + 1; later < written.object_members.size(); ++later) {
-    const WrittenConfig::ObjectMember& other = written.object_members[later];
-    if (other.in_top_member == entry.in_top_member && other.member.key == entry.member.key) {
-      return ConfigProblem{entry.member.at, Severity::kWarning,
-                           fmt::format("{} is given again at line {}; the plugin uses the later "
-                                       "value",
-                                       name, other.member.at.line),
-                           "", name};
-    }
-  }
-  return std::nullopt;
-}
-
 // A text that the plugin cuts at its U+0000.
-std::optional<ConfigProblem> CutByZero(const WrittenConfig& written, const WrittenMember& member,
+std::optional<ConfigProblem> CutByZero(const WrittenMember& member,
                                        const cradlebond::Setting& setting) {
-  if (member.type != json::value_t::string || LastSetting(written, setting) != &member) {
+  if (member.type != json::value_t::string) {
     return std::nullopt;
   }
   const std::string& value = member.value.get_ref<const std::string&>();
@@ -256,7 +238,7 @@ std::optional<ConfigProblem> CutByZero(const WrittenConfig& written, const Writt
                        "remove the \\u0000", NameOf(setting)};
 }
 
-ConfigProblem UnknownSetting(const WrittenMember& member, SettingsObject object) {
+ConfigProblem UnknownSetting(const KeyAt& member, SettingsObject object) {
   const std::string key = QualifiedKey(CutText(member.key), object);
   if (const cradlebond::Setting* other_case = SettingInAnyCase(member.key)) {
     if (other_case->object != object) {
@@ -277,33 +259,60 @@ ConfigProblem UnknownSetting(const WrittenMember& member, SettingsObject object)
               AllKeys(object)};
 }
 
+ConfigProblem Repeated(const GivenAgain& again) {
+  const std::string name = NameOf(*again.setting);
+  return ConfigProblem{again.at, Severity::kWarning,
+                       fmt::format("{} is given again at line {}; the plugin uses the later "
+                                   "value",
+                                   name, again.next_line),
+                       "", name};
+}
+
+// The settings of the objects the reader uses, each at the last member of its key, in the
+// file's order.
+std::vector<std::pair<std::size_t, ConfigProblem>> CutByZeros(const WrittenConfig& written) {
+  std::vector<std::pair<std::size_t, ConfigProblem>> cut;
+  for (const cradlebond::Setting& setting : cradlebond::kSettings) {
+    const WrittenMember* member = LastSetting(written, setting);
+    if (member == nullptr) {
+      continue;
+    }
+    if (std::optional<ConfigProblem> problem = CutByZero(*member, setting)) {
+      cut.emplace_back(ObjectOf(written, setting.object).last[RowOf(setting)].order,
+                       std::move(*problem));
+    }
+  }
+  std::sort(cut.begin(), cut.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return cut;
+}
+
 void SettingMistakes(const WrittenConfig& written, std::vector<ConfigProblem>& out) {
   std::array<OfAKind, cradlebond::kSettingsObjects.size()> unknown = {
       OfAKind("keys in \"General\" that are not settings"),
       OfAKind("keys in \"Messages\" that are not texts")};
-  OfAKind again("settings given again");
-  for (std::size_t i = 0; i < written.object_members.size(); ++i) {
-    const WrittenConfig::ObjectMember& entry = written.object_members[i];
-    const WrittenMember& top = written.top_members[entry.in_top_member];
-    const std::optional<SettingsObject> object = NamedObject(top.key);
-    if (!object || ObjectIndex(written, *object) != entry.in_top_member) {
-      continue;  // inside an object that is not read, which has its own line
-    }
-    const WrittenMember& member = entry.member;
-    const cradlebond::Setting* setting = SettingRow(member.key, *object);
-    if (setting == nullptr) {
-      unknown[static_cast<std::size_t>(*object)].Add(
-          member.at, [&] { return UnknownSetting(member, *object); });
+  std::vector<GivenAgain> repeated;
+  std::size_t repeated_count = 0;
+  for (const SettingsObject object : cradlebond::kSettingsObjects) {
+    const WrittenObject& read = ObjectOf(written, object);
+    if (read.member == nullptr || read.member->type != json::value_t::object) {
       continue;
     }
-    if (std::optional<ConfigProblem> repeated = GivenAgain(written, i, NameOf(*setting))) {
-      again.Add(repeated->at, [&] { return std::move(*repeated); });
-    }
-    // Only the value the plugin uses is looked at: at most one a setting.
-    if (std::optional<ConfigProblem> cut = CutByZero(written, member, *setting)) {
-      out.push_back(std::move(*cut));
-    }
+    Report(unknown[static_cast<std::size_t>(object)], read.unknown,
+           [object](const KeyAt& member) { return UnknownSetting(member, object); });
+    repeated.insert(repeated.end(), read.again.begin(), read.again.end());
+    repeated_count += read.again_count;
   }
+  // Only the value the plugin uses is looked at: at most one a setting.
+  for (auto& [order, problem] : CutByZeros(written)) {
+    out.push_back(std::move(problem));
+  }
+  std::sort(repeated.begin(), repeated.end(),
+            [](const GivenAgain& a, const GivenAgain& b) { return a.order < b.order; });
+  OfAKind again("settings given again");
+  for (const GivenAgain& entry : repeated) {
+    again.Add(entry.at, [&entry] { return Repeated(entry); });
+  }
+  again.AddUnshown(repeated_count - repeated.size());
   for (OfAKind& of_an_object : unknown) {
     of_an_object.MoveTo(out);
   }

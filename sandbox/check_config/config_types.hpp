@@ -58,6 +58,9 @@ class OfAKind {
     }
   }
 
+  // `count` more after those added, none of them shown: only their number is known.
+  void AddUnshown(std::size_t count) { more_ += count; }
+
   void MoveTo(std::vector<ConfigProblem>& out);
 
  private:

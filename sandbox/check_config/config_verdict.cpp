@@ -226,7 +226,7 @@ ConfigVerdict& Refused(ConfigVerdict& verdict, const ReaderRefusal& refusal,
                                 "the file cannot be read again to explain it: " + reason});
     return verdict;
   }
-  const WrittenConfig written = ReadWrittenConfig(*text);
+  const WrittenConfig written = ReadWrittenConfig(*text, SuggestionKeeps);
   verdict.problems = ExplainRefusal(*text, written, refusal, verdict.marked);
   Append(verdict.problems, LikelyMistakes(written));
   Suggestion suggestion = SuggestedConfig(std::move(*text), written);

@@ -19,50 +19,14 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
+// Whether the file's text is in another encoding than UTF-8, as its editor saved it.
+bool InOtherEncoding(const std::string& text) {
+  return LooksLikeUtf16(text) || FirstNonUtf8(text) != std::string::npos;
+}
+
 // The file's text in UTF-8, whatever its editor saved it in.
-std::string Decoded(std::string text) {
-  if (LooksLikeUtf16(text)) {
-    return Utf16ToUtf8(text);
-  }
-  if (FirstNonUtf8(text) != std::string::npos) {
-    return Windows1252ToUtf8(text);
-  }
-  return text;
-}
-
-// Whether a member stands in an object meant as `object`.
-bool InObject(const WrittenConfig& written, const WrittenConfig::ObjectMember& entry,
-              cradlebond::SettingsObject object) {
-  return NamedObject(written.top_members[entry.in_top_member].key) == object;
-}
-
-// Where the owner wrote a setting, the likeliest first: in its object, under a key or in an
-// object of another letter case or spelling, under a misspelt key there, outside the objects.
-std::vector<const WrittenMember*> Candidates(const WrittenConfig& written,
-                                             const cradlebond::Setting& setting) {
-  const char* key = setting.key;
-  std::vector<const WrittenMember*> found;
-  if (const WrittenMember* exact = LastSetting(written, setting)) {
-    found.push_back(exact);
-  }
-  for (auto it = written.object_members.rbegin(); it != written.object_members.rend(); ++it) {
-    if (InObject(written, *it, setting.object) && SameIgnoringCase(it->member.key, key) &&
-        (found.empty() || &it->member != found.front())) {
-      found.push_back(&it->member);
-    }
-  }
-  for (auto it = written.object_members.rbegin(); it != written.object_members.rend(); ++it) {
-    if (InObject(written, *it, setting.object) && !SameIgnoringCase(it->member.key, key) &&
-        NearestSetting(it->member.key, setting.object) == key) {
-      found.push_back(&it->member);
-    }
-  }
-  for (auto it = written.top_members.rbegin(); it != written.top_members.rend(); ++it) {
-    if (SameIgnoringCase(it->key, key)) {
-      found.push_back(&*it);
-    }
-  }
-  return found;
+std::string Decoded(const std::string& text) {
+  return LooksLikeUtf16(text) ? Utf16ToUtf8(text) : Windows1252ToUtf8(text);
 }
 
 std::optional<bool> AsBoolean(const WrittenMember& member) {
@@ -113,24 +77,50 @@ std::optional<ordered_json> Kept(const cradlebond::Setting& setting, const Writt
   return value ? std::optional<ordered_json>(*value) : std::nullopt;
 }
 
+// Where the owner wrote a setting, the likeliest first: in its object, under a key or in an
+// object of another letter case or spelling, under a misspelt key there, outside the objects.
+// The first of them, and the first value of them that can be kept.
+struct Found {
+  const WrittenMember* first = nullptr;
+  std::optional<ordered_json> value;
+};
+
+Found FindSetting(const WrittenConfig& written, const cradlebond::Setting& setting) {
+  const WrittenElsewhere& elsewhere = written.elsewhere[RowOf(setting)];
+  Found found;
+  found.first = LastSetting(written, setting);
+  if (found.first != nullptr) {
+    found.value = Kept(setting, *found.first);
+  }
+  for (const WrittenElsewhere::Kind* kind :
+       {&elsewhere.any_case, &elsewhere.misspelt, &elsewhere.outside}) {
+    if (found.first == nullptr) {
+      found.first = kind->last.get();
+    }
+    if (!found.value && kind->last_kept) {
+      found.value = Kept(setting, *kind->last_kept);
+    }
+  }
+  return found;
+}
+
 // `stopped_on`: the line from which the file could not be read even as repaired, if any.
-std::string WhyNotKept(const std::vector<const WrittenMember*>& candidates,
-                       std::optional<std::size_t> stopped_on) {
-  const bool read = !candidates.empty() && candidates.front()->has_value;
+std::string WhyNotKept(const WrittenMember* first, std::optional<std::size_t> stopped_on) {
+  const bool read = first != nullptr && first->has_value;
   if (!read && stopped_on) {
     return fmt::format("could not be read: the file is not JSON from line {} on", *stopped_on);
   }
   if (!read) {
     return "was missing";
   }
-  const WrittenMember& first = *candidates.front();
-  if (first.cut) {
+  if (first->cut) {
     return "was too long to keep";
   }
-  const bool kept_kind = first.type != json::value_t::object && first.type != json::value_t::array;
+  const bool kept_kind =
+      first->type != json::value_t::object && first->type != json::value_t::array;
   return "was unreadable (the file has " +
-         (kept_kind ? ShownJson(first.value)
-                    : std::string(first.type == json::value_t::object ? "an object" : "a list")) +
+         (kept_kind ? ShownJson(first->value)
+                    : std::string(first->type == json::value_t::object ? "an object" : "a list")) +
          ")";
 }
 
@@ -176,21 +166,30 @@ std::optional<ConfigProblem> CutToFit(const cradlebond::Setting& setting, ordere
 
 }  // namespace
 
+bool SuggestionKeeps(const cradlebond::Setting& setting, const WrittenMember& member) {
+  return Kept(setting, member).has_value();
+}
+
 Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
   Suggestion suggestion;
-  ReadThrough read = ReadThroughSlips(Decoded(std::move(text)));
-  const WrittenConfig intended = ReadWrittenConfig(read.text);
+  ReadThrough read =
+      InOtherEncoding(text) ? ReadThroughSlips(Decoded(text)) : ReadThroughSlips(text);
+  // What was meant is read again only where it is not what was written.
+  const bool as_written = read.text == text;
+  text = std::string();
+  std::optional<WrittenConfig> meant;
+  if (!as_written) {
+    meant = ReadWrittenConfig(read.text, SuggestionKeeps);
+  }
+  const WrittenConfig& intended = as_written ? written : *meant;
   const std::optional<std::size_t> stopped_on = StoppedOn(intended, read.text);
   read.text = std::string();
   suggestion.read_through = std::move(read.notes);
   ordered_json file = ordered_json::object();
   bool any_kept = false;
   for (const cradlebond::Setting& setting : cradlebond::kSettings) {
-    const std::vector<const WrittenMember*> candidates = Candidates(intended, setting);
-    std::optional<ordered_json> value;
-    for (auto it = candidates.begin(); it != candidates.end() && !value; ++it) {
-      value = Kept(setting, **it);
-    }
+    Found found = FindSetting(intended, setting);
+    std::optional<ordered_json>& value = found.value;
     any_kept = any_kept || value.has_value();
     if (value) {
       if (std::optional<ConfigProblem> cut =
@@ -205,10 +204,11 @@ Suggestion SuggestedConfig(std::string text, const WrittenConfig& written) {
       const std::string filled = FilledIn(setting);
       value = ordered_json::parse(filled);
       const std::string name = cradlebond::QualifiedKey(setting.key, setting.object);
-      suggestion.filled_in.push_back({SettingPlace(written, setting), Severity::kNote,
-                                      fmt::format("filled in: {} {}; the suggested file has {}",
-                                                  name, WhyNotKept(candidates, stopped_on), filled),
-                                      "", name});
+      suggestion.filled_in.push_back(
+          {SettingPlace(written, setting), Severity::kNote,
+           fmt::format("filled in: {} {}; the suggested file has {}", name,
+                       WhyNotKept(found.first, stopped_on), filled),
+           "", name});
     }
     file[cradlebond::ObjectName(setting.object)][setting.key] = std::move(*value);
   }

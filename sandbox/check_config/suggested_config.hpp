@@ -19,11 +19,17 @@ struct Suggestion {
   std::vector<ConfigProblem> filled_in;
 };
 
+// Whether the suggestion can take what `member` holds as the setting's value: `written` is read
+// with it for SuggestedConfig.
+bool SuggestionKeeps(const cradlebond::Setting& setting, const WrittenMember& member);
+
 // What the owner meant in `text` (the refused file's bytes, taken over), kept wherever that is
 // plain: a file in UTF-16 or Windows-1252 read as such, the slips of ReadThroughSlips read
 // through, True and "true", "yes", "on" and 1 taken for true, a number where a text belongs taken
 // as its text, a setting in another letter case, misspelt, outside "General" or in a misspelt
 // "General" taken as meant. A value the reading never reached is said to be so, not missing.
+// `written` is `text` read with SuggestionKeeps; only what was meant, where it differs from what
+// was written, is read again.
 Suggestion SuggestedConfig(std::string text, const WrittenConfig& written);
 
 }  // namespace sandbox::check_config

@@ -4,12 +4,14 @@
 #include <cctype>
 #include <cerrno>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <streambuf>
 #include <string_view>
 
 #include "config/settings.hpp"
 #include "host/text_units.hpp"
+#include "sandbox/check_config/config_settings.hpp"
 #include "sandbox/common/file_reading.hpp"
 #include "sandbox/common/nearest_word.hpp"
 
@@ -109,10 +111,16 @@ class TextBuffer : public std::streambuf {
   }
 };
 
-// Keeps the first two levels of the value; deeper levels only move the depth.
+WrittenObject& ObjectOf(WrittenConfig& written, cradlebond::SettingsObject object) {
+  return written.objects[static_cast<std::size_t>(object)];
+}
+
+// Keeps the first two levels of the value, and of their members only those that can be shown;
+// deeper levels only move the depth.
 class Collector {
  public:
-  Collector(const ReadingPlace& place, WrittenConfig& written) : place_(place), written_(written) {}
+  Collector(const ReadingPlace& place, WrittenConfig& written, KeepsValue keeps)
+      : place_(place), written_(written), keeps_(keeps) {}
 
   bool null() { return Scalar(json::value_t::null, json()); }
   bool boolean(bool value) { return Scalar(json::value_t::boolean, value); }
@@ -126,19 +134,18 @@ class Collector {
     return Scalar(json::value_t::number_float, value, text);
   }
   bool string(json::string_t& value) {
-    if (value.size() <= kKeptTextBytes) {
-      return Scalar(json::value_t::string, std::move(value));
+    const bool cut = value.size() > kKeptTextBytes;
+    if (cut) {
+      std::size_t end = kKeptTextBytes;
+      while (end > 0 && IsUtf8Continuation(value[end])) {
+        --end;
+      }
+      value.resize(end);
     }
-    std::size_t cut = kKeptTextBytes;
-    while (cut > 0 && IsUtf8Continuation(value[cut])) {
-      --cut;
-    }
-    value.resize(cut);
-    Scalar(json::value_t::string, std::move(value));
     if (WrittenMember* member = Member()) {
-      member->cut = true;
+      member->cut = cut;
     }
-    return true;
+    return Scalar(json::value_t::string, std::move(value));
   }
   bool binary(json::binary_t& /*value*/) { return Scalar(json::value_t::binary, json()); }
   bool start_object(std::size_t /*elements*/) { return Open(json::value_t::object); }
@@ -148,10 +155,9 @@ class Collector {
 
   bool key(json::string_t& key) {
     if (depth_ == 1) {
-      written_.top_members.push_back(KeyAt(key));
-      in_object_ = false;
+      TopKey(key);
     } else if (depth_ == 2 && in_object_) {
-      written_.object_members.push_back({written_.top_members.size() - 1, KeyAt(key)});
+      ObjectKey(key);
     }
     return true;
   }
@@ -164,22 +170,113 @@ class Collector {
 
  private:
   // A member whose key the library has just read: it has taken the key's closing quote.
-  WrittenMember KeyAt(const std::string& key) const {
-    WrittenMember member;
-    member.key = key;
-    member.at = place_.string_start;
+  std::shared_ptr<WrittenMember> KeyAt(const std::string& key) const {
+    auto member = std::make_shared<WrittenMember>();
+    member->key = key;
+    member->at = place_.string_start;
     return member;
   }
 
-  // The member whose value comes next, if it is one that is kept.
-  WrittenMember* Member() {
-    if (depth_ == 1 && !written_.top_members.empty()) {
-      return &written_.top_members.back();
+  void TopKey(const std::string& key) {
+    top_ = KeyAt(key);
+    in_object_.reset();
+    used_ = false;
+    const auto exact = std::find_if(
+        cradlebond::kSettingsObjects.begin(), cradlebond::kSettingsObjects.end(),
+        [&key](cradlebond::SettingsObject object) { return key == ObjectName(object); });
+    if (exact != cradlebond::kSettingsObjects.end()) {
+      // The reader takes the last one of a name: what an earlier one held counts no more.
+      WrittenObject& object = ObjectOf(written_, *exact);
+      FirstFew<FilePosition> before = std::move(object.before);
+      if (object.member) {
+        before.Add(object.member->at);
+      }
+      object = WrittenObject{};
+      object.member = top_;
+      object.before = std::move(before);
+      used_ = true;
+    } else {
+      written_.unread_top.Add({key, top_->at});
     }
-    if (depth_ == 2 && in_object_ && !written_.object_members.empty()) {
-      return &written_.object_members.back().member;
+    if (keeps_ != nullptr) {
+      for (const cradlebond::Setting& setting : cradlebond::kSettings) {
+        if (SameIgnoringCase(key, setting.key)) {
+          written_.elsewhere[RowOf(setting)].outside.last = top_;
+        }
+      }
+    }
+  }
+
+  void ObjectKey(const std::string& key) {
+    inner_ = KeyAt(key);
+    const std::size_t order = members_++;
+    if (used_) {
+      InUsedObject(inner_, order);
+    }
+    if (keeps_ == nullptr) {
+      return;
+    }
+    const std::optional<std::string> nearest = NearestSetting(key, *in_object_);
+    for (const cradlebond::Setting& setting : cradlebond::kSettings) {
+      WrittenElsewhere& elsewhere = written_.elsewhere[RowOf(setting)];
+      if (setting.object != *in_object_) {
+        continue;
+      }
+      if (SameIgnoringCase(key, setting.key)) {
+        elsewhere.any_case.last = inner_;
+      } else if (nearest == setting.key) {
+        elsewhere.misspelt.last = inner_;
+      }
+    }
+  }
+
+  void InUsedObject(const std::shared_ptr<WrittenMember>& member, std::size_t order) {
+    WrittenObject& object = ObjectOf(written_, *in_object_);
+    const cradlebond::Setting* setting = SettingRow(member->key, *in_object_);
+    if (setting == nullptr) {
+      object.unknown.Add({member->key, member->at});
+      return;
+    }
+    WrittenObject::Last& last = object.last[RowOf(*setting)];
+    if (last.member) {
+      const GivenAgain again{last.order, setting, last.member->at, member->at.line};
+      const auto later =
+          std::find_if(object.again.begin(), object.again.end(),
+                       [&again](const GivenAgain& other) { return other.order > again.order; });
+      object.again.insert(later, again);
+      if (object.again.size() > kShownOfAKind + 1) {
+        object.again.pop_back();
+      }
+      ++object.again_count;
+    }
+    last = {order, member};
+  }
+
+  const std::shared_ptr<WrittenMember>& Owner() const { return depth_ == 1 ? top_ : inner_; }
+
+  // The member whose value comes next, if it is one that is kept.
+  WrittenMember* Member() const {
+    if (depth_ == 1 || (depth_ == 2 && in_object_)) {
+      return Owner().get();
     }
     return nullptr;
+  }
+
+  // A member's value has come: the suggestion may keep it where its key stands.
+  void Valued() {
+    const std::shared_ptr<WrittenMember>& member = Owner();
+    if (keeps_ == nullptr || !member) {
+      return;
+    }
+    for (const cradlebond::Setting& setting : cradlebond::kSettings) {
+      WrittenElsewhere& elsewhere = written_.elsewhere[RowOf(setting)];
+      for (WrittenElsewhere::Kind* kind :
+           {&elsewhere.any_case, &elsewhere.misspelt, &elsewhere.outside}) {
+        if (kind->last == member && keeps_(setting, *member)) {
+          kind->last_kept = kind->last;
+        }
+      }
+    }
   }
 
   void Begin(json::value_t type) {
@@ -191,12 +288,18 @@ class Collector {
 
   bool Scalar(json::value_t type, json value, std::string number_text = {}) {
     Begin(type);
-    if (WrittenMember* member = Member()) {
-      member->type = type;
+    WrittenMember* member = Member();
+    if (member == nullptr) {
+      return true;
+    }
+    member->type = type;
+    member->has_value = true;
+    // Only what is looked at again keeps its value: a million unknown keys keep none.
+    if (Owner().use_count() > 1) {
       member->value = std::move(value);
       member->number_text = std::move(number_text);
-      member->has_value = true;
     }
+    Valued();
     return true;
   }
 
@@ -205,8 +308,9 @@ class Collector {
     if (WrittenMember* member = Member()) {
       member->type = type;
       member->has_value = true;
-      if (depth_ == 1 && type == json::value_t::object && NamedObject(member->key)) {
-        in_object_ = true;
+      Valued();
+      if (depth_ == 1 && type == json::value_t::object) {
+        in_object_ = NamedObject(member->key);
       }
     }
     ++depth_;
@@ -216,15 +320,25 @@ class Collector {
   bool Close() {
     --depth_;
     if (depth_ == 1) {
-      in_object_ = false;
+      in_object_.reset();
+      used_ = false;
     }
     return true;
   }
 
   const ReadingPlace& place_;
   WrittenConfig& written_;
+  KeepsValue keeps_;
   std::size_t depth_ = 0;
-  bool in_object_ = false;
+  // The top-level member being read, and the member of an object meant as a settings' object.
+  std::shared_ptr<WrittenMember> top_;
+  std::shared_ptr<WrittenMember> inner_;
+  // The settings' object the top-level object is meant as, and whether it is the one the
+  // reader uses so far.
+  std::optional<cradlebond::SettingsObject> in_object_;
+  bool used_ = false;
+  // The members of the settings' objects so far, all of them, in the file's order.
+  std::size_t members_ = 0;
 };
 
 // The plugin's reader stops after the first value, as the library reads it here: one byte past
@@ -272,37 +386,26 @@ std::optional<cradlebond::SettingsObject> NamedObject(std::string_view key) {
   return std::nullopt;
 }
 
-const WrittenMember* LastTop(const WrittenConfig& written, std::string_view key) {
-  for (auto it = written.top_members.rbegin(); it != written.top_members.rend(); ++it) {
-    if (it->key == key) {
-      return &*it;
-    }
-  }
-  return nullptr;
+std::size_t RowOf(const cradlebond::Setting& setting) {
+  return static_cast<std::size_t>(&setting - cradlebond::kSettings.data());
 }
 
-std::optional<std::size_t> ObjectIndex(const WrittenConfig& written,
-                                       cradlebond::SettingsObject object) {
-  for (std::size_t i = written.top_members.size(); i-- > 0;) {
-    if (written.top_members[i].key == cradlebond::ObjectName(object)) {
-      return i;
-    }
-  }
-  return std::nullopt;
+const WrittenObject& ObjectOf(const WrittenConfig& written, cradlebond::SettingsObject object) {
+  return written.objects[static_cast<std::size_t>(object)];
+}
+
+const WrittenMember* LastObject(const WrittenConfig& written, cradlebond::SettingsObject object) {
+  return ObjectOf(written, object).member.get();
 }
 
 const WrittenMember* LastSetting(const WrittenConfig& written, std::string_view key,
                                  cradlebond::SettingsObject object) {
-  const std::optional<std::size_t> index = ObjectIndex(written, object);
-  if (!index || written.top_members[*index].type != json::value_t::object) {
+  const cradlebond::Setting* setting = SettingRow(key, object);
+  const WrittenMember* top = LastObject(written, object);
+  if (setting == nullptr || top == nullptr || top->type != json::value_t::object) {
     return nullptr;
   }
-  for (auto it = written.object_members.rbegin(); it != written.object_members.rend(); ++it) {
-    if (it->in_top_member == *index && it->member.key == key) {
-      return &it->member;
-    }
-  }
-  return nullptr;
+  return ObjectOf(written, object).last[RowOf(*setting)].member.get();
 }
 
 const WrittenMember* LastSetting(const WrittenConfig& written, const cradlebond::Setting& setting) {
@@ -313,17 +416,17 @@ FilePosition SettingPlace(const WrittenConfig& written, const cradlebond::Settin
   if (const WrittenMember* member = LastSetting(written, setting)) {
     return member->at;
   }
-  if (const WrittenMember* object = LastTop(written, cradlebond::ObjectName(setting.object))) {
+  if (const WrittenMember* object = LastObject(written, setting.object)) {
     return object->at;
   }
   return written.top_at;
 }
 
-WrittenConfig ReadWrittenConfig(std::istream& in) {
+WrittenConfig ReadWrittenConfig(std::istream& in, KeepsValue keeps) {
   WrittenConfig written;
   ReadingPlace place;
   place.bytes = in.rdbuf();
-  Collector collector(place, written);
+  Collector collector(place, written, keeps);
   try {
     errno = 0;
     if (json::sax_parse(PlaceReader(&place), PlaceReader(), &collector, json::input_format_t::json,
@@ -336,10 +439,10 @@ WrittenConfig ReadWrittenConfig(std::istream& in) {
   return written;
 }
 
-WrittenConfig ReadWrittenConfig(const std::string& text) {
+WrittenConfig ReadWrittenConfig(const std::string& text, KeepsValue keeps) {
   TextBuffer buffer(text);
   std::istream in(&buffer);
-  return ReadWrittenConfig(in);
+  return ReadWrittenConfig(in, keeps);
 }
 
 }  // namespace sandbox::check_config
