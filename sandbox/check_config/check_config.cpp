@@ -262,6 +262,28 @@ int CheckConfigs(const CheckConfigOptions& options, std::ostream& out) {
   return worst;
 }
 
+int CheckConfigsOrSayWhyNot(const CheckConfigOptions& options, std::ostream& out,
+                            std::ostream& errors) {
+  try {
+    return CheckConfigs(options, out);
+  } catch (const std::exception& error) {
+    constexpr const char* kWhy = "cradlebond-sandbox check-config: the check could not finish: ";
+    try {
+      out << std::flush;
+    } catch (const std::exception&) {
+      // What failed may be this very output; the reason goes to `errors` all the same.
+    }
+    try {
+      errors << kWhy << cradlebond::ShownText(error.what()) << std::endl;
+    } catch (const std::exception&) {
+      // Showing the reason may need the memory that ran out; the failure is said all the same.
+      errors.clear();
+      errors << kWhy << "its reason could not be shown" << std::endl;
+    }
+    return 1;
+  }
+}
+
 CLI::App& AddCheckConfigCommand(CLI::App& app, CheckConfigOptions& options) {
   CLI::App& check = *app.add_subcommand(
       "check-config",

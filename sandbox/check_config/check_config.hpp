@@ -26,6 +26,11 @@ CLI::App& AddCheckConfigCommand(CLI::App& app, CheckConfigOptions& options);
 // one after the other (with `json`, one JSON object a line). The worst status of the files.
 int CheckConfigs(const CheckConfigOptions& options, std::ostream& out);
 
+// CheckConfigs, but a check that cannot finish (memory, a failed write) fails with 1 and says why
+// on `errors`: it never ends the process otherwise.
+int CheckConfigsOrSayWhyNot(const CheckConfigOptions& options, std::ostream& out,
+                            std::ostream& errors);
+
 // Reads `file` with the plugin's own configuration reader and prints the verdict to `out`: the
 // four settings and what they mean, or the reader's error and what to change, each problem as
 // FILE:LINE:COLUMN: so that editors jump to it; with `json`, the same as one JSON object. 0 when

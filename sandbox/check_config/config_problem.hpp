@@ -15,7 +15,8 @@ namespace sandbox::check_config {
 struct ReaderRefusal {
   // kRead: the system could not read the file (`what` is its reason); kBounds: the file is
   // larger or deeper than any configuration, and was not parsed (`what` says which); kOther:
-  // not the JSON library's (memory); kTooLong: a text longer than its setting allows.
+  // another failure of the reader's than the JSON library's; kTooLong: a text longer than its
+  // setting allows.
   enum class Kind { kSyntax, kNumber, kSettings, kRead, kBounds, kOther, kTooLong };
   Kind kind = Kind::kSettings;
   std::string what;  // the reader's own text

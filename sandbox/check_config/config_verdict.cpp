@@ -4,6 +4,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <new>
 #include <system_error>
 #include <type_traits>
 #include <variant>
@@ -128,14 +130,64 @@ ConfigValues ValuesOf(const cradlebond::Settings& settings) {
   return values;
 }
 
+// The JSON library's destructor moves a container's members into a vector that it allocates,
+// and an allocation that fails there ends the process, since a destructor may not throw. Taken
+// apart from its leaves, the document is freed without allocating; its nesting is bounded by
+// the reader's, so that each of the many walks down is short.
+class DocumentTakenApart {
+ public:
+  DocumentTakenApart() = default;
+  DocumentTakenApart(const DocumentTakenApart&) = delete;
+  DocumentTakenApart& operator=(const DocumentTakenApart&) = delete;
+  ~DocumentTakenApart() {
+    while (document_.is_structured() && !document_.empty()) {
+      RemoveOneLeaf();
+    }
+  }
+
+  nlohmann::json& Document() { return document_; }
+
+ private:
+  static bool HoldsMore(const nlohmann::json& value) {
+    return value.is_structured() && !value.empty();
+  }
+
+  void RemoveOneLeaf() {
+    nlohmann::json* node = &document_;
+    for (;;) {
+      if (node->is_array()) {
+        auto& members = node->get_ref<nlohmann::json::array_t&>();
+        if (!HoldsMore(members.back())) {
+          members.pop_back();
+          return;
+        }
+        node = &members.back();
+      } else {
+        auto& members = node->get_ref<nlohmann::json::object_t&>();
+        const auto last = std::prev(members.end());
+        if (!HoldsMore(last->second)) {
+          members.erase(last);
+          return;
+        }
+        node = &last->second;
+      }
+    }
+  }
+
+  nlohmann::json document_;
+};
+
 ReaderAnswer AskTheReader(const std::string& path) {
   cradlebond::Settings settings;
-  nlohmann::json document;
+  DocumentTakenApart taken_apart;
+  nlohmann::json& document = taken_apart.Document();
   const cradlebond::ConfigStart start = cradlebond::ReadConfigForStart(path, settings, document);
   ReaderAnswer answer{start.record ? std::optional(start.record->text) : std::nullopt};
   if (start.failure) {
     try {
       std::rethrow_exception(start.failure);
+    } catch (const std::bad_alloc&) {
+      throw;  // the check's own memory, not the file: no verdict can be given
     } catch (const std::system_error& error) {
       answer.refusal = ReaderRefusal{ReaderRefusal::Kind::kRead, error.code().message(), "", {}};
     } catch (const cradlebond::ConfigFileRefused& error) {

@@ -190,19 +190,6 @@ int RunSession(const Options& options, const char* argv0) {
   return interpreter.ExitStatus();
 }
 
-// A check that cannot finish (memory, a failed write) fails, and says why; it never ends the
-// process otherwise.
-int CheckConfigs(const sandbox::check_config::CheckConfigOptions& options) {
-  try {
-    return sandbox::check_config::CheckConfigs(options, std::cout);
-  } catch (const std::exception& error) {
-    std::cout << std::flush;
-    std::cerr << "cradlebond-sandbox check-config: the check could not finish: "
-              << cradlebond::ShownText(error.what()) << std::endl;
-    return 1;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -244,7 +231,8 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : 2;
   }
   if (check) {
-    return CheckConfigs(options.check_config);
+    return sandbox::check_config::CheckConfigsOrSayWhyNot(options.check_config, std::cout,
+                                                          std::cerr);
   }
   try {
     return RunSession(options, argv[0]);

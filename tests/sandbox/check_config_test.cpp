@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -672,6 +676,59 @@ TEST(CheckConfigOfAServerFolder, WarnsOfAPluginInfoTheHostCannotRead) {
                   std::string::npos,
               refused)
         << text.str();
+  }
+}
+
+// What check-config writes before the failure: a few lines of the explanation.
+constexpr std::size_t kBeforeTheFailure = 200;
+
+// Takes what is written one byte at a time, and throws once the explanation is under way.
+class FailingOutput : public std::streambuf {
+ public:
+  explicit FailingOutput(std::function<void()> fail) : fail_(std::move(fail)) {}
+  std::size_t written = 0;
+
+ protected:
+  int_type overflow(int_type byte) override {
+    if (++written > kBeforeTheFailure) {
+      fail_();
+    }
+    return byte;
+  }
+
+ private:
+  std::function<void()> fail_;
+};
+
+// Where the check cannot finish (its memory runs out, a write fails), it fails with 1 and says
+// what stopped it, escaped as every shown text is, whatever was thrown in the middle of the
+// explanation: never an abort.
+TEST(CheckConfigThatCannotFinish, FailsAndSaysWhatStoppedIt) {
+  struct Failure {
+    const char* name;
+    std::function<void()> fail;
+    std::string said;
+  };
+  const std::vector<Failure> failures = {
+      {"memory", [] { throw std::bad_alloc(); }, "std::bad_alloc"},
+      {"another exception", [] { throw std::runtime_error("disk full\x1b[2J"); },
+       "disk full\\u001B[2J"},
+  };
+  const sandbox::TemporaryDirectory folder;
+  const std::filesystem::path file = folder.Path() / "config.json";
+  std::ofstream(file, std::ios::binary) << R"({"General": {"AllowedGroup": yes}})";
+  sandbox::check_config::CheckConfigOptions options;
+  options.files = {file.string()};
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    FailingOutput output(failure.fail);
+    std::ostream out(&output);
+    out.exceptions(std::ios::badbit);  // what the buffer throws reaches the check
+    std::ostringstream errors;
+    EXPECT_EQ(sandbox::check_config::CheckConfigsOrSayWhyNot(options, out, errors), 1);
+    EXPECT_EQ(errors.str(), "cradlebond-sandbox check-config: the check could not finish: " +
+                                failure.said + "\n");
+    EXPECT_GT(output.written, kBeforeTheFailure);
   }
 }
 
