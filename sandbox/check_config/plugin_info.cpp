@@ -33,7 +33,7 @@ std::vector<ConfigProblem> PluginInfoProblems(const std::string& file) {
   }
   std::string reason;
   const std::optional<std::string> text =
-      ReadFileBytes(platform::PathFromUtf8(file), true, reason, kPluginInfoLimit);
+      ReadFileBytes(platform::PathFromUtf8(file), reason, kPluginInfoLimit);
   if (!text) {
     return {{std::nullopt, Severity::kWarning,
              "the plugin host reads this file when it loads the plugin, and it cannot be read: " +

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 
 #include "sandbox/platform/regular_file.hpp"
@@ -15,7 +14,7 @@ namespace {
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
 // Why `path` is no file to read, before anything opens it; nullopt when it may be one.
-std::optional<std::string> WhyNoFile(const std::filesystem::path& path, bool regular_only) {
+std::optional<std::string> WhyNoFile(const std::filesystem::path& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (status.type() == std::filesystem::file_type::not_found) {
@@ -27,7 +26,7 @@ std::optional<std::string> WhyNoFile(const std::filesystem::path& path, bool reg
   if (status.type() == std::filesystem::file_type::directory) {
     return "it is a folder, not a file";
   }
-  if (regular_only && status.type() != std::filesystem::file_type::regular) {
+  if (status.type() != std::filesystem::file_type::regular) {
     return "it is not a regular file (a pipe, a device or a socket)";
   }
   return std::nullopt;
@@ -50,27 +49,19 @@ std::string LastSystemReason() {
   return errno != 0 ? SystemReason(errno) : "the system gives no reason";
 }
 
-std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, bool regular_only) {
-  if (std::optional<std::string> reason = WhyNoFile(path, regular_only)) {
+std::optional<std::string> WhyUnreadable(const std::filesystem::path& path) {
+  if (std::optional<std::string> reason = WhyNoFile(path)) {
     return reason;
   }
   // What was checked may have been replaced since by a FIFO, whose ordinary open would wait
-  // for a writer; a file that must be regular is opened as one, without waiting.
-  if (regular_only) {
-    std::string reason;
-    return platform::OpenRegularFile(path, reason) ? std::nullopt : std::optional(reason);
-  }
-  errno = 0;
-  const std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return LastSystemReason();
-  }
-  return std::nullopt;
+  // for a writer; the file is opened as a regular one, without waiting.
+  std::string reason;
+  return platform::OpenRegularFile(path, reason) ? std::nullopt : std::optional(reason);
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, bool regular_only,
-                                         std::string& error, std::size_t limit) {
-  if (const std::optional<std::string> reason = WhyNoFile(path, regular_only)) {
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::string& error,
+                                         std::size_t limit) {
+  if (const std::optional<std::string> reason = WhyNoFile(path)) {
     error = *reason;
     return std::nullopt;
   }
@@ -78,31 +69,8 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, bool
     error = TooLarge(limit);
     return std::nullopt;
   }
-  if (regular_only) {
-    const platform::OpenedFile file = platform::OpenRegularFile(path, error);
-    return file ? ReadOpenedBytes(file.get(), error, limit) : std::nullopt;
-  }
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = LastSystemReason();
-    return std::nullopt;
-  }
-  std::string bytes;
-  std::array<char, 64 * 1024> chunk{};
-  // A failed read sets badbit, and the stream keeps the system's error in errno.
-  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-    if (bytes.size() + static_cast<std::size_t>(in.gcount()) > limit) {
-      error = TooLarge(limit);
-      return std::nullopt;
-    }
-    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) {
-    error = LastSystemReason();
-    return std::nullopt;
-  }
-  return bytes;
+  const platform::OpenedFile file = platform::OpenRegularFile(path, error);
+  return file ? ReadOpenedBytes(file.get(), error, limit) : std::nullopt;
 }
 
 std::optional<std::string> ReadOpenedBytes(std::FILE* file, std::string& error, std::size_t limit) {

@@ -14,17 +14,16 @@ namespace sandbox {
 inline constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
 
 // Why `path` cannot be read as a file, in the system's words where it has some ("No such file
-// or directory", "it is a folder"); nothing when it can be opened for reading. With
-// `regular_only`, anything but a regular file (a FIFO, a device) is refused: before it is
-// opened when it is seen as such, and by an open that never waits when it has been put there
-// since, so that nothing waits on it.
-std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, bool regular_only);
+// or directory", "it is a folder"); nothing when it can be opened for reading. Anything but a
+// regular file (a FIFO, a device) is refused: before it is opened when it is seen as such, and
+// by an open that never waits when it has been put there since, so that nothing waits on it.
+std::optional<std::string> WhyUnreadable(const std::filesystem::path& path);
 
 // The file's bytes; nothing, with the reason in `error`, when they cannot be read (as
 // WhyUnreadable says, or the system's reason for a failed read), or when the file holds more
 // than `limit` bytes.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, bool regular_only,
-                                         std::string& error, std::size_t limit = kUnbounded);
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::string& error,
+                                         std::size_t limit = kUnbounded);
 
 // The bytes of an opened file, as ReadFileBytes reads them.
 std::optional<std::string> ReadOpenedBytes(std::FILE* file, std::string& error,

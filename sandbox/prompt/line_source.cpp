@@ -47,7 +47,7 @@ class ScriptFile final : public LineSource {
   explicit ScriptFile(const std::filesystem::path& path) : path_(path) {
     // A folder opens as a stream that reads nothing on some systems, and a FIFO or a device
     // may never end; they are told apart before anything opens them.
-    if (const std::optional<std::string> reason = WhyUnreadable(path, true)) {
+    if (const std::optional<std::string> reason = WhyUnreadable(path)) {
       throw ScriptError("cannot open the script: " + *reason);
     }
     errno = 0;

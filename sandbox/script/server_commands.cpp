@@ -71,8 +71,7 @@ void ConfigCommand(CommandContext& context) {
     const std::filesystem::path source = context.BaseDirectory() / platform::PathFromUtf8(given);
     std::string reason;
     // A device or a FIFO may never end, and the sandbox holds the copy in memory.
-    const std::optional<std::string> bytes =
-        ReadFileBytes(source, true, reason, kLargestConfigCopy);
+    const std::optional<std::string> bytes = ReadFileBytes(source, reason, kLargestConfigCopy);
     if (!bytes) {
       throw ScriptError("cannot read the configuration file " + given + " (" +
                         platform::Utf8FromPath(source) + "): " + reason);
@@ -95,7 +94,7 @@ void LoadCommand(CommandContext& context) {
   context.RequireNoMoreWords();
   Session& session = context.GetSession();
   const std::string path = context.PluginPath().string();
-  if (const std::optional<std::string> reason = WhyUnreadable(context.PluginPath(), true)) {
+  if (const std::optional<std::string> reason = WhyUnreadable(context.PluginPath())) {
     throw ScriptError("cannot load the plugin " + path + ": " + *reason);
   }
   const LoadResult result = session.Load(context.PluginPath());

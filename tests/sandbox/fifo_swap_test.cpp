@@ -96,10 +96,9 @@ TEST(FifoSwappedIn, NoReaderWaitsOnIt) {
       {"the sandbox's file reading",
        [](const fs::path& path) {
          std::string error;
-         sandbox::ReadFileBytes(path, true, error);
+         sandbox::ReadFileBytes(path, error);
        }},
-      {"the sandbox's look at a file",
-       [](const fs::path& path) { sandbox::WhyUnreadable(path, true); }},
+      {"the sandbox's look at a file", [](const fs::path& path) { sandbox::WhyUnreadable(path); }},
   };
   for (const Reader& reader : readers) {
     SCOPED_TRACE(reader.name);
