@@ -2,7 +2,10 @@
 """Measures what check-config costs an owner on the files that once made it hurt one: huge files
 the plugin refuses at once, and files of very many mistakes. Each file is checked in words and
 with --json under GNU time (elapsed seconds, maximum resident set), and what it printed is
-counted. scripts/measure-check-config builds the sandbox and runs this.
+counted. Then the largest files the plugin reads, of every shape that
+tests/sandbox/check_config_memory_test.py checks and two that cost the plugin's reader most:
+the smallest address-space limit under which each gets its verdict, beside a file of four
+settings'. scripts/measure-check-config builds the sandbox and runs this.
 """
 import argparse
 import datetime
@@ -17,6 +20,8 @@ import tempfile
 from doc_marks import write_marks
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path.insert(0, os.path.join(ROOT, "tests", "sandbox"))
+import check_config_memory_test as largest  # noqa: E402
 HUGE_FILES = os.path.join(ROOT, "tests", "sandbox", "huge_configs.txt")
 # A configuration an owner starts from; the files of many mistakes hold its settings, so that
 # the plugin accepts them and check-config has every mistake to report.
@@ -137,6 +142,41 @@ def measure(sandbox, runs, folder):
     return lines
 
 
+def reader_shapes():
+    """Files of the largest size whose cost is the plugin's reader's document: it holds each of
+    many small arrays or objects as a value of its own, as a server's start does."""
+    settings = '"General": {' + ", ".join(largest.SETTINGS) + "}"
+    return [
+        ("empty_objects", largest.filled("{" + settings + ', "x": [', lambda i: "{}", "{}]}", ","),
+         True),
+        ("nested_arrays", largest.filled("{" + settings + ', "x": [', lambda i: "[" * 60 + "]" * 60,
+                                         "0]}", ","), True),
+    ]
+
+
+def at_the_bound(sandbox, folder):
+    """The table of the largest files: KiB beyond a file of four settings' smallest limit."""
+    check = [sandbox, "check-config"]
+    small = os.path.join(folder, "four_settings.json")
+    with open(small, "w", encoding="utf-8") as out:
+        out.write('{"General": {' + ", ".join(largest.SETTINGS) + "}}")
+    base = largest.smallest_limit(check + [small], largest.run(check + [small])[:2])
+    lines = [f"A file of four settings gets its verdict under an address-space limit of {base:,} "
+             "KiB; each file below needs this much more:", "",
+             "| file (the plugin's largest, 64 KiB) | exit | more address space | × the file |",
+             "|---|---:|---:|---:|"]
+    for name, text, _ in largest.files() + reader_shapes():
+        path = os.path.join(folder, name + ".json")
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(text)
+        verdict = largest.run(check + [path])[:2]
+        more = largest.smallest_limit(check + [path], verdict) - base
+        size = os.path.getsize(path)
+        lines.append(f"| {name.replace('_', ' ')} ({size:,} bytes) | {verdict[0]} | {more:,} KiB | "
+                     f"{more * 1024 / size:.1f} |")
+    return lines
+
+
 def loadavg():
     with open("/proc/loadavg", encoding="utf-8") as load:
         return " ".join(load.read().split()[:3])
@@ -182,6 +222,7 @@ def main():
     load_before = loadavg()
     with tempfile.TemporaryDirectory(prefix="cradlebond-check-config-") as folder:
         table = measure(sandbox, runs, folder)
+        bound = at_the_bound(sandbox, folder)
         # Some lines quote the file's whole path, so the bytes printed follow its length.
         shown_folder = os.path.join(os.path.dirname(folder),
                                     "cradlebond-check-config-" + "X" * (
@@ -193,9 +234,10 @@ def main():
            f"load average {load_before} before the run and {loadavg()} after it; each file "
            f"checked {times}, the largest maximum resident set; the files in "
            f"`{shown_folder}/`.", ""]
-    print("\n".join(run + table))
+    print("\n".join(run + table + [""] + bound))
     if options.doc:
-        write_marks(options.doc, "measure", {"check-config": run + table})
+        write_marks(options.doc, "measure", {"check-config": run + table,
+                                             "check-config-bound": bound})
         print(f"Table written into {options.doc}")
 
 
