@@ -149,7 +149,7 @@ void VirtualTimer::RunEnded(Entry& entry, const std::exception_ptr& failure) {
   std::lock_guard lock(mutex_);
   entry.running = false;
   AfterRun(entry, std::max(now_.load(), entry.ends_no_earlier));
-  run_ended_.notify_all();
+  changed_.notify_all();
 }
 
 std::unique_ptr<VirtualTimer::Entry> VirtualTimer::AfterRun(Entry& entry, std::int64_t ended) {
@@ -180,19 +180,27 @@ void VirtualTimer::AdvanceInBackground(std::int64_t microseconds, const Progress
 
 void VirtualTimer::Settle() {
   std::unique_lock lock(mutex_);
-  run_ended_.wait(lock, [this] { return !AnyRunning(); });
+  // A wait on another thread starts its next run while this call is still being woken by the
+  // end of the one before, and may go from run to run for as long as it lasts: it holds back its
+  // next run until this call has seen nothing running.
+  ++settling_;
+  changed_.wait(lock, [this] { return !AnyRunning(); });
+  --settling_;
+  lock.unlock();
+  changed_.notify_all();
 }
 
 void VirtualTimer::Move(std::int64_t target, const ProgressCount* background) {
   std::unique_lock lock(mutex_);
   // A run left going by a background wait, or started outside any wait, ends before the clock
   // moves on, at the clock's time or at the end of the wait that left it going.
-  run_ended_.wait(lock, [this] { return !AnyRunning(); });
+  changed_.wait(lock, [this] { return !AnyRunning(); });
   moving_ = true;
   while (Entry* entry = NextDue(target)) {
-    if (AnyRunning()) {
+    if (AnyRunning() || settling_ != 0) {
       // A task given by the run handed over below fell due in this wait: that run ends first.
-      run_ended_.wait(lock, [this] { return !AnyRunning(); });
+      // A Settle on another thread sees nothing running before the next run starts.
+      changed_.wait(lock, [this] { return !AnyRunning() && settling_ == 0; });
       continue;
     }
     now_.store(std::max(now_.load(), entry->due));
@@ -205,7 +213,7 @@ void VirtualTimer::Move(std::int64_t target, const ProgressCount* background) {
     RunOne(*entry);
     lock.lock();
     entry->running = false;
-    run_ended_.notify_all();
+    changed_.notify_all();
     std::unique_ptr<Entry> finished = AfterRun(*entry, now_.load());
     if (finished) {
       // Destroyed outside the lock: a task's destructor may hand the timer a new task.

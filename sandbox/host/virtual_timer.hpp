@@ -64,7 +64,8 @@ class VirtualTimer {
   // what the caller does next meets the task in a known place. That run ends, in the clock's
   // time, no earlier than this wait does, so its next run comes one interval after that.
   void AdvanceInBackground(std::int64_t microseconds, const ProgressCount& progress);
-  // Returns once no task is running on a thread of its own.
+  // Returns once no task is running on a thread of its own; a wait on another thread starts no
+  // run meanwhile, so that this returns between two of its runs, which keep their times.
   void Settle();
 
   [[nodiscard]] std::int64_t NowMicroseconds() const { return now_.load(); }
@@ -112,10 +113,11 @@ class VirtualTimer {
 
   FailureHandler on_failure_;
   mutable std::mutex mutex_;
-  std::condition_variable run_ended_;
+  std::condition_variable changed_;  // a run has ended, or a Settle has returned
   std::vector<std::unique_ptr<Entry>> entries_;
   std::uint64_t next_order_ = 0;
   bool moving_ = false;  // a Move runs: it starts what falls due
+  int settling_ = 0;     // Settle calls waiting; a Move starts nothing meanwhile
   std::atomic<std::int64_t> now_{0};
   std::atomic<std::uint64_t> runs_ended_{0};
 };

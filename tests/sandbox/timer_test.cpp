@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <numeric>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -167,6 +168,40 @@ TEST_F(Timer, EachTaskFinishesBeforeTheNextStarts) {
   session->Wait(kSecond);
   EXPECT_NE(sum, 0U);
   EXPECT_EQ(seen_by_next, sum);
+}
+
+// A wait on another thread starts each run as soon as the one before has ended. A settle must
+// still return between two of them, with nothing running, and leave every run at its host time.
+TEST_F(Timer, SettleReturnsBetweenTheRunsOfAWaitOnAnotherThread) {
+  constexpr int kRuns = 200;
+  std::atomic<int> started{0};
+  std::atomic<bool> inside{false};
+  std::vector<double> at;
+  timer.RecurringExecute(
+      [&] {
+        inside.store(true);
+        at.push_back(session->Now());
+        started.fetch_add(1);
+        // Long enough that the wait below lasts well beyond the settle.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        inside.store(false);
+      },
+      1, kRuns, true);
+  std::thread mover([&] { session->Wait(kRuns * kSecond); });
+  // From the second run on, the wait runs them back to back.
+  while (started.load() < 2) {
+    std::this_thread::yield();
+  }
+  session->Settle();
+  const bool ran_at_settle = inside.load();
+  const int started_at_settle = started.load();
+  mover.join();
+
+  EXPECT_FALSE(ran_at_settle);
+  EXPECT_LT(started_at_settle, kRuns);
+  std::vector<double> expected(kRuns);
+  std::iota(expected.begin(), expected.end(), 0.0);
+  EXPECT_EQ(at, expected);
 }
 
 TEST_F(Timer, KeepsTasksAcrossAnUnloadOfThePlugin) {
