@@ -101,12 +101,11 @@ TEST(UnloadSoak, EachStopGivesEverythingBackWhileEarlierTasksKeepFiring) {
 }
 
 TEST(UnloadSoak, StartsAndStopsWhileTheTimerRunsOnAnotherThread) {
-  // Each cycle waits for its load's first refresh on a clock that another thread moves a second
-  // at a time past every earlier load's thread, some 3 s of real time a cycle on Linux: 30 keep
-  // the sanitizer builds well inside the test's timeout.
-  constexpr int kCycles = 30;
+  constexpr int kCycles = 100;
   RealPluginHost session;
   Populate(session);
+  // Nothing here reads the events, and the wait for each first refresh asks thousands of times.
+  session->Events().KeepEvents(false);
   std::atomic<bool> stop{false};
   std::thread timer([&session, &stop] {
     while (!stop.load()) {
