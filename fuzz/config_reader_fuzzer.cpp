@@ -75,6 +75,18 @@ void CheckOptionalText(const std::optional<FString>& held, const nlohmann::json&
   }
 }
 
+// A flag or a number, held as the file gives it.
+template <class Value>
+void CheckOptionalValue(const std::optional<Value>& held, const nlohmann::json& object,
+                        const cradlebond::Setting& setting) {
+  const bool given = object.is_object() && object.contains(setting.key);
+  if (held.has_value() != given) {
+    Finding(std::string(setting.key) + " is held where the file has none, or the reverse");
+  } else if (held && *held != object.at(setting.key).template get<Value>()) {
+    Finding(std::string(setting.key) + " differs from the file");
+  }
+}
+
 void CheckSetting(const cradlebond::Settings& settings, const nlohmann::json& object,
                   const cradlebond::Setting& setting) {
   std::visit(
@@ -90,8 +102,10 @@ void CheckSetting(const cradlebond::Settings& settings, const nlohmann::json& ob
             }
           } else if constexpr (std::is_same_v<Held, FString>) {
             CheckText(held, object.at(setting.key), setting.key);
-          } else {
+          } else if constexpr (std::is_same_v<Held, std::optional<FString>>) {
             CheckOptionalText(held, object, setting);
+          } else {
+            CheckOptionalValue(held, object, setting);
           }
         }
       },
@@ -135,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const nlohmann::json::out_of_range&) {
     } catch (const cradlebond::ConfigFileRefused& error) {
       CheckRefusal(data, size, error.what());
-    } catch (const cradlebond::SettingTooLong&) {
+    } catch (const cradlebond::SettingRefused&) {
     } catch (const std::exception& error) {
       Finding(std::string("unexpected exception: ") + error.what());
     } catch (...) {

@@ -86,10 +86,15 @@ std::string ShownSuggestion(ordered_json suggestion) {
 }
 
 void PrintSetting(const std::string& name, const ordered_json& value, std::ostream& out) {
-  out << name << ": "
-      << (value.is_boolean() ? Bool(value.get<bool>())
-                             : QuotedText(value.get_ref<const std::string&>(), kShownSettingBytes))
-      << '\n';
+  out << name << ": ";
+  if (value.is_boolean()) {
+    out << Bool(value.get<bool>());
+  } else if (value.is_number()) {
+    out << value.dump();
+  } else {
+    out << QuotedText(value.get_ref<const std::string&>(), kShownSettingBytes);
+  }
+  out << '\n';
 }
 
 // An object's settings are named as the records name them: "Messages.Imprinted".

@@ -125,7 +125,7 @@ std::vector<ConfigProblem> SettingNotes(const WrittenConfig& written,
       out.push_back({SettingPlace(written, setting), Severity::kNote,
                      fmt::format("{} is {}", name, member == nullptr ? "missing" : "null"),
                      "it must be " + Wanted(setting), name});
-    } else if (member->type != setting.type) {
+    } else if (!Fits(setting, member->type, member->value)) {
       out.push_back({member->at, Severity::kNote, name + " must be " + Wanted(setting),
                      "the file has " + Described(member->type, member->value), name});
     } else if (TooLong(*member, setting)) {
@@ -152,8 +152,9 @@ ConfigProblem SettingError(const WrittenConfig& written, const std::string& what
     }
     const WrittenMember* member = LastSetting(written, setting);
     const bool may_be_absent = setting.presence == cradlebond::Presence::kOptional;
-    if (member == nullptr ? !may_be_absent
-                          : member->type != setting.type || TooLong(*member, setting)) {
+    if (member == nullptr
+            ? !may_be_absent
+            : !Fits(setting, member->type, member->value) || TooLong(*member, setting)) {
       error.at = SettingPlace(written, setting);
       error.setting = NameOf(setting);
       return error;
@@ -361,7 +362,7 @@ std::vector<ConfigProblem> ExplainRefusal(const std::string& text, const Written
     case ReaderRefusal::Kind::kOther:
       return {{std::nullopt, Severity::kError, CutText(refusal.what, kShownErrorBytes)}};
     case ReaderRefusal::Kind::kSettings:
-    case ReaderRefusal::Kind::kTooLong:
+    case ReaderRefusal::Kind::kUnfitValue:
       break;
   }
   std::vector<ConfigProblem> out{SettingError(written, refusal.what)};

@@ -15,9 +15,9 @@ namespace sandbox::check_config {
 struct ReaderRefusal {
   // kRead: the system could not read the file (`what` is its reason); kBounds: the file is
   // larger or deeper than any configuration, and was not parsed (`what` says which); kOther:
-  // another failure of the reader's than the JSON library's; kTooLong: a text longer than its
-  // setting allows.
-  enum class Kind { kSyntax, kNumber, kSettings, kRead, kBounds, kOther, kTooLong };
+  // another failure of the reader's than the JSON library's; kUnfitValue: a value of the right
+  // type that its setting cannot hold (a text too long, a number out of range).
+  enum class Kind { kSyntax, kNumber, kSettings, kRead, kBounds, kOther, kUnfitValue };
   Kind kind = Kind::kSettings;
   std::string what;  // the reader's own text
   // The file's value and its "General", as the reader left them, shown short.

@@ -14,9 +14,20 @@ std::string Wanted(const Setting& setting) {
   if (setting.type == nlohmann::json::value_t::boolean) {
     return "true or false";
   }
+  if (setting.type == nlohmann::json::value_t::number_integer) {
+    return "a whole number from 0 to " + std::to_string(setting.most) + ", such as " +
+           std::string(setting.example);
+  }
   const std::string most =
       setting.longest == 0 ? "" : " of at most " + std::to_string(setting.longest) + " characters";
   return "a text in double quotes" + most + ", such as " + std::string(setting.example);
+}
+
+bool Fits(const Setting& setting, nlohmann::json::value_t type, const nlohmann::json& value) {
+  if (setting.type == nlohmann::json::value_t::number_integer) {
+    return !value.is_null() && value.is_number() && !cradlebond::NumberRefusal(setting, value);
+  }
+  return type == setting.type;
 }
 
 std::string FilledIn(const Setting& setting) {

@@ -15,6 +15,11 @@ namespace sandbox::check_config {
 // as \"Breeders\"".
 std::string Wanted(const cradlebond::Setting& setting);
 
+// Whether the plugin's reader takes a value of JSON type `type` (`value`, null for an object or a
+// list) for the setting: of its type, and a number within its range.
+bool Fits(const cradlebond::Setting& setting, nlohmann::json::value_t type,
+          const nlohmann::json& value);
+
 // The suggested file's value, as JSON text, where the owner's cannot be read: the value the
 // plugin has without a file, but a command word, without which the file would be of no use.
 std::string FilledIn(const cradlebond::Setting& setting);

@@ -29,6 +29,14 @@ bool ConfigValues::Flag(bool cradlebond::Settings::*field) const {
   return by_key.at(cradlebond::SettingOf(field).key).get<bool>();
 }
 
+bool ConfigValues::Flag(std::optional<bool> cradlebond::Settings::*field) const {
+  return by_key.at(cradlebond::SettingOf(field).key).get<bool>();
+}
+
+std::int64_t ConfigValues::Number(std::optional<std::int32_t> cradlebond::Settings::*field) const {
+  return by_key.at(cradlebond::SettingOf(field).key).get<std::int64_t>();
+}
+
 const std::string& ConfigValues::Text(FString cradlebond::Settings::*field) const {
   return by_key.at(cradlebond::SettingOf(field).key).get_ref<const std::string&>();
 }

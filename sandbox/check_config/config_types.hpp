@@ -86,6 +86,8 @@ struct ConfigValues {
   std::vector<cradlebond::ValueWarning> warnings = {};
 
   [[nodiscard]] bool Flag(bool cradlebond::Settings::*field) const;
+  [[nodiscard]] bool Flag(std::optional<bool> cradlebond::Settings::*field) const;
+  [[nodiscard]] std::int64_t Number(std::optional<std::int32_t> cradlebond::Settings::*field) const;
   [[nodiscard]] const std::string& Text(std::optional<FString> cradlebond::Settings::*field) const;
   [[nodiscard]] const std::string& Text(FString cradlebond::Settings::*field) const;
 };

@@ -80,8 +80,8 @@ ReaderRefusal RefusalOf(const std::exception& error, const nlohmann::json& docum
     refusal.kind = ReaderRefusal::Kind::kSyntax;
   } else if (dynamic_cast<const nlohmann::json::out_of_range*>(&error) != nullptr) {
     refusal.kind = ReaderRefusal::Kind::kNumber;
-  } else if (dynamic_cast<const cradlebond::SettingTooLong*>(&error) != nullptr) {
-    refusal.kind = ReaderRefusal::Kind::kTooLong;
+  } else if (dynamic_cast<const cradlebond::SettingRefused*>(&error) != nullptr) {
+    refusal.kind = ReaderRefusal::Kind::kUnfitValue;
   } else if (dynamic_cast<const nlohmann::json::exception*>(&error) == nullptr) {
     refusal.kind = ReaderRefusal::Kind::kOther;
   }
@@ -95,10 +95,12 @@ ReaderRefusal RefusalOf(const std::exception& error, const nlohmann::json& docum
 }
 
 nlohmann::ordered_json Shown(bool value) { return value; }
+nlohmann::ordered_json Shown(std::int32_t value) { return value; }
 nlohmann::ordered_json Shown(const FString& value) { return FStringToUtf8(value); }
 
 // A setting the file does not give is shown with the value in force without it.
-nlohmann::ordered_json Shown(const std::optional<FString>& value, const cradlebond::Setting& row) {
+template <class Value>
+nlohmann::ordered_json Shown(const std::optional<Value>& value, const cradlebond::Setting& row) {
   return value ? Shown(*value) : nlohmann::ordered_json::parse(row.initial);
 }
 template <class Value>

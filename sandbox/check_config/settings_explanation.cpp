@@ -55,10 +55,22 @@ void ExplainSettings(const ConfigValues& settings, std::ostream& out) {
   const std::string& admins = settings.Text(&Settings::AdminGroup);
   if (admins.empty()) {
     out << "  - no one may imprint past these rules ("
-        << cradlebond::SettingOf(&Settings::AdminGroup).key << " is empty).\n";
+        << cradlebond::SettingOf(&Settings::AdminGroup).key << " is empty);\n";
   } else {
     out << "  - members of the permission group " << QuotedText(admins)
-        << " may imprint any creature, of any tribe and age.\n";
+        << " may imprint any creature, of any tribe and age;\n";
+  }
+  if (const std::int64_t cooldown = settings.Number(&Settings::ImprintCooldownSeconds);
+      cooldown > 0) {
+    out << "  - after an imprint the same player waits " << cooldown
+        << " s before the next, admins too,\n    and is told so by the Cooldown notice;\n";
+  } else {
+    out << "  - a player may imprint again at once;\n";
+  }
+  if (settings.Flag(&Settings::LogImprints)) {
+    out << "  - each imprint is written to the server's log.\n";
+  } else {
+    out << "  - imprints are not written to the server's log.\n";
   }
 }
 

@@ -68,7 +68,23 @@ std::optional<std::string> AsText(const WrittenMember& member) {
   return std::nullopt;
 }
 
+// A number the reader takes, also one written in quotes; one out of range is not guessed at.
+std::optional<ordered_json> AsNumber(const cradlebond::Setting& setting,
+                                     const WrittenMember& member) {
+  json value = member.value;
+  if (member.type == json::value_t::string && !member.cut) {
+    value = json::parse(member.value.get_ref<const std::string&>(), nullptr, false);
+  }
+  if (!Fits(setting, value.type(), value)) {
+    return std::nullopt;
+  }
+  return ordered_json(value.get<std::int64_t>());
+}
+
 std::optional<ordered_json> Kept(const cradlebond::Setting& setting, const WrittenMember& member) {
+  if (setting.type == json::value_t::number_integer) {
+    return AsNumber(setting, member);
+  }
   if (setting.type == json::value_t::boolean) {
     const std::optional<bool> value = AsBoolean(member);
     return value ? std::optional<ordered_json>(*value) : std::nullopt;

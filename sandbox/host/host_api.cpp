@@ -2,8 +2,10 @@
 #include "host/host_api.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
+#include "host/host_clock.hpp"
 #include "platform/host_folder.hpp"
 #include "sandbox/host/event_sink.hpp"
 #include "sandbox/host/running_session.hpp"
@@ -98,3 +100,9 @@ void Timer::RecurringExecuteInternal(const std::function<void()>& callback, int 
 }
 
 }  // namespace API
+
+// The stand-in's clock for the plugin (host/host_clock.hpp): the timer's, so that a script's
+// wait moves what the plugin measures as it moves the timer's tasks.
+extern "C" std::int64_t CradlebondStandInClockMicroseconds() {
+  return sandbox::RunningSession(ArkApi::kHostClockExport).Timer().NowMicroseconds();
+}

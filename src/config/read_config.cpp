@@ -43,12 +43,21 @@ FString GameStringFromUtf8(const std::string& utf8) {
 
 const std::string& CheckedText(const std::string& text, const Setting& setting) {
   if (setting.longest != 0 && CharactersIn(text) > setting.longest) {
-    throw SettingTooLong(fmt::format(
+    throw SettingRefused(fmt::format(
         "the text is {} characters long, more than the {} a notice may hold; shorten it and "
         "start the plugin again",
         CharactersIn(text), setting.longest));
   }
   return text;
+}
+
+// The JSON library refuses what is not a number, in its words; the range is the plugin's.
+std::int32_t NumberOf(const Setting& setting, const nlohmann::json& value) {
+  const auto number = value.get<std::int64_t>();
+  if (std::optional<std::string> refusal = NumberRefusal(setting, value)) {
+    throw SettingRefused(*refusal);
+  }
+  return static_cast<std::int32_t>(number);
 }
 
 // Whether the file leaves an optional setting out: its object is not there (or null), or is an
@@ -79,8 +88,13 @@ void ReadSetting(nlohmann::json& document, const Setting& setting, Settings& set
           settings.Messages[static_cast<std::size_t>(field)] =
               GameStringFromUtf8(CheckedText(value.get<std::string>(), setting));
         } else if constexpr (std::is_same_v<std::remove_reference_t<decltype(settings.*field)>,
-                                            bool>) {
+                                            bool> ||
+                             std::is_same_v<std::remove_reference_t<decltype(settings.*field)>,
+                                            std::optional<bool>>) {
           settings.*field = value.get<bool>();
+        } else if constexpr (std::is_same_v<std::remove_reference_t<decltype(settings.*field)>,
+                                            std::optional<std::int32_t>>) {
+          settings.*field = NumberOf(setting, value);
         } else {
           settings.*field = GameStringFromUtf8(CheckedText(value.get<std::string>(), setting));
         }

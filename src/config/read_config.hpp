@@ -34,9 +34,10 @@ class ConfigFileRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A text longer than its setting allows (Setting::longest); its text says how long, for the
-// record, which names the setting.
-class SettingTooLong : public std::runtime_error {
+// A value of the right JSON type that its setting cannot hold: a text longer than its row allows
+// (Setting::longest), a number outside its range (Setting::most). Its text says why and what to
+// write, for the record, which names the setting.
+class SettingRefused : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

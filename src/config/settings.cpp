@@ -1,5 +1,7 @@
 #include "config/settings.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "common/process_value_ranks.hpp"
@@ -10,17 +12,47 @@ CRADLEBOND_PROCESS_VALUES_FROM(CRADLEBOND_RANK_PLUGIN_SETTINGS)
 namespace cradlebond {
 namespace {
 
+// The JSON type the reader converts a field from.
+struct TypeOfField {
+  constexpr nlohmann::json::value_t operator()(bool Settings::*) const {
+    return nlohmann::json::value_t::boolean;
+  }
+  constexpr nlohmann::json::value_t operator()(std::optional<bool> Settings::*) const {
+    return nlohmann::json::value_t::boolean;
+  }
+  constexpr nlohmann::json::value_t operator()(std::optional<std::int32_t> Settings::*) const {
+    return nlohmann::json::value_t::number_integer;
+  }
+  constexpr nlohmann::json::value_t operator()(Message) const {
+    return nlohmann::json::value_t::string;
+  }
+  template <class Text>
+  constexpr nlohmann::json::value_t operator()(Text Settings::*) const {
+    return nlohmann::json::value_t::string;
+  }
+};
+
+// Whether a field can be left empty; only an optional setting may be absent from a file.
+struct MayBeAbsent {
+  constexpr bool operator()(Message) const { return true; }
+  template <class Field>
+  constexpr bool operator()(Field Settings::*) const {
+    return false;
+  }
+  template <class Field>
+  constexpr bool operator()(std::optional<Field> Settings::*) const {
+    return true;
+  }
+};
+
 // The reader picks its conversion by the field; the type that check-config names must agree,
-// and only an optional setting can be absent from a file.
+// only an optional setting can be absent from a file, and only a number has a largest value.
 constexpr bool TypesFitFields() {
   return std::all_of(kSettings.begin(), kSettings.end(), [](const Setting& setting) {
-    const bool flag = std::holds_alternative<bool Settings::*>(setting.field);
-    const bool may_be_absent =
-        std::holds_alternative<std::optional<FString> Settings::*>(setting.field) ||
-        std::holds_alternative<Message>(setting.field);
-    return setting.type ==
-               (flag ? nlohmann::json::value_t::boolean : nlohmann::json::value_t::string) &&
-           may_be_absent == (setting.presence == Presence::kOptional);
+    const bool number = setting.type == nlohmann::json::value_t::number_integer;
+    return setting.type == std::visit(TypeOfField{}, setting.field) &&
+           std::visit(MayBeAbsent{}, setting.field) == (setting.presence == Presence::kOptional) &&
+           number == (setting.most > 0);
   });
 }
 static_assert(TypesFitFields());
@@ -101,6 +133,32 @@ const Setting& SettingOf(bool Settings::*field) { return RowOf(field); }
 const Setting& SettingOf(FString Settings::*field) { return RowOf(field); }
 const Setting& SettingOf(std::optional<FString> Settings::*field) { return RowOf(field); }
 const Setting& SettingOf(Message message) { return *MessageRow(message); }
+const Setting& SettingOf(std::optional<bool> Settings::*field) { return RowOf(field); }
+const Setting& SettingOf(std::optional<std::int32_t> Settings::*field) { return RowOf(field); }
+
+std::optional<std::string> NumberRefusal(const Setting& setting, const nlohmann::json& value) {
+  if (!value.is_number()) {
+    return std::nullopt;
+  }
+  // A number too large for 64 bits reads as a fraction, and is as far out of range.
+  const bool in_range = value.is_number_unsigned()
+                            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(setting.most)
+                            : value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+                                  value.get<std::int64_t>() <= setting.most;
+  if (in_range) {
+    return std::nullopt;
+  }
+  return fmt::format(
+      "{} is not a whole number from 0 to {}; write one in that range, such as {}, and start the "
+      "plugin again",
+      value.dump(), setting.most, setting.example);
+}
+
+std::int32_t CooldownSeconds(const Settings& settings) {
+  return settings.ImprintCooldownSeconds.value_or(0);
+}
+
+bool LogsImprints(const Settings& settings) { return settings.LogImprints.value_or(false); }
 
 std::string_view DefaultText(Message message) {
   return kDefaultTexts[static_cast<std::size_t>(message)];

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -44,7 +45,13 @@ struct Settings {
   // By Message. None while the file does not give it: the notice then shows its default text,
   // made where it is sent, as it always was.
   std::array<std::optional<FString>, kMessageCount> Messages;
+  // None while the file does not give them: no cooldown, no record of each imprint.
+  std::optional<std::int32_t> ImprintCooldownSeconds;
+  std::optional<bool> LogImprints;
 };
+
+// The longest cooldown a file may set: a day.
+inline constexpr std::int32_t kLongestImprintCooldownSeconds = 86'400;
 
 // The admin group of a file that names none.
 inline constexpr std::string_view kDefaultAdminGroup = "Admins";
@@ -79,7 +86,8 @@ enum class Presence { kRequired, kOptional };
 struct Setting {
   const char* key;  // zero-terminated, as the JSON library's lookup takes it
   nlohmann::json::value_t type;
-  std::variant<bool Settings::*, FString Settings::*, std::optional<FString> Settings::*, Message>
+  std::variant<bool Settings::*, FString Settings::*, std::optional<FString> Settings::*, Message,
+               std::optional<bool> Settings::*, std::optional<std::int32_t> Settings::*>
       field;
   std::string_view initial;  // JSON text: the value in force before or without the file's
   std::string_view example;  // JSON text: a value an owner may write
@@ -88,6 +96,8 @@ struct Setting {
   SettingsObject object = SettingsObject::kGeneral;
   // Of a text: the most characters (code points) it may hold; 0: any number.
   std::size_t longest = 0;
+  // Of a number: its largest value; its least is 0.
+  std::int32_t most = 0;
 };
 
 // Every setting, in the order the reader takes them from the file: a bad value ends the read,
@@ -112,6 +122,15 @@ inline constexpr auto kSettings = std::to_array<Setting>({
      R"("Admins")",
      "the permission group whose members may imprint any creature, whatever the rules; \"\": "
      "no one may",
+     Presence::kOptional},
+    {"ImprintCooldownSeconds", nlohmann::json::value_t::number_integer,
+     &Settings::ImprintCooldownSeconds, "0", "60",
+     "seconds after an imprint before the same player may imprint again, admins too, from 0 "
+     "(no wait) to 86400 (a day)",
+     Presence::kOptional, SettingsObject::kGeneral, 0, kLongestImprintCooldownSeconds},
+    {"LogImprints", nlohmann::json::value_t::boolean, &Settings::LogImprints, "false", "true",
+     "true: each imprint is written to the server's log: who, which creature of which tribe, and "
+     "whether the admin group let it through",
      Presence::kOptional},
     // The notices' texts: a default is the plain text a player has always been shown.
     {"Imprinted", nlohmann::json::value_t::string, Message::kImprinted, R"("Dino Max Imprinted!")",
@@ -150,6 +169,17 @@ const Setting& SettingOf(bool Settings::*field);
 const Setting& SettingOf(FString Settings::*field);
 const Setting& SettingOf(std::optional<FString> Settings::*field);
 const Setting& SettingOf(Message message);
+const Setting& SettingOf(std::optional<bool> Settings::*field);
+const Setting& SettingOf(std::optional<std::int32_t> Settings::*field);
+
+// Why the file's `value` cannot be the number setting `setting`, for the record; nullopt when it
+// can. A number of another kind than the row's is the JSON library's to refuse.
+std::optional<std::string> NumberRefusal(const Setting& setting, const nlohmann::json& value);
+
+// The cooldown in force: the file's, or none.
+std::int32_t CooldownSeconds(const Settings& settings);
+// Whether each imprint is logged: as the file says, or not.
+bool LogsImprints(const Settings& settings);
 
 // The text a notice shows while the file gives it none: its row's default.
 std::string_view DefaultText(Message message);

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/plugin_clock.hpp"
 #include "config/settings.hpp"
 #include "host/game_functions.hpp"
 #include "host/host_api.hpp"
+#include "imprint/imprint_cooldown.hpp"
 #include "imprint/result_notification.hpp"
 #include "permissions/member_lists.hpp"
 
@@ -54,6 +56,25 @@ bool PassesAge(std::uint64_t player_id, AActor* dino) {
 // Counted for the status command; a library load begins at zero.
 std::atomic<std::uint64_t> imprints{0};
 
+// Only the game thread imprints. Dropped with the library at the unload.
+ImprintCooldown cooldown;
+
+// Whether the player's cooldown stops this imprint, which it then answers; `now` is set when a
+// cooldown is in force, for the imprint that follows.
+bool WaitsForCooldown(AShooterPlayerController* controller, std::uint64_t player_id,
+                      std::optional<std::int64_t>& now) {
+  const std::int32_t seconds = CooldownSeconds(PluginSettings);
+  if (seconds <= 0) {
+    return false;
+  }
+  now = PluginClockMicroseconds();
+  const std::optional<std::int64_t> left = cooldown.SecondsLeft(player_id, seconds, *now);
+  if (left) {
+    SendCooldownNotice(controller, *left);
+  }
+  return left.has_value();
+}
+
 }  // namespace
 
 void ImprintAimedDino(AShooterPlayerController* controller) {
@@ -78,8 +99,16 @@ void ImprintAimedDino(AShooterPlayerController* controller) {
     SendNotice(controller, Message::kNotBaby);
     return;
   }
+  // After every rule, so that only an imprint starts a cooldown and a refusal never waits.
+  std::optional<std::int64_t> now;
+  if (WaitsForCooldown(controller, player_id, now)) {
+    return;
+  }
   game::Call<game::kUpdateImprintingQuality>(static_cast<APrimalDinoCharacter*>(target),
                                              kFullImprintingQuality);
+  if (now) {
+    cooldown.Imprinted(player_id, *now);
+  }
   imprints.fetch_add(1, std::memory_order_relaxed);
   SendNotice(controller, Message::kImprinted);
 }

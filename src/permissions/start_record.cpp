@@ -56,6 +56,19 @@ std::string MessagesPart(const Settings& settings) {
                      fmt::join(own, ", "));
 }
 
+// Named, as the texts are, only where the file turns them on.
+std::string ImprintLimitsPart(const Settings& settings) {
+  std::string part;
+  if (const std::int32_t seconds = CooldownSeconds(settings); seconds > 0) {
+    part +=
+        fmt::format("; a player waits {} s after an imprint before the next, admins too", seconds);
+  }
+  if (LogsImprints(settings)) {
+    part += "; each imprint is logged";
+  }
+  return part;
+}
+
 std::string RefreshPart(GroupLists lists) {
   if (lists == GroupLists::kNeverFetched) {
     return "group lists are never fetched in this load";
@@ -68,9 +81,9 @@ std::string RefreshPart(GroupLists lists) {
 
 std::string SettingsInForce(const Settings& settings, GroupLists lists) {
   return fmt::format(
-      "Cradlebond started: {}; {}; {}; {}{}; {}.", CommandPart(settings), WhoPart(settings),
+      "Cradlebond started: {}; {}; {}; {}{}{}; {}.", CommandPart(settings), WhoPart(settings),
       settings.AllowAdultImprinting ? "adults may be imprinted too" : "babies only, no adults",
-      AdminPart(settings), MessagesPart(settings), RefreshPart(lists));
+      AdminPart(settings), ImprintLimitsPart(settings), MessagesPart(settings), RefreshPart(lists));
 }
 
 }  // namespace cradlebond

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/logger.hpp"
+#include "common/plugin_clock.hpp"
 #include "config/read_config.hpp"
 #include "config/settings.hpp"
 #include "host/fmemory.hpp"
@@ -88,6 +89,7 @@ void Log(const ConfigRecord& record) {
 
 bool Load() {
   game::AskEveryGameMember();
+  BindPluginClock();
   CreatePluginLogger(resident_library ? &*resident_library : nullptr);
   // The settings are the start's first blocks of the game's allocator: without its Free they
   // could never be given back, and every load would leave them behind.

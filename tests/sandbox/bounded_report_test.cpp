@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.hpp"
 #include "sandbox/check_config/check_config.hpp"
 #include "sandbox/common/temporary_directory.hpp"
 
@@ -62,7 +64,11 @@ TEST(CheckConfigOfManyMistakes, ShowsAFewOfEachKindAndCountsTheRest) {
     EXPECT_EQ(sandbox::check_config::CheckConfig(file.string(), false, text), 0);
     EXPECT_EQ(sandbox::check_config::CheckConfig(file.string(), true, json_text), 0);
     const std::string shown = text.str();
-    EXPECT_LT(std::count(shown.begin(), shown.end(), '\n'), 30) << shown;
+    // A line a setting, as the plugin would use it, and some eighteen more, however many
+    // mistakes.
+    EXPECT_LT(std::count(shown.begin(), shown.end(), '\n'),
+              static_cast<std::ptrdiff_t>(cradlebond::kSettings.size() + 18))
+        << shown;
     EXPECT_NE(shown.find(kind.rest), std::string::npos) << shown;
     const nlohmann::json verdict = nlohmann::json::parse(json_text.str());
     ASSERT_EQ(verdict["problems"].size(), 6U) << verdict["problems"].dump(1);

@@ -72,11 +72,14 @@ json DefaultTexts() {
           {"Cooldown", "Imprinting again in {seconds} s!"}};
 }
 
-// The settings in force: a file without "AdminGroup" keeps "Admins".
+// The settings in force: a file without the optional keys keeps "Admins", no cooldown, no record
+// of each imprint and the default texts.
 json InForce(bool group, const char* name, bool adults, const char* word,
              const char* admins = "Admins", json texts = DefaultTexts()) {
   json values = Values(group, name, adults, word);
   values["AdminGroup"] = admins;
+  values["ImprintCooldownSeconds"] = 0;
+  values["LogImprints"] = false;
   values["Messages"] = std::move(texts);
   return values;
 }
@@ -152,7 +155,8 @@ TEST_P(CheckConfig, GivesTheVerdictAndSaysWhatToChange) {
     // The setting being read, if any, stands between the path and the reader's text.
     const std::string record = verdict["record"];
     const std::string problem = verdict["problems"][0];
-    const std::string what = problem.substr(problem.find("[json.exception."));
+    // The reader's own text follows the place, the JSON library's or the plugin's.
+    const std::string what = problem.substr(problem.find(": error: ") + 9);
     const std::string start =
         "Cradlebond did not start: cannot use the configuration file " + path + ": ";
     EXPECT_EQ(record.substr(0, start.size()), start);
@@ -174,12 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {"RequireGroupToImprint: true\nAllowedGroup: \"Breeders\"\n"
                    "AllowAdultImprinting: false\nImprintCommand: \"/imprint\"\n"
-                   "AdminGroup: \"Admins\"\nMessages.Imprinted: \"Dino Max Imprinted!\"\n",
+                   "AdminGroup: \"Admins\"\nImprintCooldownSeconds: 0\nLogImprints: false\n"
+                   "Messages.Imprinted: \"Dino Max Imprinted!\"\n",
                    "Messages.Cooldown: \"Imprinting again in {seconds} s!\"\n\n"
                    "The plugin would start with this file:\n",
                    "typing /imprint in the chat",
                    "only members of the permission group \"Breeders\" may imprint",
-                   "only baby creatures can be imprinted", "\"Admins\" may imprint any creature"},
+                   "only baby creatures can be imprinted", "\"Admins\" may imprint any creature",
+                   "  - a player may imprint again at once;\n"
+                   "  - imprints are not written to the server's log.\n"},
                   InForce(true, "Breeders", false, "/imprint"),
                   {}},
         CheckCase{"AdminGroupNamedAndMisspelt",
@@ -199,6 +206,50 @@ INSTANTIATE_TEST_SUITE_P(
                   {"no one may imprint past these rules (AdminGroup is empty)"},
                   InForce(false, "", false, "/imprint", ""),
                   {}},
+        CheckCase{"CooldownAndImprintRecord",
+                  R"({"General": {"RequireGroupToImprint": false, "AllowedGroup": "",
+"AllowAdultImprinting": false, "ImprintCommand": "/imprint", "ImprintCooldownSeconds": 90,
+"LogImprints": true}})",
+                  0,
+                  {"ImprintCooldownSeconds: 90\nLogImprints: true\n",
+                   "  - after an imprint the same player waits 90 s before the next, admins too,\n"
+                   "    and is told so by the Cooldown notice;\n"
+                   "  - each imprint is written to the server's log.\n"},
+                  [] {
+                    json values = InForce(false, "", false, "/imprint");
+                    values["ImprintCooldownSeconds"] = 90;
+                    values["LogImprints"] = true;
+                    return values;
+                  }(),
+                  {}},
+        // The reader refuses a cooldown past a day at the setting, and the suggestion leaves it
+        // out rather than guess; one written in quotes is the number meant.
+        CheckCase{"CooldownOutOfRange",
+                  R"({"General": {"RequireGroupToImprint": false, "AllowedGroup": "",
+"AllowAdultImprinting": false, "ImprintCommand": "/imprint", "ImprintCooldownSeconds": 86401}})",
+                  1,
+                  {"General.ImprintCooldownSeconds: 86401 is not a whole number from 0 to 86400"},
+                  nullptr,
+                  {":2:62: error: 86401 is not a whole number from 0 to 86400; write one in that "
+                   "range, such as 60, and start the plugin again",
+                   ":2:62: note: General.ImprintCooldownSeconds must be a whole number from 0 to "
+                   "86400, such as 60; the file has 86401"},
+                  Suggested(false, "", false, "/imprint")},
+        CheckCase{"CooldownInQuotes",
+                  R"({"General": {"RequireGroupToImprint": false, "AllowedGroup": "",
+"AllowAdultImprinting": false, "ImprintCommand": "/imprint", "ImprintCooldownSeconds": "30"}})",
+                  1,
+                  {"type must be number, but is string"},
+                  nullptr,
+                  {":2:62: error: [json.exception.type_error.302] type must be number, but is "
+                   "string",
+                   ":2:62: note: General.ImprintCooldownSeconds must be a whole number from 0 to "
+                   "86400, such as 60; the file has \"30\""},
+                  [] {
+                    json suggestion = Suggested(false, "", false, "/imprint");
+                    suggestion["General"]["ImprintCooldownSeconds"] = 30;
+                    return suggestion;
+                  }()},
         CheckCase{"EmptyWordRegistersNoCommand",
                   Settings(false, "", true, ""),
                   0,
@@ -239,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "you mean ImprintCommand?",
                    ":3:56: warning: General.Colour is not a setting and is not read; the settings "
                    "are RequireGroupToImprint, AllowedGroup, AllowAdultImprinting, "
-                   "ImprintCommand and AdminGroup",
+                   "ImprintCommand, AdminGroup, ImprintCooldownSeconds and LogImprints",
                    ":4:2: warning: \"Comment\" is not read: the plugin reads only \"General\" "
                    "and \"Messages\""}},
         CheckCase{"ZeroCharacterCutsAWord",

@@ -6,12 +6,18 @@
 
 #include "config/settings.hpp"
 
-std::string PluginConfigText(const PluginConfig& config, std::optional<std::string> admin_group) {
+std::string PluginConfigText(const PluginConfig& config, std::optional<std::string> admin_group,
+                             const LaterKeys& later) {
   // In the order of the settings' table, whose first rows PluginConfig's fields follow.
-  static_assert(cradlebond::kSettings.size() >= 5);
-  const std::array<std::optional<nlohmann::json>, 5> values = {
-      config.require_group, config.group, config.allow_adults, config.command,
-      admin_group ? std::optional<nlohmann::json>(*admin_group) : std::nullopt};
+  static_assert(cradlebond::kSettings.size() >= 7);
+  const auto optional = [](const auto& value) {
+    return value ? std::optional<nlohmann::json>(*value) : std::nullopt;
+  };
+  const std::array<std::optional<nlohmann::json>, 7> values = {
+      config.require_group,        config.group,
+      config.allow_adults,         config.command,
+      optional(admin_group),       optional(later.cooldown_seconds),
+      optional(later.log_imprints)};
   nlohmann::json general = nlohmann::json::object();
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (values[i]) {

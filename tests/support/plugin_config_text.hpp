@@ -12,7 +12,14 @@ struct PluginConfig {
   std::string command = "/imprint";
 };
 
+// The optional keys after AdminGroup; none: the file leaves them out.
+struct LaterKeys {
+  std::optional<int> cooldown_seconds;
+  std::optional<bool> log_imprints;
+};
+
 // The plugin's configuration file with these settings, as an owner writes it.
 // `admin_group`: the optional key too, when given.
 std::string PluginConfigText(const PluginConfig& config,
-                             std::optional<std::string> admin_group = std::nullopt);
+                             std::optional<std::string> admin_group = std::nullopt,
+                             const LaterKeys& later = {});

@@ -571,3 +571,69 @@ TEST(FuzzDictionary, HoldsEveryKeyTheReaderReads) {
 }
 
 }  // namespace
+
+// A value of one of the optional keys after the four, and what the start makes of it: the value
+// read, or the record of the refusal after the file's path.
+struct LaterValue {
+  const char* name;
+  std::string members;  // after the four keys, within "General"
+  std::optional<std::int32_t> cooldown;
+  std::optional<bool> log_imprints;
+  std::string refusal;  // empty: the start goes on
+};
+
+TEST_F(ConfigReader, TheCooldownAndTheImprintRecordTakeTheirValuesOrRefuseTheFile) {
+  const std::string cooldown = "while reading General.ImprintCooldownSeconds: ";
+  const std::string out_of_range =
+      " is not a whole number from 0 to 86400; write one in that range, such as 60, and start the "
+      "plugin again";
+  const std::string number_is = "[json.exception.type_error.302] type must be number, but is ";
+  const std::string check = ". Check the file with cradlebond-sandbox check-config.";
+  const std::vector<LaterValue> values = {
+      {"neither", "", std::nullopt, std::nullopt, ""},
+      {"no cooldown", R"("ImprintCooldownSeconds": 0)", 0, std::nullopt, ""},
+      {"a minute", R"("ImprintCooldownSeconds": 60)", 60, std::nullopt, ""},
+      {"a day", R"("ImprintCooldownSeconds": 86400)", 86400, std::nullopt, ""},
+      {"a day and a second", R"("ImprintCooldownSeconds": 86401)", std::nullopt, std::nullopt,
+       cooldown + "86401" + out_of_range},
+      {"below zero", R"("ImprintCooldownSeconds": -1)", std::nullopt, std::nullopt,
+       cooldown + "-1" + out_of_range},
+      {"a fraction", R"("ImprintCooldownSeconds": 1.5)", std::nullopt, std::nullopt,
+       cooldown + "1.5" + out_of_range},
+      // Past 32 bits, where a narrowing read would wrap into the range.
+      {"past 32 bits", R"("ImprintCooldownSeconds": 4294967326)", std::nullopt, std::nullopt,
+       cooldown + "4294967326" + out_of_range},
+      // The JSON library reads it as a fraction.
+      {"past 64 bits", R"("ImprintCooldownSeconds": 18446744073709551646)", std::nullopt,
+       std::nullopt, cooldown + "1.8446744073709552e+19" + out_of_range},
+      {"a whole number in quotes", R"("ImprintCooldownSeconds": "30")", std::nullopt, std::nullopt,
+       cooldown + number_is + "string" + check},
+      {"null", R"("ImprintCooldownSeconds": null)", std::nullopt, std::nullopt,
+       cooldown + number_is + "null" + check},
+      {"imprints logged", R"("LogImprints": true)", std::nullopt, true, ""},
+      {"imprints not logged, with a cooldown",
+       R"("ImprintCooldownSeconds": 5, "LogImprints": false)", 5, false, ""},
+      {"the record as text", R"("LogImprints": "yes")", std::nullopt, std::nullopt,
+       "while reading General.LogImprints: [json.exception.type_error.302] type must be boolean, "
+       "but is string" +
+           check},
+  };
+  for (const LaterValue& value : values) {
+    SCOPED_TRACE(value.name);
+    Write(
+        R"({"General": {"RequireGroupToImprint": false, "AllowedGroup": "", "AllowAdultImprinting": false, "ImprintCommand": "/i")" +
+        (value.members.empty() ? "" : ", " + value.members) + "}}");
+    cradlebond::Settings settings;
+    nlohmann::json document;
+    const cradlebond::ConfigStart start = cradlebond::ReadConfigForStart(path_, settings, document);
+    EXPECT_EQ(start.failure != nullptr, !value.refusal.empty());
+    if (!value.refusal.empty()) {
+      ASSERT_TRUE(start.record.has_value());
+      EXPECT_EQ(start.record->text, "Cradlebond did not start: cannot use the configuration file " +
+                                        path_ + ": " + value.refusal);
+      continue;
+    }
+    EXPECT_EQ(settings.ImprintCooldownSeconds, value.cooldown);
+    EXPECT_EQ(settings.LogImprints, value.log_imprints);
+  }
+}
