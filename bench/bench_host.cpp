@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "plugin_config_text.hpp"
 
@@ -13,10 +14,12 @@ constexpr std::int64_t kFirstRefreshMicroseconds = 30'000'000;
 
 }  // namespace
 
-BenchHost::BenchHost(bool trace, std::string_view messages)
+BenchHost::BenchHost(bool trace, std::string_view messages, bool log_imprints)
     : InProcessHost(FreshFolder("cradlebond-bench-"), trace) {
-  nlohmann::json file =
-      nlohmann::json::parse(PluginConfigText({.require_group = true, .group = "Breeders"}));
+  const LaterKeys later{.cooldown_seconds = std::nullopt,
+                        .log_imprints = log_imprints ? std::optional(true) : std::nullopt};
+  nlohmann::json file = nlohmann::json::parse(
+      PluginConfigText({.require_group = true, .group = "Breeders"}, std::nullopt, later));
   if (!messages.empty()) {
     file["Messages"] = nlohmann::json::parse(messages);
   }

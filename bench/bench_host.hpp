@@ -14,8 +14,9 @@ namespace bench {
 // "/imprint".
 class BenchHost : public InProcessHost {
  public:
-  // `messages`: the file's "Messages" as JSON text, or none.
-  explicit BenchHost(bool trace = false, std::string_view messages = {});
+  // `messages`: the file's "Messages" as JSON text, or none; `log_imprints`: the file turns on
+  // the record of each imprint.
+  explicit BenchHost(bool trace = false, std::string_view messages = {}, bool log_imprints = false);
 
   // Loads the real plugin library built beside the benchmark; aborts the run when it cannot.
   void Load();

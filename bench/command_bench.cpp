@@ -11,8 +11,14 @@
 namespace bench {
 namespace {
 
-void ImprintCommand(benchmark::State& state, const CommandCase& command, bool own_texts) {
-  CommandWorld world(false, own_texts);
+// What the file turns on besides the four keys.
+struct FileOptions {
+  bool own_texts = false;
+  bool log_imprints = false;
+};
+
+void ImprintCommand(benchmark::State& state, const CommandCase& command, FileOptions file) {
+  CommandWorld world(false, file.own_texts, file.log_imprints);
   world.AimAt(command.aim);
   world.Host()->SetRecording(false);
   FString message(command.word);
@@ -38,13 +44,16 @@ void QuietHostFloor(benchmark::State& state, const CommandCase& command) {
 const bool registered = [] {
   for (const CommandCase& command : kCommandCases) {
     benchmark::RegisterBenchmark((std::string("BM_ImprintCommand") + command.name).c_str(),
-                                 ImprintCommand, command, false);
+                                 ImprintCommand, command, FileOptions{});
     // The same with the file's texts, which the notice copies instead of making its default.
     benchmark::RegisterBenchmark((std::string("BM_ImprintCommandOwnTexts") + command.name).c_str(),
-                                 ImprintCommand, command, true);
+                                 ImprintCommand, command, FileOptions{.own_texts = true});
     benchmark::RegisterBenchmark((std::string("BM_QuietHostFloor") + command.name).c_str(),
                                  QuietHostFloor, command);
   }
+  // The imprint with its record (LogImprints), against the same imprint without.
+  benchmark::RegisterBenchmark("BM_ImprintCommandLogged", ImprintCommand, kCommandCases[0],
+                               FileOptions{.log_imprints = true});
   return true;
 }();
 

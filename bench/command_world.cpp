@@ -20,8 +20,8 @@ constexpr const char* kOwnTexts =
 
 }  // namespace
 
-CommandWorld::CommandWorld(bool trace, bool own_texts)
-    : session_(trace, own_texts ? kOwnTexts : "") {
+CommandWorld::CommandWorld(bool trace, bool own_texts, bool log_imprints)
+    : session_(trace, own_texts ? kOwnTexts : "", log_imprints) {
   sandbox::World& world = session_->GetWorld();
   test_support::AddTribeWorld(world, {.tribe = kTribe, .stranger_tribe = kTribe + 1});
   controller_ = &world.AddPlayer("player", {.id = kPlayerId, .team = kTribe}).Controller();

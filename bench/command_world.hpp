@@ -18,8 +18,8 @@ enum class Aim { kNothing, kBaby, kAdult, kForeignBaby };
 class CommandWorld {
  public:
   // `own_texts`: the file gives every notice a text of its own, of about the default's length and
-  // not all ASCII.
-  explicit CommandWorld(bool trace = false, bool own_texts = false);
+  // not all ASCII; `log_imprints`: each imprint is logged.
+  explicit CommandWorld(bool trace = false, bool own_texts = false, bool log_imprints = false);
 
   void AimAt(Aim aim);
   // Hands the message to the callback the plugin registered, as the host does for a command.

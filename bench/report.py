@@ -35,6 +35,8 @@ def pairs():
     # The file's texts against the defaults: the notice copies one rather than making the other.
     for outcome in OUTCOMES:
         yield ("BM_ImprintCommandOwnTexts" + outcome, "BM_ImprintCommand" + outcome, None, None)
+    # An imprint with its record against one without.
+    yield ("BM_ImprintCommandLogged", "BM_ImprintCommand", None, None)
     for n in LIST_SIZES:
         yield (f"BM_IsAdminMember/{n}", f"BM_BinarySearch/{n}", None, None)
     for n in LIST_SIZES[1:]:
@@ -173,7 +175,7 @@ def allocator_table(runs):
         "| benchmark | median (range) | allocations | resizes | empties | releases |",
         "|---|---:|---:|---:|---:|---:|",
     ]
-    names = ["BM_ImprintCommand", "BM_QuietHostFloor", f"BM_IsAdminMember/{SMALLEST}",
+    names = ["BM_ImprintCommand", "BM_ImprintCommandLogged", "BM_QuietHostFloor", f"BM_IsAdminMember/{SMALLEST}",
              "BM_ReplaceHold/1000000"] + [f"BM_Refresh/{n}" for n in LIST_SIZES]
     for name in names:
         if name not in runs:

@@ -1,6 +1,8 @@
 // The host's side of host/game_members.hpp: game members by qualified name.
 #include "host/game_members.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -66,9 +68,29 @@ bool AskedAtStart(const void* base) {
   return base == nullptr && session != nullptr && session->GameMembersRemoved().InStart();
 }
 
+constexpr std::array kFieldNames = {
+    cradlebond::game::kPlayerStateField.name, cradlebond::game::kTargetingTeamField.name,
+    cradlebond::game::kPlayerNameField.name, cradlebond::game::kTamedNameField.name,
+    cradlebond::game::kDescriptiveNameField.name};
+
 bool IsField(const std::string& name) {
-  return name == cradlebond::game::kPlayerStateField.name ||
-         name == cradlebond::game::kTargetingTeamField.name;
+  return std::find(kFieldNames.begin(), kFieldNames.end(), name) != kFieldNames.end();
+}
+
+// The game's string fields, where the object has them; null elsewhere.
+const sandbox::GameText* TextField(const sandbox::ObjectRef& ref, const std::string& name) {
+  if (name == cradlebond::game::kPlayerNameField.name &&
+      ref.kind == sandbox::ObjectKind::kPlayerState) {
+    return &ref.player->State().player_name;
+  }
+  if (ref.kind != sandbox::ObjectKind::kCreature) {
+    return nullptr;
+  }
+  if (name == cradlebond::game::kTamedNameField.name) {
+    return &ref.creature->tamed_name;
+  }
+  return name == cradlebond::game::kDescriptiveNameField.name ? &ref.creature->descriptive_name
+                                                              : nullptr;
 }
 
 }  // namespace
@@ -77,9 +99,8 @@ namespace sandbox {
 
 std::vector<std::string> GameMemberNames() {
   std::vector<std::string> names = GameFunctionNames();
-  names.insert(names.end(), {cradlebond::game::kPlayerStateField.name,
-                             cradlebond::game::kTargetingTeamField.name,
-                             cradlebond::game::kIsBabyBitField.name});
+  names.insert(names.end(), kFieldNames.begin(), kFieldNames.end());
+  names.push_back(cradlebond::game::kIsBabyBitField.name);
   return names;
 }
 
@@ -115,6 +136,9 @@ unsigned long long GetAddress(const void* base, const std::string& name) {
     if (std::int32_t* team = TargetingTeam(ref)) {
       return AddressNumber(team);
     }
+  }
+  if (const sandbox::GameText* text = TextField(ref, name)) {
+    return AddressNumber(text);
   }
   NoSuchField(base, name);
 }

@@ -1,6 +1,7 @@
 #include "sandbox/host/world.hpp"
 
 #include "sandbox/host/errors.hpp"
+#include "sandbox/host/text.hpp"
 
 namespace sandbox {
 namespace {
@@ -9,8 +10,17 @@ constexpr std::uint64_t kFirstDefaultId = 76561190000000000ULL;
 
 }  // namespace
 
+GameText::GameText(std::string_view utf8) { Set(utf8); }
+
+void GameText::Set(std::string_view utf8) {
+  units_ = FromUtf8(utf8);
+  data_ = units_.empty() ? nullptr : units_.c_str();
+  count_ = units_.empty() ? 0 : static_cast<std::int32_t>(units_.size() + 1);
+  capacity_ = count_;
+}
+
 Creature::Creature(std::string creature_name, const CreatureSetup& setup)
-    : name(std::move(creature_name)), targeting_team(setup.team) {
+    : name(std::move(creature_name)), targeting_team(setup.team), tamed_name(name) {
   SetBaby(setup.baby);
 }
 
@@ -24,6 +34,7 @@ Player::Player(std::string name, std::uint64_t player_id, const PlayerSetup& set
   controller_.owner = this;
   character_.owner = this;
   state_.owner = this;
+  state_.player_name.Set(name_);
   SetTeam(setup.team);
   SetHasState(setup.has_state);
 }

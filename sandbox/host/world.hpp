@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "host/game_objects.hpp"
+#include "host/text_units.hpp"
 
 // The simulated world. Each game object the plugin can hold is a sandbox object that derives
 // from the game type it stands for, with nothing before that base, so the pointers the plugin
@@ -16,6 +18,25 @@
 namespace sandbox {
 
 class Player;
+
+// A string field of a game object as the game lays it out (the units, their count with the
+// terminating zero, the capacity), over units the sandbox owns: the plugin reads it in place and
+// never frees it, so it takes no block of the game's allocator.
+class GameText {
+ public:
+  explicit GameText(std::string_view utf8 = {});
+  GameText(const GameText&) = delete;
+  GameText& operator=(const GameText&) = delete;
+  ~GameText() = default;
+
+  void Set(std::string_view utf8);
+
+ private:
+  const FStringUnit* data_ = nullptr;
+  std::int32_t count_ = 0;
+  std::int32_t capacity_ = 0;
+  FWideString units_;
+};
 
 enum class ObjectKind { kController, kCharacter, kPlayerState, kCreature, kActor, kCreatureClass };
 
@@ -32,6 +53,7 @@ struct CharacterObject : AShooterCharacter {
 
 struct PlayerStateObject : UObject {
   Player* owner = nullptr;
+  GameText player_name;
 };
 
 struct CreatureClassObject : UClass {};
@@ -57,6 +79,11 @@ struct Creature : APrimalDinoCharacter {
   std::int32_t targeting_team;
   float imprinting_quality = 0.0F;
   std::uint32_t flags = kOtherCreatureFlags;
+  // A tribe's name for it, at first its name in the world; and its kind.
+  GameText tamed_name;
+  GameText descriptive_name{kCreatureKind};
+
+  static constexpr std::string_view kCreatureKind = "Dino";
 };
 
 struct PlainActor : AActor {

@@ -159,10 +159,12 @@ void SetCreature(Creature& creature, const Assignment& assignment) {
     creature.SetBaby(ParseBool(assignment.value, TrueOrFalse(assignment.key)));
   } else if (assignment.key == "quality") {
     creature.imprinting_quality = ParseFloat(assignment.value, "a quality");
+  } else if (assignment.key == "tamed") {
+    creature.tamed_name.Set(assignment.value);
   } else {
     throw ScriptError("a creature has no setting " + assignment.key +
-                      "; set takes team=N, baby=true or false and quality=VALUE" +
-                      DidYouMean(assignment.key, {"team", "baby", "quality"}));
+                      "; set takes team=N, baby=true or false, quality=VALUE and tamed=NAME" +
+                      DidYouMean(assignment.key, {"team", "baby", "quality", "tamed"}));
   }
 }
 

@@ -39,9 +39,11 @@ bool IsLow(char32_t unit) { return unit >= 0xDC00U && unit <= 0xDFFFU; }
 }  // namespace
 
 std::string Utf8Of(const FString& text) {
+  return Utf8Of(text.GetData(), text.GetData() == nullptr ? 0 : text.Len());
+}
+
+std::string Utf8Of(const FStringUnit* units, std::int32_t length) {
   std::string out;
-  const FStringUnit* units = text.GetData();
-  const std::int32_t length = units == nullptr ? 0 : text.Len();
   for (std::int32_t i = 0; i < length; ++i) {
     const auto unit = static_cast<char32_t>(units[i]);
     if (IsHigh(unit) && i + 1 < length && IsLow(static_cast<char32_t>(units[i + 1]))) {

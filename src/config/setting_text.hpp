@@ -11,6 +11,8 @@ namespace cradlebond {
 // A setting's text as the file gave it: the game's UTF-16 units back in UTF-8, an unpaired
 // surrogate as U+FFFD.
 std::string Utf8Of(const FString& text);
+// The same of `length` units.
+std::string Utf8Of(const FStringUnit* units, std::int32_t length);
 
 // A setting's text as a record quotes it: in double quotes, each character that does not show
 // written as its JSON escape (WithUnseenEscaped), so that the record holds no control character

@@ -44,6 +44,11 @@ inline constexpr NamedFunction<void(RCONClientConnection* connection, std::int32
 inline constexpr NamedField<void*> kPlayerStateField{"AController.PlayerState"};
 inline constexpr NamedField<std::int32_t> kTargetingTeamField{"AActor.TargetingTeam"};
 inline constexpr NamedBitField kIsBabyBitField{"APrimalDinoCharacter.bIsBaby"};
+// The names an imprint's record gives: the player's as the game shows it, of the player state;
+// the name a tribe gave its creature, empty until one is given; the creature's kind ("Rex").
+inline constexpr NamedField<FString> kPlayerNameField{"APlayerState.PlayerName"};
+inline constexpr NamedField<FString> kTamedNameField{"APrimalDinoCharacter.TamedName"};
+inline constexpr NamedField<FString> kDescriptiveNameField{"APrimalCharacter.DescriptiveName"};
 
 // Asks the host for every game member the plugin looks up, the allocator's included, and makes
 // their kept names (LookupName). A load does this first, on the loading thread: every insert the
@@ -53,7 +58,8 @@ inline constexpr NamedBitField kIsBabyBitField{"APrimalDinoCharacter.bIsBaby"};
 inline void AskEveryGameMember() {
   AskEvery<kMalloc, kRealloc, kFree, kGetPlayerCharacter, kGetAimedActor, kDinoStaticClass, kIsA,
            kUpdateImprintingQuality, kNotify, kRconSendMessage, kPlayerStateField,
-           kTargetingTeamField, kIsBabyBitField>();
+           kTargetingTeamField, kIsBabyBitField, kPlayerNameField, kTamedNameField,
+           kDescriptiveNameField>();
 }
 
 }  // namespace cradlebond::game

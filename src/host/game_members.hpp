@@ -159,15 +159,22 @@ decltype(auto) Call(Args&&... args) {
   return Find<function>()(std::forward<Args>(args)...);
 }
 
+// Where the field lies in `object`, to be read in place: a game string is the game's, and a
+// copy would cost its allocator a block.
 template <const auto& field>
-auto ReadField(const void* object) {
+const auto* FieldOf(const void* object) {
   using T = typename std::remove_cvref_t<decltype(field)>::Type;
   const unsigned long long address = ::GetAddress(object, LookupName<field>());
   // No field is at offset 0, where the object's virtual table pointer is.
   if (address == 0 || address == reinterpret_cast<std::uintptr_t>(object)) {
     throw MissingMember(field.name);
   }
-  return *reinterpret_cast<const T*>(static_cast<std::uintptr_t>(address));
+  return reinterpret_cast<const T*>(static_cast<std::uintptr_t>(address));
+}
+
+template <const auto& field>
+auto ReadField(const void* object) {
+  return *FieldOf<field>(object);
 }
 
 template <const auto& bit_field>

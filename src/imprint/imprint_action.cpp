@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/logger.hpp"
 #include "common/plugin_clock.hpp"
 #include "config/settings.hpp"
 #include "host/game_functions.hpp"
 #include "host/host_api.hpp"
 #include "imprint/imprint_cooldown.hpp"
+#include "imprint/imprint_record.hpp"
 #include "imprint/result_notification.hpp"
 #include "permissions/member_lists.hpp"
 
@@ -32,25 +34,35 @@ bool IsCreature(AActor* target) {
 
 std::int32_t TeamOf(const void* actor) { return game::ReadField<game::kTargetingTeamField>(actor); }
 
+// A stage's verdict: the notice of its refusal, or what let the player through.
+struct Verdict {
+  std::optional<Message> refusal;
+  AllowedBy allowed = AllowedBy::kTheRules;
+};
+
 // What the tribe and group rules say of the player and the creature. A member of the admin group
 // passes wherever either would stop them.
-std::optional<Message> TribeAndGroupRefusal(std::int32_t player_team, std::uint64_t player_id,
-                                            AActor* dino) {
-  const bool same_tribe = TeamOf(dino) == player_team;
+Verdict TribeAndGroup(std::int32_t player_team, std::int32_t dino_team, std::uint64_t player_id) {
+  const bool same_tribe = dino_team == player_team;
   if (same_tribe && PassesGroupRule(player_id)) {
-    return std::nullopt;
+    return {};
   }
   if (IsAdminMember(player_id)) {
-    return std::nullopt;
+    return {std::nullopt, AllowedBy::kTheAdminGroup};
   }
-  return same_tribe ? Message::kNotInGroup : Message::kNotInTribe;
+  return {same_tribe ? Message::kNotInGroup : Message::kNotInTribe};
 }
 
-bool PassesAge(std::uint64_t player_id, AActor* dino) {
-  if (game::BitFieldIsSet<game::kIsBabyBitField>(dino)) {
-    return true;
+// The adult rule is asked before the admin list, so that an admin's imprint of an adult that
+// the rules allow anyway is not told as the admin group's.
+Verdict Age(std::uint64_t player_id, AActor* dino) {
+  if (game::BitFieldIsSet<game::kIsBabyBitField>(dino) || PluginSettings.AllowAdultImprinting) {
+    return {};
   }
-  return IsAdminMember(player_id) || PluginSettings.AllowAdultImprinting;
+  if (IsAdminMember(player_id)) {
+    return {std::nullopt, AllowedBy::kTheAdminGroup};
+  }
+  return {Message::kNotBaby};
 }
 
 // Counted for the status command; a library load begins at zero.
@@ -91,12 +103,15 @@ void ImprintAimedDino(AShooterPlayerController* controller) {
     SendNotice(controller, Message::kInvalidTarget);
     return;
   }
-  if (const std::optional<Message> refusal = TribeAndGroupRefusal(player_team, player_id, target)) {
-    SendNotice(controller, *refusal);
+  const std::int32_t dino_team = TeamOf(target);
+  const Verdict tribe = TribeAndGroup(player_team, dino_team, player_id);
+  if (tribe.refusal) {
+    SendNotice(controller, *tribe.refusal);
     return;
   }
-  if (!PassesAge(player_id, target)) {
-    SendNotice(controller, Message::kNotBaby);
+  const Verdict age = Age(player_id, target);
+  if (age.refusal) {
+    SendNotice(controller, *age.refusal);
     return;
   }
   // After every rule, so that only an imprint starts a cooldown and a refusal never waits.
@@ -111,6 +126,14 @@ void ImprintAimedDino(AShooterPlayerController* controller) {
   }
   imprints.fetch_add(1, std::memory_order_relaxed);
   SendNotice(controller, Message::kImprinted);
+  // After the notice: the player has the answer, and a name the game no longer has costs only
+  // the record.
+  if (LogsImprints(PluginSettings)) {
+    const bool exempted =
+        tribe.allowed == AllowedBy::kTheAdminGroup || age.allowed == AllowedBy::kTheAdminGroup;
+    LogInfo("{}", ImprintRecord(controller, player_id, target, dino_team,
+                                exempted ? AllowedBy::kTheAdminGroup : AllowedBy::kTheRules));
+  }
 }
 
 std::uint64_t ImprintsSinceStart() { return imprints.load(std::memory_order_relaxed); }

@@ -120,6 +120,8 @@ struct StartRemoval {
   const char* member;
   const char* answer;  // the notice the command still gives, or ""
   float quality;
+  bool log_imprints = false;  // the names of an imprint's record are used only with it
+  bool unnamed = false;       // the creature's kind is named only where its tribe gave no name
 };
 
 class GameUpdateBeforeTheStart : public ::testing::TestWithParam<StartRemoval> {};
@@ -128,9 +130,14 @@ TEST_P(GameUpdateBeforeTheStart, TheStartAddsTheNameAndWhatNeedsItIsSkipped) {
   const StartRemoval& removal = GetParam();
   constexpr std::int64_t kSeconds = 1'000'000;
   RealPluginHost session;
-  session.Configure({.group = "Breeders"});
+  session.WriteConfigText(
+      PluginConfigText({.group = "Breeders"}, std::nullopt,
+                       {.cooldown_seconds = {}, .log_imprints = removal.log_imprints}));
   session->GetWorld().AddPlayer("alice", {.id = 1, .team = 1}).aim =
       &test_support::AddTribeWorld(session->GetWorld()).pup;
+  if (removal.unnamed) {
+    session->CreatureNamed("pup").tamed_name.Set("");
+  }
   session->GameMembersRemoved().Remove(removal.member);
 
   for (int load = 1; load <= 2; ++load) {
@@ -188,7 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
         StartRemoval{"APrimalDinoCharacter.bIsBaby", "", 0.0F},
         StartRemoval{"APrimalDinoCharacter.UpdateImprintingQuality", "", 0.0F},
         StartRemoval{"AShooterPlayerController.ClientServerSOTFNotificationCustom", "", 1.0F},
-        StartRemoval{"RCONClientConnection.SendMessageW", "Dino Max Imprinted!", 1.0F}),
+        StartRemoval{"RCONClientConnection.SendMessageW", "Dino Max Imprinted!", 1.0F},
+        // The record comes after the notice: the imprint stands, and only the record is lost.
+        StartRemoval{"APlayerState.PlayerName", "Dino Max Imprinted!", 1.0F, true},
+        StartRemoval{"APrimalDinoCharacter.TamedName", "Dino Max Imprinted!", 1.0F, true},
+        StartRemoval{"APrimalCharacter.DescriptiveName", "Dino Max Imprinted!", 1.0F, true, true}),
     [](const ::testing::TestParamInfo<StartRemoval>& param) {
       std::string name = param.param.member;
       std::replace(name.begin(), name.end(), '.', '_');

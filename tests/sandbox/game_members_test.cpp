@@ -178,7 +178,7 @@ TEST_F(GameMembers, ImprintingAndNotificationsBecomeEvents) {
 TEST_F(GameMembers, RemovedMembersGetTheRealHostsAnswersForThePluginOnly) {
   sandbox::RemovedMembers& removed = session->GameMembersRemoved();
   const std::vector<std::string> names = sandbox::GameMemberNames();
-  EXPECT_EQ(names.size(), 13U);
+  EXPECT_EQ(names.size(), 16U);
   for (const std::string& name : names) {
     removed.Remove(name);
   }
