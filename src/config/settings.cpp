@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "common/process_value_ranks.hpp"
 #include "platform/library_entry.hpp"
@@ -124,6 +125,11 @@ const Setting& RowOf(Field Settings::*field) {
 // Holds AllowedGroup before ImprintCommand, so ImprintCommand is released first.
 Settings PluginSettings CRADLEBOND_PROCESS_VALUE(CRADLEBOND_RANK_PLUGIN_SETTINGS);
 Mutex SettingsLock;
+
+void ReplacePluginSettings(Settings fresh) {
+  MutexLock lock(SettingsLock);
+  std::swap(PluginSettings, fresh);
+}  // the lock is released before `fresh`, now the old settings, is destroyed
 
 std::string QualifiedKey(std::string_view key, SettingsObject object) {
   return std::string(ObjectName(object)) + "." + std::string(key);

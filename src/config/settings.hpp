@@ -64,6 +64,10 @@ extern Settings PluginSettings;
 // and read the settings without it.
 extern Mutex SettingsLock;
 
+// A reload's settings in place of PluginSettings, under SettingsLock: the refresh's thread may be
+// reading the group names. The old settings' storage is given back after the lock.
+void ReplacePluginSettings(Settings fresh);
+
 // The file's objects that hold the settings.
 enum class SettingsObject { kGeneral, kMessages };
 inline constexpr const char* kSettingsObject = "General";

@@ -164,6 +164,8 @@ constexpr resident::RefreshSteps kRefreshSteps{&GroupName, &ReplaceGroup, &Faile
 
 }  // namespace
 
+const resident::RefreshSteps& GroupRefreshSteps() { return kRefreshSteps; }
+
 void RefreshGroupsNow(const ResidentHandle& resident) {
   API::Timer::Get().RecurringExecute(
       resident.MakeRefreshTask(kRefreshSteps, PermissionsLibraryName(),

@@ -16,4 +16,7 @@ void StartGroupRefresh(const ResidentHandle& resident);
 // One refresh more, at once, on a thread of its own: after a reload changed a group.
 void RefreshGroupsNow(const ResidentHandle& resident);
 
+// The plugin's steps of a refresh, as the resident library calls them on the refresh's thread.
+const resident::RefreshSteps& GroupRefreshSteps();
+
 }  // namespace cradlebond

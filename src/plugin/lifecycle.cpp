@@ -127,10 +127,7 @@ std::string Reload() {
     command_registered = false;
     ArkApi::GetCommands().RemoveChatCommand(PluginSettings.ImprintCommand);
   }
-  {
-    MutexLock lock(SettingsLock);
-    PluginSettings = std::move(fresh);
-  }
+  ReplacePluginSettings(std::move(fresh));
   NoteConfigRead(config.read.state);
   if (!command_registered && PluginSettings.ImprintCommand.Count() != 0) {
     ArkApi::GetCommands().AddChatCommand(PluginSettings.ImprintCommand, ChatCallback());
