@@ -51,13 +51,13 @@ const std::string& CheckedText(const std::string& text, const Setting& setting) 
   return text;
 }
 
-// The JSON library refuses what is not a number, in its words; the range is the plugin's.
+// The JSON library refuses what is not a number, in its words; the range is the plugin's, and is
+// checked first: a fraction beyond 64 bits has no whole value to convert to.
 std::int32_t NumberOf(const Setting& setting, const nlohmann::json& value) {
-  const auto number = value.get<std::int64_t>();
   if (std::optional<std::string> refusal = NumberRefusal(setting, value)) {
     throw SettingRefused(*refusal);
   }
-  return static_cast<std::int32_t>(number);
+  return static_cast<std::int32_t>(value.get<std::int64_t>());
 }
 
 // Whether the file leaves an optional setting out: its object is not there (or null), or is an
