@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <string>
 
 #include "host/host_clock.hpp"
 #include "platform/dynamic_library.hpp"
@@ -15,19 +14,10 @@ std::atomic<ArkApi::HostClock> host_clock{nullptr};
 }  // namespace
 
 void BindPluginClock() {
-  std::string error;
   // Only among the libraries already loaded: the clock is the host's, never one loaded for it.
-  platform::LibraryHandle host =
-      platform::BindLoadedLibrary(platform::LibraryFileName(ArkApi::kStandInHostLibrary), error);
-  ArkApi::HostClock found = nullptr;
-  if (host != nullptr) {
-    // The host's library outlives every load of the plugin, so the function stays callable after
-    // the counted reference is given back.
-    found =
-        reinterpret_cast<ArkApi::HostClock>(platform::FindSymbol(host, ArkApi::kHostClockExport));
-    platform::CloseLibrary(host);
-  }
-  host_clock.store(found);
+  // The host's library outlives every load of the plugin, so the function stays callable.
+  host_clock.store(reinterpret_cast<ArkApi::HostClock>(platform::FindSymbolInLoadedLibrary(
+      platform::LibraryFileName(ArkApi::kStandInHostLibrary), ArkApi::kHostClockExport)));
 }
 
 std::int64_t PluginClockMicroseconds() {

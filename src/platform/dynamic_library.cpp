@@ -71,6 +71,17 @@ void CloseLibrary(LibraryHandle library) {
   }
 }
 
+// No reference is taken, so none is given back: FreeLibrary has no place inside DllMain.
+void* FindSymbolInLoadedLibrary(const std::string& name, const char* symbol) {
+  HMODULE module = nullptr;
+  const std::filesystem::path file(name);
+  if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, file.c_str(), &module) ==
+      0) {
+    return nullptr;
+  }
+  return reinterpret_cast<void*>(GetProcAddress(module, symbol));
+}
+
 void* FindSymbol(LibraryHandle library, const char* symbol) {
   return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(library), symbol));
 }
@@ -150,6 +161,19 @@ void CloseLibrary(LibraryHandle library) {
 }
 
 void* FindSymbol(LibraryHandle library, const char* symbol) { return dlsym(library, symbol); }
+
+// A reference RTLD_NOLOAD counts is given back at once; dlclose of a library that stays loaded
+// is safe inside a library's constructor, where a start runs on Linux.
+void* FindSymbolInLoadedLibrary(const std::string& name, const char* symbol) {
+  void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (library == nullptr) {
+    dlerror();
+    return nullptr;
+  }
+  void* found = dlsym(library, symbol);
+  dlclose(library);
+  return found;
+}
 
 std::filesystem::path PathOfLibraryHolding(const void* address) {
   Dl_info info{};

@@ -23,6 +23,10 @@ LibraryHandle BindLoadedLibrary(const std::string& name, std::string& error);
 void CloseLibrary(LibraryHandle library);
 // Null when the library has no such symbol.
 void* FindSymbol(LibraryHandle library, const char* symbol);
+// The symbol of a library the process has loaded already, by file name; null when none of that
+// name is loaded or it has no such symbol. Never loads a library, and keeps no reference: the
+// symbol stays valid only while that library stays loaded. Safe inside the library entry.
+void* FindSymbolInLoadedLibrary(const std::string& name, const char* symbol);
 
 // The file of the loaded library (or program) that holds `address`; empty if none does.
 std::filesystem::path PathOfLibraryHolding(const void* address);
