@@ -13,7 +13,9 @@ LIMIT says how, and BOUND how much:
 - "resident:BOUND": the peak resident set (the kernel's own high-water mark), for AddressSanitizer,
   whose shadow takes more address space than any limit lets through and which has no limit of
   its own on the whole heap; its quarantines are turned off, or freed memory would count as
-  held, and so is the keeping of each allocation's stack.
+  held, and so are the keeping of each allocation's stack and the heap frames that catch a
+  stack's use after return (the suite's ASan stage turns those on; they grow with the parse's
+  depth, not with what check-config keeps).
 - "none": the verdicts only, for ThreadSanitizer and wine, which take more address space too and
   whose resident set is not the program's alone.
 
@@ -118,7 +120,8 @@ def main():
     if limit == "resident":
         environment["ASAN_OPTIONS"] = ":".join(
             filter(None, [environment.get("ASAN_OPTIONS"), "quarantine_size_mb=0",
-                          "thread_local_quarantine_size_kb=0", "malloc_context_size=0"]))
+                          "thread_local_quarantine_size_kb=0", "malloc_context_size=0",
+                          "detect_stack_use_after_return=0"]))
     small = os.path.join(folder, "four_settings.json")
     with open(small, "w", encoding="utf-8") as out:
         out.write('{"General": {' + ", ".join(SETTINGS) + "}}")
