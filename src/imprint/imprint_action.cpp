@@ -82,7 +82,7 @@ bool WaitsForCooldown(AShooterPlayerController* controller, std::uint64_t player
   now = PluginClockMicroseconds();
   const std::optional<std::int64_t> left = cooldown.SecondsLeft(player_id, seconds, *now);
   if (left) {
-    SendCooldownNotice(controller, *left);
+    SendNotice(controller, Message::kCooldown, *left);
   }
   return left.has_value();
 }

@@ -47,21 +47,13 @@ FString NoticeText(Message message, std::int64_t seconds_left) {
   return own ? FString(*own) : FString(DefaultText(message));
 }
 
-void SendNotice(AShooterPlayerController* controller, Message message) {
+void SendNotice(AShooterPlayerController* controller, Message message, std::int64_t seconds_left) {
   if (controller == nullptr) {
     return;
   }
-  FString text = NoticeText(message);
+  FString text = NoticeText(message, seconds_left);
   SendResultNotification(controller, message == Message::kImprinted ? kSuccessColor : kFailureColor,
                          kDisplayScale, kDisplayTime, text);
-}
-
-void SendCooldownNotice(AShooterPlayerController* controller, std::int64_t seconds_left) {
-  if (controller == nullptr) {
-    return;
-  }
-  FString text = NoticeText(Message::kCooldown, seconds_left);
-  SendResultNotification(controller, kFailureColor, kDisplayScale, kDisplayTime, text);
 }
 
 }  // namespace cradlebond

@@ -20,11 +20,10 @@ void SendResultNotification(AShooterPlayerController* controller, FLinearColor c
                             float display_time, FString& text);
 
 // The plugin's answers: the notice's text in force (the file's "Messages", else the default), in
-// its colour (green only for kImprinted), scale and time.
-void SendNotice(AShooterPlayerController* controller, Message message);
-
-// The Cooldown notice, each kSecondsMark in its text showing `seconds_left`.
-void SendCooldownNotice(AShooterPlayerController* controller, std::int64_t seconds_left);
+// its colour (green only for kImprinted), scale and time; for kCooldown each kSecondsMark in the
+// text shows `seconds_left`.
+void SendNotice(AShooterPlayerController* controller, Message message,
+                std::int64_t seconds_left = 0);
 
 // The text in force for `message`, kSecondsMark replaced by `seconds_left` for the Cooldown.
 FString NoticeText(Message message, std::int64_t seconds_left = 0);

@@ -29,11 +29,7 @@ class ResultNotification : public ::testing::Test {
   // What the player is shown for `message` now.
   sandbox::Notification Shown(Message message, std::int64_t seconds_left = 0) {
     session_->Say("alice", "hello");
-    if (message == Message::kCooldown) {
-      cradlebond::SendCooldownNotice(&alice_.Controller(), seconds_left);
-    } else {
-      cradlebond::SendNotice(&alice_.Controller(), message);
-    }
+    cradlebond::SendNotice(&alice_.Controller(), message, seconds_left);
     EXPECT_EQ(session_->LastNotifications().size(), 1U);
     return session_->LastNotifications().at(0);
   }
