@@ -87,16 +87,15 @@ void ReadSetting(nlohmann::json& document, const Setting& setting, Settings& set
         if constexpr (std::is_same_v<decltype(field), Message>) {
           settings.Messages[static_cast<std::size_t>(field)] =
               GameStringFromUtf8(CheckedText(value.get<std::string>(), setting));
-        } else if constexpr (std::is_same_v<std::remove_reference_t<decltype(settings.*field)>,
-                                            bool> ||
-                             std::is_same_v<std::remove_reference_t<decltype(settings.*field)>,
-                                            std::optional<bool>>) {
-          settings.*field = value.get<bool>();
-        } else if constexpr (std::is_same_v<std::remove_reference_t<decltype(settings.*field)>,
-                                            std::optional<std::int32_t>>) {
-          settings.*field = NumberOf(setting, value);
         } else {
-          settings.*field = GameStringFromUtf8(CheckedText(value.get<std::string>(), setting));
+          using Field = std::remove_reference_t<decltype(settings.*field)>;
+          if constexpr (std::is_same_v<Field, bool> || std::is_same_v<Field, std::optional<bool>>) {
+            settings.*field = value.get<bool>();
+          } else if constexpr (std::is_same_v<Field, std::optional<std::int32_t>>) {
+            settings.*field = NumberOf(setting, value);
+          } else {
+            settings.*field = GameStringFromUtf8(CheckedText(value.get<std::string>(), setting));
+          }
         }
       },
       setting.field);
